@@ -1,0 +1,47 @@
+// Platform-internal: the device profile, everything that is "the handheld" rather than the program.
+// Read from an INI file (SATROVA_DEVICE, else $XDG_CONFIG_HOME/satrova/device.ini); every key has a
+// default so the program runs with no profile at all.
+#pragma once
+#include <string>
+#include <vector>
+
+struct ProfileBluetoothDevice {
+    std::string name;     // "Demo GPS"
+    std::string address;  // "00:11:22:33:44:55"
+    std::string stream;   // what its serial port profile plays: "replay:FILE", "script", a tty path
+};
+
+struct DeviceProfile {
+    // [screen]
+    int width = 240;
+    int height = 320;
+    int dpi = 96;
+    // [folders] host paths (already expanded: "~" replaced, relative paths made absolute against
+    // the profile file's folder).
+    std::string root = "/";           // the device root "\"
+    std::string documents;            // My Documents (default: XDG documents folder)
+    std::string appdata;              // application data (default: XDG data folder)
+    std::string storageCard;          // "\Storage Card"; empty: no card
+    std::string program;              // the program's folder (bitmaps/, alarm.wav); default: the
+                                      // resources folder beside the executable
+    std::string runtime;              // named mutexes and window registry of this "device";
+                                      // default $XDG_RUNTIME_DIR/satrova or /tmp/satrova-UID
+    // [ports] COM0..COM9: "" (no port), a tty path, "replay:FILE", "script", "gpsd:HOST:PORT"
+    std::string ports[10];
+    // [bluetooth]
+    bool radioOn = true;
+    std::vector<ProfileBluetoothDevice> bluetoothDevices;
+    // [clock] (test backend only)
+    std::string clockStart = "2007-01-19 15:30:45";  // local time at the virtual clock's start
+    std::string clockZone = "UTC";                    // IANA zone name
+    // Where the profile came from ("" for built-in defaults).
+    std::string sourcePath;
+};
+
+// Loads the profile from `path` (nullptr: SATROVA_DEVICE, then the XDG location, else defaults).
+// Returns false (and keeps the defaults) when an explicitly named file cannot be read.
+bool PlatformLoadProfile(const char *path);
+// The profile in force (defaults until PlatformLoadProfile succeeds).
+const DeviceProfile &PlatformProfile();
+// Tests may adjust the profile in place before the platform starts.
+DeviceProfile &PlatformMutableProfile();
