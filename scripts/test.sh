@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
+# test; then builds the serial link's tests with ThreadSanitizer and runs them.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+"$top/scripts/setup.sh"
+jobs="$(nproc)"
+
+cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSATROVA_SANITIZE=ON >/dev/null
+ninja -C "$top/build-asan"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+(cd "$top/build-asan" && ctest --output-on-failure -j "$jobs" --timeout 300 "$@")
+
+# The threaded parts also run under ThreadSanitizer (a full run only, not when a filter is given).
+if [ $# -eq 0 ]; then
+  cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSATROVA_TSAN=ON \
+    -DSATROVA_BENCHMARKS=OFF >/dev/null
+  areas=()
+  for area in platform_core link; do
+    if [ -d "$top/tests/$area" ]; then areas+=("$area"); fi
+  done
+  if [ ${#areas[@]} -gt 0 ]; then
+    ninja -C "$top/build-tsan" $(printf 'test_%s ' "${areas[@]}")
+    export TSAN_OPTIONS="halt_on_error=1"
+    regex=$(printf '%s|' "${areas[@]}")
+    (cd "$top/build-tsan" && ctest --output-on-failure -j "$jobs" --timeout 300 -R "^(${regex%|})\\.")
+  fi
+fi
