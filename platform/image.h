@@ -1,0 +1,60 @@
+// Image files into bitmaps: SHLoadImageFile for map images and LoadBitmapW for the program's
+// numbered bitmaps.
+//
+// Readers: BMP (our own strict reader: 1, 4, 8, 24 and 32 bits, BI_RGB and BI_BITFIELDS, bottom-up
+// and top-down), JPEG (libjpeg-turbo), GIF (giflib, the first frame) and PNG (libpng, alpha
+// composited over white). The format is told by the file's first bytes, not its name.
+// An image above kImagePixelLimit pixels, or wider or taller than kImageSideLimit, is refused from
+// its header before any pixel memory is taken. A truncated, corrupt, empty or unknown file gives
+// null: never a crash, a hang or unbounded memory.
+#pragma once
+#include "platform/types.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+inline constexpr int64_t kImagePixelLimit = 4096 * 4096;  // 16 M pixels, 64 MB as 32-bit pixels
+inline constexpr int kImageSideLimit = 16384;
+
+#ifndef MAKEINTRESOURCEW
+#define MAKEINTRESOURCEW(id) (reinterpret_cast<LPWSTR>(static_cast<uintptr_t>(static_cast<WORD>(id))))
+#endif
+#ifndef MAKEINTRESOURCE
+#define MAKEINTRESOURCE MAKEINTRESOURCEW
+#endif
+#ifndef IS_INTRESOURCE
+#define IS_INTRESOURCE(p) ((reinterpret_cast<uintptr_t>(p) >> 16) == 0)
+#endif
+
+// Loads a BMP, JPG, GIF or PNG file (a device path such as L"\\My Documents\\harbour.jpg") into
+// a 32 bits-per-pixel DIB section, bottom-up, whose size GetObjectW reads. Null on any failure
+// (GetLastError: ERROR_FILE_NOT_FOUND, ERROR_NOT_ENOUGH_MEMORY for an image above the limit,
+// ERROR_INVALID_DATA for a file that does not decode).
+HBITMAP SHLoadImageFile(LPCWSTR path);
+
+// The program's bitmap resource `MAKEINTRESOURCE(id)`: the BMP file "<program>/bitmaps/<id>.bmp"
+// of the device profile's program folder, as a DIB section. Null when there is no such file or it
+// does not decode. The instance is not used (the program has one module).
+HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);
+
+enum : DWORD { ERROR_INVALID_DATA = 13 };
+
+// ---- Platform-internal: decoding into a plain pixel buffer --------------------------------------
+
+// Pixels top-down, row after row, each 0x00RRGGBB (the byte order of a 32-bit DIB in memory:
+// blue, green, red, unused).
+struct PlatformImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+enum class PlatformImageResult { Ok, NotFound, TooLarge, Invalid };
+
+PlatformImageResult PlatformDecodeImage(const uint8_t *bytes, size_t size, PlatformImage *out);
+PlatformImageResult PlatformDecodeImageFile(const char *hostPath, PlatformImage *out);
+// The file's first bytes tell the format; files larger than this are refused unread.
+inline constexpr size_t kImageFileLimit = 256u * 1024u * 1024u;
+// Copies a decoded image into a new 32-bit bottom-up DIB section (null if it cannot be made).
+HBITMAP PlatformBitmapFromImage(const PlatformImage &image);

@@ -1,0 +1,19 @@
+// Platform-internal: the "script" serial ports fed by the script runner (not for program code).
+//
+// A port is a script port when the profile maps COMn to "script", or when a Bluetooth virtual port
+// registered on index n reaches a simulated device whose stream is "script". Bytes pushed while
+// no handle of that port is open are dropped, as a receiver's bytes are when nobody listens.
+#pragma once
+#include <cstddef>
+
+// Appends bytes for COMn (comIndex 0..9). comIndex -1 pushes to every script port that is open
+// at the moment. Wakes a reader waiting in WaitCommEvent (through its SettlePoint).
+void PlatformScriptPortPush(int comIndex, const void *bytes, size_t n);
+// True when every byte pushed to the script ports has been read (or purged).
+bool PlatformScriptPortsDrained();
+// The receiver on COMn (or every open script port with -1) goes away: the open handles answer
+// ERROR_DEVICE_REMOVED from then on, as a pulled USB receiver would. A new CreateFileW on the port
+// gets a working port again.
+void PlatformScriptPortHangUp(int comIndex);
+// The lowest COM index with an open script-port handle, or -1.
+int PlatformScriptPortOpenIndex();
