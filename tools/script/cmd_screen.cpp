@@ -1,0 +1,50 @@
+// Clock and screen commands: wait MS, shot FILE.png, dump.
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "tools/script/script_png.h"
+#include "tools/script/script_registry.h"
+
+namespace {
+
+bool RunWait(const std::vector<std::string> &args, std::string &error) {
+    int ms = 0;
+    if (args.size() != 1 || !ScriptParseInt(args[0], ms) || ms < 0) {
+        error = "wait needs a number of milliseconds (0 or more)";
+        return false;
+    }
+    // Steps through every timer and timed wait on the way; stops early when the program quits.
+    PlatformAdvanceClock(static_cast<uint64_t>(ms));
+    return true;
+}
+
+bool RunShot(const std::vector<std::string> &args, std::string &error) {
+    if (args.size() != 1) {
+        error = "shot needs one file name";
+        return false;
+    }
+    const std::string &name = args[0];
+    if (name.size() < 5 || name.compare(name.size() - 4, 4, ".png") != 0) {
+        error = "shot writes PNG files: the name must end in .png";
+        return false;
+    }
+    PlatformPresentScreen();
+    int w = PlatformScreenWidth(), h = PlatformScreenHeight();
+    return WriteScreenPng(ScriptOutputPath(name), PlatformScreenPixels(), w, h, w, error);
+}
+
+bool RunDump(const std::vector<std::string> &args, std::string &error) {
+    if (!args.empty()) {
+        error = "dump takes no arguments";
+        return false;
+    }
+    ScriptPrintLine(ScriptDumpLine());
+    return true;
+}
+
+ScriptCommandRegistration waitCommand("wait", RunWait);
+ScriptCommandRegistration shotCommand("shot", RunShot);
+ScriptCommandRegistration dumpCommand("dump", RunDump);
+
+}  // namespace
