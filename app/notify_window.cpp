@@ -1,0 +1,3 @@
+#include "app/notify_window.h"
+
+std::atomic<HWND> notificationWindow{nullptr};

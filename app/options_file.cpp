@@ -1,0 +1,121 @@
+#include "app/options_file.h"
+
+#include <cstring>
+#include <cwchar>
+
+#include "app/bluetooth_table.h"
+#include "app/settings.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/kernel.h"
+#include "platform/strings.h"
+
+wchar_t optionsFilePath[MAX_PATH] = {};
+OptionsRecord optionsRecord = DefaultOptionsRecord();
+
+namespace {
+
+// The record's name as wide text, cut to the setting's width.
+void RecordNameToWide(const OptionsRecord *record, wchar_t *name) {
+    PlatformUtf16ToWide(record->btDeviceName, OPTIONS_NAME_UNITS, name, BT_DEVICE_NAME_LENGTH);
+}
+
+// Opens the options file, trying up to five times 200 ms apart. A missing file (error 2)
+// ends the tries at once when `stopWhenMissing`.
+HANDLE OpenOptionsFile(DWORD access, DWORD creation, bool stopWhenMissing) {
+    for (int attempt = 0; attempt < OPTIONS_FILE_TRIES; ++attempt) {
+        HANDLE file = CreateFileW(optionsFilePath, access, 0, nullptr, creation,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) return file;
+        if (stopWhenMissing && GetLastError() == ERROR_FILE_NOT_FOUND) break;
+        Sleep(OPTIONS_RETRY_MS);
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+void SettingsFromOptionsRecord(const OptionsRecord *record) {
+    showMap = record->showMap;
+    showTrack = record->showTrack;
+    showRefPoints = record->showRefPoints;
+    showPoi = record->showPoi;
+    useBluetooth = record->useBluetooth;
+    baudIndex = record->baudIndex;
+    comPort = record->comPort;
+    trackLoggerEnabled = record->trackLoggerEnabled;
+    trackIntervalMs = record->trackIntervalMs;
+    speedAlarmLimit = record->speedAlarmLimit;
+    speedAlarmOn = record->speedAlarmOn;
+    unitSystem = record->unitSystem;
+    RecordNameToWide(record, btDeviceName);
+    btDeviceAddress = record->btDeviceAddress;
+    autoBluetoothPower = record->autoBluetoothPower;
+    keepBacklightOn = record->keepBacklightOn;
+    logNmea = record->logNmea;
+    storageLocation = record->storageLocation;
+}
+
+void OptionsRecordFromSettings(OptionsRecord *record) {
+    record->showMap = showMap;
+    record->showTrack = showTrack;
+    record->showRefPoints = showRefPoints;
+    record->showPoi = showPoi;
+    record->useBluetooth = useBluetooth;
+    record->baudIndex = baudIndex;
+    record->comPort = comPort;
+    record->trackLoggerEnabled = trackLoggerEnabled;
+    record->trackIntervalMs = trackIntervalMs;
+    record->speedAlarmLimit = speedAlarmLimit;
+    record->speedAlarmOn = speedAlarmOn;
+    record->unitSystem = unitSystem;
+
+    // The wide name and the file's UTF-16 need not map one to one (unpaired surrogates, bytes
+    // after the terminator), so an unchanged name leaves the record's units as they were read.
+    wchar_t stored[BT_DEVICE_NAME_LENGTH];
+    RecordNameToWide(record, stored);
+    if (std::wcsncmp(stored, btDeviceName, BT_DEVICE_NAME_LENGTH) != 0) {
+        std::memset(record->btDeviceName, 0, sizeof record->btDeviceName);
+        PlatformWideToUtf16(btDeviceName, BT_DEVICE_NAME_LENGTH, record->btDeviceName,
+                            OPTIONS_NAME_UNITS);
+    }
+
+    record->btDeviceAddress = btDeviceAddress;
+    record->autoBluetoothPower = autoBluetoothPower;
+    record->keepBacklightOn = keepBacklightOn;
+    record->logNmea = logNmea;
+    record->storageLocation = storageLocation;
+}
+
+void LoadOptions() {
+    optionsRecord = DefaultOptionsRecord();
+    HANDLE file = OpenOptionsFile(GENERIC_READ, OPEN_EXISTING, true);
+    if (file == INVALID_HANDLE_VALUE) return;
+
+    BYTE bytes[OPTIONS_RECORD_SIZE];
+    EncodeOptionsRecord(&optionsRecord, bytes);
+    DWORD total = 0;
+    while (total < OPTIONS_RECORD_SIZE) {
+        DWORD read = 0;
+        if (!ReadFile(file, bytes + total, OPTIONS_RECORD_SIZE - total, &read, nullptr) || read == 0)
+            break;
+        total += read;
+    }
+    CloseHandle(file);
+    DecodeOptionsRecord(bytes, &optionsRecord);
+
+    SettingsFromOptionsRecord(&optionsRecord);
+    LoadSavedReceiverIntoTable();
+}
+
+void SaveOptions() {
+    OptionsRecordFromSettings(&optionsRecord);
+    BYTE bytes[OPTIONS_RECORD_SIZE];
+    EncodeOptionsRecord(&optionsRecord, bytes);
+
+    HANDLE file = OpenOptionsFile(GENERIC_WRITE, OPEN_ALWAYS, false);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, bytes, OPTIONS_RECORD_SIZE, &written, nullptr);
+    CloseHandle(file);
+}

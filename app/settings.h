@@ -1,0 +1,47 @@
+// The program's settings: plain globals read in place by every part of the program. They hold
+// these initial values from process start; LoadOptions overwrites them from the options file
+// after the main window exists, SaveOptions stores them at Exit.
+//
+// Values from the file are kept as they were stored, even when out of range, so the file is
+// written back unchanged. Code that turns a setting into a table index or a port name goes
+// through the Valid... accessors below, which fall back to the initial value.
+#pragma once
+#include <cstdint>
+
+#include "platform/types.h"
+
+// 0 Metric, 1 Imperial, 2 Nautical.
+typedef int UnitSystem;
+enum : int { UNIT_METRIC = 0, UNIT_IMPERIAL = 1, UNIT_NAUTICAL = 2 };
+
+enum { BT_DEVICE_NAME_LENGTH = 258 };  // characters, terminating NUL included
+
+extern int showMap;             // draw the loaded map image
+extern int showTrack;           // draw the tracks
+extern int showRefPoints;       // draw the reference-point numbers
+extern int showPoi;             // draw the points of interest
+extern int useBluetooth;        // Bluetooth receiver through a virtual port; 0: wired on comPort
+extern int baudIndex;           // GPS Setup baud list: 0 4800, 1 9600, 2 14400, 3 19200, 4 38400, 5 57600
+extern int comPort;             // COM port 0..9 of a wired receiver
+extern int trackLoggerEnabled;  // samples also go to the track log file
+extern int trackIntervalMs;     // 10000, 20000, 30000 or 60000
+extern int speedAlarmLimit;     // 50..120 in steps of 10, in the current speed unit
+extern int speedAlarmOn;        // the speed alarm is armed
+extern UnitSystem unitSystem;
+extern wchar_t btDeviceName[BT_DEVICE_NAME_LENGTH];  // the chosen Bluetooth receiver; empty: none
+extern uint64_t btDeviceAddress;                     // its address; 0: none chosen
+extern int autoBluetoothPower;  // radio on at Start GPS, off again at Exit
+extern int keepBacklightOn;     // hold the backlight at full power while running
+extern int logNmea;             // write the raw NMEA log (also read by the reader thread)
+extern int storageLocation;     // 0 device memory, 1 storage card
+extern int storageCardPresent;  // "\Storage Card" exists; run time only, never stored
+
+enum { BAUD_RATE_COUNT = 6, COM_PORT_COUNT = 10 };
+
+// Index-safe views of the settings: the value itself when in range, else the initial value.
+int ValidBaudIndex(int index);            // 0..5, else 0
+DWORD BaudRateFromIndex(int index);       // 4800 .. 57600; out of range gives 4800
+int ValidComPort(int port);               // 0..9, else 0 (so "COM%d:" always fits its field)
+UnitSystem ValidUnitSystem(int system);   // 0..2, else Metric
+int ValidStorageLocation(int location);   // 0 or 1, else 0
+int ValidTrackIntervalMs(int intervalMs); // 10000, 20000, 30000 or 60000, else 10000

@@ -1,0 +1,85 @@
+#include "nmea/gsv_assembly.h"
+
+#include "app/text_copy.h"
+
+GsvAssembly gsvAssembly = {0, 0, 0, 0};
+
+void SortSatellitesByPrn(SatelliteEntry *entries, int count) {
+    if (count > GPS_SATELLITE_SLOTS) count = GPS_SATELLITE_SLOTS;
+    for (int i = 0; i < count; ++i) {
+        for (int j = i; j < count; ++j) {
+            if (FieldToInt(entries[i].prn) > FieldToInt(entries[j].prn)) {
+                SatelliteEntry swap = entries[i];
+                entries[i] = entries[j];
+                entries[j] = swap;
+            }
+        }
+    }
+}
+
+void ParseGsvFields(GpsFix *fix, NmeaFieldCursor *fields) {
+    GsvAssembly &state = gsvAssembly;
+    const char *start;
+    size_t length;
+
+    if (state.nextSlot == 0) ClearGsvGroup(fix);
+
+    // Field 1: the cycle's message count. A different count abandons the cycle in progress,
+    // and this sentence with it.
+    if (!NextField(fields, &start, &length)) return;
+    char count = FirstChar(start, length);
+    if (state.expectedCount == 0) state.expectedCount = count;
+    if (count != state.expectedCount) {
+        state = GsvAssembly{0, 0, 0, 0};
+        ClearGsvGroup(fix);
+        return;
+    }
+
+    // Field 2: this message's number places its groups in the table.
+    if (!NextField(fields, &start, &length)) return;
+    char number = FirstChar(start, length);
+    if (number == '1') {
+        ClearGsvGroup(fix);
+        state.inViewStored = 0;
+        state.nextSlot = 0;
+    } else {
+        state.nextSlot = (number - '0' - 1) * 4;
+    }
+    state.currentMessage = number;
+
+    // Field 3: satellites in view, taken once per cycle.
+    if (!NextField(fields, &start, &length)) return;
+    if (state.inViewStored == 0) {
+        CopyText(fix->satellitesInView, start, length);
+        state.inViewStored = 1;
+    }
+
+    // The satellite groups. A message number outside 1..3 (or a fourth message) addresses slots
+    // the table does not have; those groups are read but not stored.
+    int member = 0;
+    while (NextField(fields, &start, &length)) {
+        int slot = state.nextSlot;
+        SatelliteEntry *entry =
+            (slot >= 0 && slot < GPS_SATELLITE_SLOTS) ? &fix->satellites[slot] : nullptr;
+        switch (member) {
+        case 0: if (entry) CopyText(entry->prn, start, length); break;
+        case 1: if (entry) CopyText(entry->elevation, start, length); break;
+        case 2: if (entry) CopyText(entry->azimuth, start, length); break;
+        case 3: if (entry) CopyText(entry->snr, start, length); break;
+        }
+        if (member < 3) {
+            ++member;
+            continue;
+        }
+        member = 0;
+        ++state.nextSlot;
+        int inView = FieldToInt(fix->satellitesInView);
+        if (state.nextSlot == inView) {
+            SortSatellitesByPrn(fix->satellites, inView);
+            state = GsvAssembly{0, 0, 0, 0};
+            // The cycle is complete: a trailing field (a signal id of newer receivers) is no
+            // satellite and must not land in the sorted table's first entry.
+            return;
+        }
+    }
+}
