@@ -1,6 +1,7 @@
 // Files and folders of the device: CreateFileW and friends over device paths ("\My Documents\...").
 // Device paths are mapped to host paths by platform/paths.h; "COM0:".."COM9:" open serial ports.
 #pragma once
+#include "platform/kernel.h"
 #include "platform/types.h"
 
 // Access rights, share modes, creation dispositions.
@@ -24,9 +25,9 @@ enum : DWORD { FILE_BEGIN = 0, FILE_CURRENT = 1, FILE_END = 2 };
 
 // Further error codes of the file calls (the common ones are in platform/types.h).
 enum : DWORD {
-    ERROR_WRITE_PROTECT = 19, ERROR_HANDLE_DISK_FULL = 39, ERROR_DISK_FULL = 112,
+    ERROR_TOO_MANY_OPEN_FILES = 4, ERROR_WRITE_PROTECT = 19, ERROR_GEN_FAILURE = 31, ERROR_HANDLE_DISK_FULL = 39, ERROR_DISK_FULL = 112,
     ERROR_INVALID_NAME = 123, ERROR_NEGATIVE_SEEK = 131, ERROR_DIR_NOT_EMPTY = 145,
-    ERROR_BAD_PATHNAME = 161,
+    ERROR_BAD_PATHNAME = 161, ERROR_DIRECTORY_INVALID = 267,
 };
 
 struct SECURITY_ATTRIBUTES;  // never used: always pass nullptr

@@ -36,6 +36,9 @@ struct DeviceProfile {
     std::string clockZone = "UTC";                    // IANA zone name
     // Where the profile came from ("" for built-in defaults).
     std::string sourcePath;
+    // What was wrong in the file (bad numbers, unknown keys, lines without '='), one text each with
+    // its line number; the values concerned keep their defaults.
+    std::vector<std::string> warnings;
 };
 
 // Loads the profile from `path` (nullptr: SATROVA_DEVICE, then the XDG location, else defaults).
@@ -45,3 +48,5 @@ bool PlatformLoadProfile(const char *path);
 const DeviceProfile &PlatformProfile();
 // Tests may adjust the profile in place before the platform starts.
 DeviceProfile &PlatformMutableProfile();
+// The built-in defaults for this environment (HOME, XDG_* variables, the executable's folder).
+DeviceProfile PlatformDefaultProfile();

@@ -1,6 +1,7 @@
 // Text: the program's string table and conversions between wide text, 8-bit text and UTF-16.
 // Wide text is wchar_t (32-bit code points); 8-bit text is UTF-8, the "ANSI code page".
 #pragma once
+#include "platform/kernel.h"
 #include "platform/types.h"
 
 // The string table. The program registers its texts once at start; later registrations add to

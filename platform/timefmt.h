@@ -1,6 +1,7 @@
 // Calendar time: system (UTC) and local time, file times, and the locale's date and time texts.
 // Local time follows the host time zone (TZ); the test backend sets it from the device profile.
 #pragma once
+#include "platform/kernel.h"
 #include "platform/types.h"
 
 // The current time as calendar fields, from the platform's wall clock (virtual in tests).

@@ -1,0 +1,306 @@
+// The device profile: an INI file of sections and "key = value" lines, ';' starting a comment.
+//
+//   [screen]      width, height, dpi
+//   [folders]     root, documents, appdata, storage_card, program, runtime   ("~" is $HOME,
+//                 relative paths are taken from the profile file's folder)
+//   [ports]       COM0 .. COM9 = a tty path | replay:FILE | script | gpsd:HOST:PORT
+//   [bluetooth]   radio = on|off; device = name, address, stream (repeated)
+//   [clock]       start = YYYY-MM-DD hh:mm:ss; zone = an IANA zone name
+#include "platform/profile.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+DeviceProfile &Current() {
+    static DeviceProfile profile = PlatformDefaultProfile();
+    return profile;
+}
+
+std::string Env(const char *name) {
+    const char *value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+std::string HomeFolder() {
+    std::string home = Env("HOME");
+    if (!home.empty()) return home;
+    if (const passwd *pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) return pw->pw_dir;
+    return "/";
+}
+
+std::string Trim(const std::string &text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string Lower(std::string text) {
+    for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Normal(const std::filesystem::path &path) {
+    std::string text = path.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+// "~" -> $HOME; relative -> below `base`.
+std::string ResolvePath(const std::string &value, const std::string &base) {
+    if (value.empty()) return value;
+    if (value == "~") return Normal(HomeFolder());
+    if (value.rfind("~/", 0) == 0) return Normal(std::filesystem::path(HomeFolder()) / value.substr(2));
+    if (value[0] == '/') return Normal(value);
+    return Normal(std::filesystem::path(base) / value);
+}
+
+// A port or Bluetooth stream: "replay:FILE" and plain paths are resolved like folders; "script" and
+// other "scheme:..." values are kept as written.
+std::string ResolveStream(const std::string &value, const std::string &base) {
+    if (value.rfind("replay:", 0) == 0) return "replay:" + ResolvePath(Trim(value.substr(7)), base);
+    const size_t colon = value.find(':');
+    const size_t slash = value.find('/');
+    if (value == "script" || (colon != std::string::npos && (slash == std::string::npos || colon < slash)))
+        return value;
+    return ResolvePath(value, base);
+}
+
+bool ParseInt(const std::string &text, int low, int high, int *out) {
+    if (text.empty()) return false;
+    char *end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || value < low || value > high) return false;
+    *out = static_cast<int>(value);
+    return true;
+}
+
+bool ParseSwitch(const std::string &text, bool *out) {
+    const std::string v = Lower(text);
+    if (v == "on" || v == "1" || v == "yes" || v == "true") {
+        *out = true;
+        return true;
+    }
+    if (v == "off" || v == "0" || v == "no" || v == "false") {
+        *out = false;
+        return true;
+    }
+    return false;
+}
+
+bool IsBluetoothAddress(const std::string &text) {
+    if (text.size() != 17) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i % 3 == 2) {
+            if (text[i] != ':') return false;
+        } else if (!std::isxdigit(static_cast<unsigned char>(text[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsClockStart(const std::string &text) {
+    int y, mo, d, h, mi, s;
+    char tail;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return false;
+    return y >= 1601 && mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h < 24 && mi >= 0 && mi < 60 &&
+           s >= 0 && s < 60;
+}
+
+// A ';' at the start or after white space begins a comment ("COM0 = replay:a;b" keeps its ';').
+std::string StripComment(const std::string &line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == ';' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]))))
+            return line.substr(0, i);
+    }
+    return line;
+}
+
+// The XDG documents folder from user-dirs.dirs (XDG_DOCUMENTS_DIR="$HOME/Documents").
+std::string XdgDocumentsFolder(const std::string &home) {
+    std::string config = Env("XDG_CONFIG_HOME");
+    if (config.empty() || config[0] != '/') config = home + "/.config";
+    std::ifstream in(config + "/user-dirs.dirs");
+    std::string line;
+    while (std::getline(in, line)) {
+        line = Trim(line);
+        if (line.rfind("XDG_DOCUMENTS_DIR=", 0) != 0) continue;
+        std::string value = Trim(line.substr(18));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+        if (!value.empty() && value[0] == '/') return Normal(value);
+    }
+    return Normal(std::filesystem::path(home) / "Documents");
+}
+
+std::string ExecutableFolder() {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || exe.empty()) return Normal(std::filesystem::current_path(error));
+    return Normal(exe.parent_path());
+}
+
+void Warn(DeviceProfile *profile, int line, const std::string &text) {
+    profile->warnings.push_back("line " + std::to_string(line) + ": " + text);
+}
+
+void ApplyKey(DeviceProfile *p, const std::string &section, const std::string &key, const std::string &value,
+              const std::string &base, int line) {
+    if (section == "screen") {
+        int *field = key == "width" ? &p->width : key == "height" ? &p->height : key == "dpi" ? &p->dpi : nullptr;
+        if (field == nullptr) {
+            Warn(p, line, "unknown key " + key);
+        } else if (!ParseInt(value, 1, key == "dpi" ? 2400 : 16384, field)) {
+            Warn(p, line, "bad number for " + key + ": \"" + value + "\"");
+        }
+    } else if (section == "folders") {
+        std::string *field = key == "root"           ? &p->root
+                             : key == "documents"    ? &p->documents
+                             : key == "appdata"      ? &p->appdata
+                             : key == "storage_card" ? &p->storageCard
+                             : key == "program"      ? &p->program
+                             : key == "runtime"      ? &p->runtime
+                                                     : nullptr;
+        if (field == nullptr) {
+            Warn(p, line, "unknown key " + key);
+        } else if (!value.empty() || key == "storage_card") {
+            *field = ResolvePath(value, base);  // empty keeps the default, except for the card
+        }
+    } else if (section == "ports") {
+        int number = -1;
+        if (key.size() == 4 && key.rfind("com", 0) == 0 && std::isdigit(static_cast<unsigned char>(key[3])))
+            number = key[3] - '0';
+        if (number < 0) {
+            Warn(p, line, "unknown port " + key);
+        } else {
+            p->ports[number] = value.empty() ? value : ResolveStream(value, base);
+        }
+    } else if (section == "bluetooth") {
+        if (key == "radio") {
+            if (!ParseSwitch(value, &p->radioOn)) Warn(p, line, "radio must be on or off: \"" + value + "\"");
+        } else if (key == "device") {
+            const size_t c1 = value.find(',');
+            const size_t c2 = c1 == std::string::npos ? c1 : value.find(',', c1 + 1);
+            ProfileBluetoothDevice device;
+            device.name = Trim(value.substr(0, c1));
+            if (c1 != std::string::npos)
+                device.address = Trim(value.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1));
+            if (c2 != std::string::npos) device.stream = ResolveStream(Trim(value.substr(c2 + 1)), base);
+            if (device.name.empty() || !IsBluetoothAddress(device.address)) {
+                Warn(p, line, "device needs a name and an address like 00:11:22:33:44:55: \"" + value + "\"");
+            } else {
+                p->bluetoothDevices.push_back(device);
+            }
+        } else {
+            Warn(p, line, "unknown key " + key);
+        }
+    } else if (section == "clock") {
+        if (key == "start") {
+            if (IsClockStart(value)) {
+                p->clockStart = value;
+            } else {
+                Warn(p, line, "start must be YYYY-MM-DD hh:mm:ss: \"" + value + "\"");
+            }
+        } else if (key == "zone") {
+            if (!value.empty()) p->clockZone = value;
+        } else {
+            Warn(p, line, "unknown key " + key);
+        }
+    } else {
+        Warn(p, line, "key outside a known section: " + key);
+    }
+}
+
+void ParseProfileText(std::istream &in, const std::string &base, DeviceProfile *profile) {
+    std::string section;
+    std::string raw;
+    int line = 0;
+    while (std::getline(in, raw)) {
+        ++line;
+        if (line == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw = raw.substr(3);
+        std::string text = Trim(StripComment(raw));
+        if (text.empty() || text[0] == '#') continue;
+        if (text[0] == '[') {
+            const size_t close = text.find(']');
+            if (close == std::string::npos) {
+                Warn(profile, line, "section without ']'");
+                section.clear();
+            } else {
+                section = Lower(Trim(text.substr(1, close - 1)));
+                if (section != "screen" && section != "folders" && section != "ports" && section != "bluetooth" &&
+                    section != "clock")
+                    Warn(profile, line, "unknown section " + section);
+            }
+            continue;
+        }
+        const size_t equals = text.find('=');
+        if (equals == std::string::npos) {
+            Warn(profile, line, "not a key = value line");
+            continue;
+        }
+        ApplyKey(profile, section, Lower(Trim(text.substr(0, equals))), Trim(text.substr(equals + 1)), base, line);
+    }
+}
+
+}  // namespace
+
+DeviceProfile PlatformDefaultProfile() {
+    DeviceProfile profile;
+    const std::string home = HomeFolder();
+    profile.root = "/";
+    profile.documents = XdgDocumentsFolder(home);
+    const std::string data = Env("XDG_DATA_HOME");
+    profile.appdata = !data.empty() && data[0] == '/' ? Normal(data) : Normal(std::filesystem::path(home) / ".local/share");
+    profile.storageCard.clear();
+    profile.program = Normal(std::filesystem::path(ExecutableFolder()) / "resources");
+    const std::string runtime = Env("XDG_RUNTIME_DIR");
+    profile.runtime = !runtime.empty() && runtime[0] == '/' ? Normal(std::filesystem::path(runtime) / "satrova")
+                                                            : "/tmp/satrova-" + std::to_string(getuid());
+    return profile;
+}
+
+bool PlatformLoadProfile(const char *path) {
+    std::string file;
+    bool named = true;
+    if (path != nullptr && path[0] != '\0') {
+        file = path;
+    } else if (std::string env = Env("SATROVA_DEVICE"); !env.empty()) {
+        file = env;
+    } else {
+        named = false;
+        std::string config = Env("XDG_CONFIG_HOME");
+        if (config.empty() || config[0] != '/') config = HomeFolder() + "/.config";
+        file = config + "/satrova/device.ini";
+    }
+    DeviceProfile profile = PlatformDefaultProfile();
+    std::error_code kind;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(file, kind)) in.open(file);
+    if (!in.is_open()) {
+        Current() = profile;
+        return !named;
+    }
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    const std::string base = Normal((error ? std::filesystem::path(file) : absolute).parent_path());
+    ParseProfileText(in, base.empty() ? "." : base, &profile);
+    profile.sourcePath = Normal(error ? std::filesystem::path(file) : absolute);
+    Current() = profile;
+    return true;
+}
+
+const DeviceProfile &PlatformProfile() { return Current(); }
+
+DeviceProfile &PlatformMutableProfile() { return Current(); }
