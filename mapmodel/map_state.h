@@ -1,0 +1,87 @@
+// Where the world map and the loaded map lie on the screen, and where the latest fix is.
+//
+// The Map view shows the world map (MapMode 0) or the loaded image (MapMode 1). This module
+// keeps their layout state, fits both to MapViewRect, resets them, zooms the loaded map, pans
+// the world map and places each fix so that the view follows it. Everything runs on the
+// main window's thread.
+#pragma once
+#include "mapmodel/map_point.h"
+#include "platform/types.h"
+
+// ---- World map -------------------------------------------------------------------------------
+extern MapPoint WorldOrigin;       // anchor of ProjectToWorld: longitude, viewX, viewY
+extern MapPoint WorldCentre;       // the position kept at ViewCentre
+extern double WorldBaseScale;      // km per G pixels at which the world fits the map area
+extern double WorldScale;          // current km per G pixels (never above WorldBaseScale)
+extern double WorldLocalScale;     // LocalScale(WorldCentre.latitude, WorldScale)
+extern SizeD WorldExtent;          // pixels of longitude -180..180 by latitude 80..-80 at the base scale
+extern SizeD WorldExtentShown;     // the same at the current zoom
+extern int WorldZoomSteps;         // -255..255, 0 after a reset
+extern MapPoint MapOnWorldTopLeft;     // where the loaded map's corners and centre fall on the
+extern MapPoint MapOnWorldBottomRight; // world map
+extern MapPoint MapOnWorldCentre;
+extern MapPoint FixOnWorld;        // the latest fix on the world map
+
+// ---- Loaded map ------------------------------------------------------------------------------
+enum : int { MAP_MODE_OTHER_VIEW = -1, MAP_MODE_WORLD = 0, MAP_MODE_LOADED = 1 };
+extern int MapMode;
+extern HBITMAP MapImage;           // null while no map is loaded
+extern SIZE MapImageSize;          // W x H
+extern SizeD MapHalfSize;          // W * 0.5, H * 0.5
+extern int MapFitByHeight;         // 1: at zoom 0 the image fills the area's height; 0: its width
+extern SizeD MapBaseSize;          // shown size at zoom 0
+extern SizeD MapShownSize;         // shown size at the current zoom
+extern int MapZoomSteps;           // 0..255, each step multiplies the shown size by 1.1
+extern PointD MapCentreImagePoint; // the image position shown at ViewCentre
+extern MapPoint MapCornerTopLeft;      // image (0,0), (W,H), (W/2,H/2) with their latitude,
+extern MapPoint MapCornerBottomRight;  // longitude and current view position
+extern MapPoint MapCentrePoint;
+extern MapPoint MapViewCentrePoint;    // the image point at ViewCentre
+extern MapPoint SavedViewCentrePoint;  // MapViewCentrePoint when a Set Ref Point started
+extern double MapScale;            // km per G pixels on the loaded map at MapViewCentrePoint
+extern SIZE OverviewSize;          // the locator inset's box
+extern MapPoint FixOnMap;          // the latest fix on the loaded map
+extern int FixOutOfMap;            // the latest fix lies outside the image
+extern int RefPointPickMode;       // a Set Ref Point is in progress
+extern int EnabledRefPointCount;   // enabled reference points as last read or saved
+
+// Set for 10 s after a manual zoom or pan while the GPS runs (map interaction); while set,
+// fixes do not scroll the maps.
+extern int FollowPaused;
+
+inline int MapImageLoaded() { return MapImage != nullptr; }
+
+// ---- Operations ------------------------------------------------------------------------------
+
+// Fits the world to the area: the scales, WorldExtent and WorldExtentShown. Returns the
+// old-to-new size ratio (0 the first time), by which stored world pixels are rescaled.
+double FitWorld(const RECT &mapViewRect);
+
+// Fits the loaded image at zoom 0: MapFitByHeight, MapBaseSize, MapShownSize, OverviewSize and,
+// when calibrated, MapScale.
+void FitLoadedMap(const RECT &mapViewRect);
+
+// Kilometres per G pixels on the loaded map at zoom 0, at the latitude of MapViewCentrePoint.
+double LoadedMapScale();
+
+// Puts the chosen maps back to zoom 0, centred.
+void ResetMapViews(int resetLoaded, int resetWorld);
+
+// Lays the loaded map out for MapZoomSteps, zoomed about the view's middle and kept on screen.
+void ZoomLoadedMap(const RECT &mapViewRect);
+
+// Moves WorldCentre `steps` pixels in a direction (1 north, 2 south, 3 west, 4 east), stopping
+// at latitude +-80 and longitude +-180. Returns the pixel distance the view has to scroll.
+double PanWorldCentre(int direction, int steps, double localScale, double worldScale);
+
+// Places a fix (degrees) on the world map and the loaded map and follows it.
+void PlaceFix(double latitude, double longitude);
+
+// After reference points change or a map is loaded: the calibration, both maps reset, the map
+// scale, showMap, and the recorded and viewed tracks redone on the map. Returns 0 (and does
+// nothing more) when the points do not calibrate.
+int Recalibrate(HWND window);
+
+// The loaded map's own transforms at its current zoom and scroll.
+PointD MapViewToImage(PointD viewPoint);
+PointD MapImageToView(PointD imagePoint);
