@@ -5,13 +5,9 @@
 
 #include "app/entry.h"
 #include "platform/backend.h"
-#include "platform/platform_demo.h"
 #include "platform/profile.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window.h"
-
-__attribute__((weak)) int SatrovaWinMain(HINSTANCE instance, HINSTANCE prev, LPWSTR cmdLine,
-                                         int showCmd);
 
 int main() {
     if (!PlatformLoadProfile(nullptr)) {
@@ -23,8 +19,8 @@ int main() {
     if (!PlatformStart()) return 1;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     wchar_t cmdLine[1] = {0};
-    int code = SatrovaWinMain ? SatrovaWinMain(instance, nullptr, cmdLine, SW_SHOW)
-                              : PlatformDemoMain(instance, SW_SHOW);
+    // The platform demo while the program is not linked in (platform/sdl/demo_entry.cpp).
+    int code = SatrovaWinMain(instance, nullptr, cmdLine, SW_SHOW);
     PlatformStop();
     return code;
 }

@@ -1,7 +1,9 @@
 // satrova-script: plays a script against the program on the headless backend.
 //
-//   satrova-script [--device FILE.ini] [--out DIR] SCRIPT
+//   satrova-script [--device FILE.ini] [--out DIR] [--demo] SCRIPT
 //
+// --demo plays the script against the platform demo window instead of the program (the runner's
+// own tests use it, so they do not depend on what the program shows).
 // The program runs as it would on the device; whenever its user-interface thread has nothing to
 // do and every background thread waits, the runner plays the script's next command (see
 // script_registry.h). Output on stdout: message boxes as they appear, `dump` lines, and a final
@@ -30,10 +32,6 @@
 #include "tools/script/script_parse.h"
 #include "tools/script/script_registry.h"
 
-// Provided by the program once it is linked in; until then the runner plays the platform demo.
-__attribute__((weak)) int SatrovaWinMain(HINSTANCE instance, HINSTANCE prev, LPWSTR cmdLine,
-                                         int showCmd);
-
 namespace {
 
 const int kExitScriptError = 2;
@@ -49,7 +47,7 @@ struct Runner {
 
 void Usage(FILE *to) {
     std::fprintf(to,
-                 "usage: satrova-script [--device FILE.ini] [--out DIR] SCRIPT\n"
+                 "usage: satrova-script [--device FILE.ini] [--out DIR] [--demo] SCRIPT\n"
                  "  key VK | tap X Y | down X Y | move X Y | up [X Y] | wait MS\n"
                  "  shot FILE.png | answer IDOK|IDCANCEL|IDYES|IDNO | dump | # comment\n");
 }
@@ -116,6 +114,7 @@ bool ReadFile(const std::string &path, std::string &text) {
 int main(int argc, char **argv) {
     const char *device = nullptr;
     std::string outDir;
+    bool demo = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if ((arg == "--device" || arg == "--out") && i + 1 < argc) {
@@ -125,6 +124,8 @@ int main(int argc, char **argv) {
             device = argv[i] + 9;
         } else if (arg.rfind("--out=", 0) == 0) {
             outDir = arg.substr(6);
+        } else if (arg == "--demo") {
+            demo = true;
         } else if (arg == "-h" || arg == "--help") {
             Usage(stdout);
             return 0;
@@ -191,16 +192,20 @@ int main(int argc, char **argv) {
 
     HINSTANCE instance = GetModuleHandleW(nullptr);
     wchar_t cmdLine[1] = {0};
-    int code = SatrovaWinMain ? SatrovaWinMain(instance, nullptr, cmdLine, SW_SHOW)
-                              : PlatformDemoMain(instance, SW_SHOW);
+    // SatrovaWinMain is the platform demo too while the program is not linked in (demo_entry.cpp).
+    int code = demo ? PlatformDemoMain(instance, SW_SHOW)
+                    : SatrovaWinMain(instance, nullptr, cmdLine, SW_SHOW);
     if (runner.failed) {
         code = kExitScriptError;
     } else if (runner.completed) {
         code = 0;
     } else if (runner.next < runner.lines.size()) {
         std::fflush(stdout);
-        std::fprintf(stderr, "satrova-script: the program ended at line %d; %zu commands not played\n",
-                     context.line, runner.lines.size() - runner.next);
+        if (runner.next == 0)
+            std::fprintf(stderr, "satrova-script: the program ended before the script's first command\n");
+        else
+            std::fprintf(stderr, "satrova-script: the program ended after line %d; %zu commands not played\n",
+                         context.line, runner.lines.size() - runner.next);
     }
     if (!runner.failed) ScriptPrintLine("exit " + std::to_string(code));
     ScriptRemoveMessageBoxLog();

@@ -1,0 +1,163 @@
+#include "tests/script/script_process.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+Sandbox::Sandbox() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "satrova-script-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    const char *made = mkdtemp(buf.data());
+    path_ = made ? made : "";
+}
+
+Sandbox::~Sandbox() {
+    if (!path_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+}
+
+std::string Sandbox::Write(const std::string &name, const std::string &text) const {
+    std::string path = File(name);
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return path;
+}
+
+std::string Sandbox::WriteProfile(int dpi, const std::string &extra) const {
+    int scale = dpi >= 192 ? 2 : 1;
+    std::filesystem::create_directories(File("root"));
+    std::filesystem::create_directories(File("documents"));
+    std::filesystem::create_directories(File("appdata"));
+    std::filesystem::create_directories(File("runtime"));
+    std::ostringstream ini;
+    ini << "[screen]\nwidth = " << 240 * scale << "\nheight = " << 320 * scale << "\ndpi = " << dpi
+        << "\n[folders]\nroot = " << File("root") << "\ndocuments = " << File("documents")
+        << "\nappdata = " << File("appdata") << "\nruntime = " << File("runtime")
+        << "\nstorage_card =\n[clock]\nstart = 2007-01-19 15:30:45\nzone = UTC\n"
+        << extra;
+    return Write("device.ini", ini.str());
+}
+
+std::string ReadWholeFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+namespace {
+
+[[noreturn]] void ExecChild(const std::vector<std::string> &argv,
+                            const std::map<std::string, std::string> &env, const std::string &outPath,
+                            const std::string &errPath) {
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int null = open("/dev/null", O_RDONLY);
+    if (out < 0 || err < 0 || null < 0) _exit(126);
+    dup2(null, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    // Own process group, so a stop reaches whatever the child started.
+    setpgid(0, 0);
+    for (const auto &[key, value] : env) setenv(key.c_str(), value.c_str(), 1);
+    std::vector<char *> args;
+    for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
+int DecodeStatus(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+}  // namespace
+
+Child StartProcess(const std::vector<std::string> &argv, const std::map<std::string, std::string> &env,
+                   const std::string &outPath, const std::string &errPath) {
+    Child child;
+    child.outPath = outPath;
+    child.errPath = errPath;
+    std::fflush(nullptr);
+    child.pid = fork();
+    if (child.pid == 0) ExecChild(argv, env, outPath, errPath);
+    return child;
+}
+
+bool ProcessRunning(Child &child, int *status) {
+    if (child.pid <= 0) return false;
+    int raw = 0;
+    pid_t got = waitpid(child.pid, &raw, WNOHANG);
+    if (got == 0) return true;
+    if (got == child.pid && status) *status = DecodeStatus(raw);
+    child.pid = -1;
+    return false;
+}
+
+int StopProcess(Child &child, int signal, int limitSeconds) {
+    if (child.pid <= 0) return -1;
+    if (signal) kill(child.pid, signal);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    int status = -1;
+    while (ProcessRunning(child, &status)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(-child.pid, SIGKILL);
+            kill(child.pid, SIGKILL);
+            waitpid(child.pid, nullptr, 0);
+            child.pid = -1;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return status;
+}
+
+ProcessResult RunProcess(const std::vector<std::string> &argv,
+                         const std::map<std::string, std::string> &env, int limitSeconds) {
+    Sandbox io;
+    Child child = StartProcess(argv, env, io.File("out"), io.File("err"));
+    ProcessResult result;
+    result.exitCode = StopProcess(child, 0, limitSeconds);
+    result.out = ReadWholeFile(io.File("out"));
+    result.err = ReadWholeFile(io.File("err"));
+    return result;
+}
+
+std::string RunnerPath() { return std::string(SATROVA_BINARY_DIR) + "/satrova-script"; }
+std::string ProgramPath() { return std::string(SATROVA_BINARY_DIR) + "/satrova"; }
+
+bool ReadPng(const std::string &path, PngImage &image) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+    png.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return false;
+    }
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = (static_cast<uint32_t>(rgb[i * 3]) << 16) |
+                          (static_cast<uint32_t>(rgb[i * 3 + 1]) << 8) | rgb[i * 3 + 2];
+    return true;
+}

@@ -1,0 +1,128 @@
+// The real program's SDL window, under a private Xvfb server. A process test: it only checks that
+// the window opens at the scaled size and that the program ends cleanly when asked to.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "tests/script/script_process.h"
+
+namespace {
+
+const char kXvfb[] = "/usr/bin/Xvfb";
+const char kXwininfo[] = "/usr/bin/xwininfo";
+
+// Xvfb on a display it picks itself (-displayfd), so parallel tests never collide.
+class XvfbServer {
+public:
+    explicit XvfbServer(const Sandbox &box) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        std::fflush(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            setpgid(0, 0);
+            std::string fd = std::to_string(fds[1]);
+            std::string auth = box.File("xauth");
+            execl(kXvfb, kXvfb, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+                  "tcp", "-auth", auth.c_str(), static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number once it accepts clients.
+        std::string number;
+        pollfd p = {fds[0], POLLIN, 0};
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline && poll(&p, 1, 200) >= 0) {
+            if (!(p.revents & (POLLIN | POLLHUP))) continue;
+            char c;
+            ssize_t n = read(fds[0], &c, 1);
+            if (n <= 0 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~XvfbServer() {
+        if (pid_ > 0) {
+            Child child{pid_, "", ""};
+            StopProcess(child, SIGTERM, 10);
+        }
+    }
+    const std::string &Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+TEST(SdlWindow, OpensTheScaledWindowAndClosesCleanly) {
+    if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_EQ(access(ProgramPath().c_str(), X_OK), 0) << "build the satrova target first";
+    ASSERT_EQ(access(kXwininfo, X_OK), 0) << "xwininfo (x11-utils) is needed beside Xvfb";
+    Sandbox box;
+    XvfbServer server(box);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+
+    std::map<std::string, std::string> env = {
+        {"DISPLAY", server.Display()},
+        {"SDL_VIDEODRIVER", "x11"},
+        {"SDL_AUDIODRIVER", "dummy"},
+        {"SATROVA_DEVICE", box.WriteProfile(96)},
+        {"XAUTHORITY", box.File("xauth")},
+        // The X and SDL libraries keep some allocations until exit; this test is about the window.
+        {"ASAN_OPTIONS", "detect_leaks=0"},
+    };
+    Child program = StartProcess({ProgramPath()}, env, box.File("out"), box.File("err"));
+    ASSERT_GT(program.pid, 0);
+
+    // 240 x 320 on a 1024 x 768 desktop: the largest whole factor that fits is 2.
+    std::string tree;
+    bool found = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!found && std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (!ProcessRunning(program, &status)) {
+            FAIL() << "satrova ended early with " << status << ": " << ReadWholeFile(box.File("err"));
+        }
+        ProcessResult info = RunProcess({kXwininfo, "-root", "-tree"}, env, 10);
+        tree = info.out;
+        found = tree.find("\"Satrova\"") != std::string::npos &&
+                tree.find("480x640") != std::string::npos;
+        if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(found) << tree;
+
+    // SDL turns SIGTERM into its quit event: the window gets WM_CLOSE and the program ends with 0.
+    int code = StopProcess(program, SIGTERM, 15);
+    EXPECT_EQ(code, 0) << ReadWholeFile(box.File("err"));
+}
+
+TEST(SdlWindow, WithoutADisplayItSaysSo) {
+    ASSERT_EQ(access(ProgramPath().c_str(), X_OK), 0) << "build the satrova target first";
+    Sandbox box;
+    std::map<std::string, std::string> env = {
+        {"DISPLAY", ":"},  // names no server
+        {"WAYLAND_DISPLAY", box.File("no-wayland")},
+        {"SDL_VIDEODRIVER", "x11"},
+        {"SATROVA_DEVICE", box.WriteProfile(96)},
+        {"ASAN_OPTIONS", "detect_leaks=0"},
+    };
+    ProcessResult r = RunProcess({ProgramPath()}, env, 30);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("satrova: cannot open a display"), std::string::npos) << r.err;
+}
+
+}  // namespace
