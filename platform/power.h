@@ -1,8 +1,9 @@
 // Power requirements. The program finds these at run time in "coredll.dll" by name
 // (LoadLibraryW + GetProcAddress, platform/module.h), so only their types are declared here.
 //
-// While a requirement for the backlight "BKL1:" at D0 is held, the screen does not blank (the real
-// backend inhibits the screen saver); releasing the last one gives blanking back to the desktop.
+// While a requirement for the backlight "BKL1:" at D0 (or D1, D2) is held, the screen does not
+// blank: the backend's inhibitScreenSaver hook (platform/backend.h) is called with true when the
+// first one is taken and with false when the last one is released.
 #pragma once
 #include "platform/module.h"
 #include "platform/types.h"
@@ -37,8 +38,5 @@ int PlatformPowerRequirementsHeld();
 // Calls so far (successful or not).
 int PlatformPowerSetCalls();
 int PlatformPowerReleaseCalls();
-// The real backend's hook: called with true when the backlight becomes held, false when released.
-// Null (the default, and the test backend) only records.
-void PlatformSetBacklightHook(void (*hook)(bool held));
 // Releases everything and clears the counters.
 void PlatformPowerReset();

@@ -1,8 +1,87 @@
+// CreateFileW(L"COMn:") lands here: the device profile's [ports] entry for n, else a Bluetooth
+// virtual port registered on n, is opened as a port.
 #include "platform/serial_open.h"
-#include "platform/kernel.h"
 
-// FIXME: replaced by the serial layer; until then no port exists.
-HANDLE PlatformOpenSerialPort(const wchar_t *, DWORD) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return INVALID_HANDLE_VALUE;
+#include <mutex>
+
+#include "platform/bluetooth_internal.h"
+#include "platform/kernel.h"
+#include "platform/profile.h"
+#include "platform/serial_port.h"
+#include "platform/serial_registry.h"
+
+namespace {
+
+// "COM0:" .. "COM9:" (any case, the colon optional); -1 for anything else.
+int ComIndex(const wchar_t *name) {
+    if (name == nullptr) return -1;
+    if ((name[0] != L'C' && name[0] != L'c') || (name[1] != L'O' && name[1] != L'o') ||
+        (name[2] != L'M' && name[2] != L'm'))
+        return -1;
+    if (name[3] < L'0' || name[3] > L'9') return -1;
+    if (name[4] != 0 && !(name[4] == L':' && name[5] == 0)) return -1;
+    return name[3] - L'0';
+}
+
+bool StartsWith(const std::string &s, const char *prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+std::shared_ptr<PortCore> PlatformOpenPortSpec(const std::string &spec, PortOrigin origin, DWORD *error) {
+    std::unique_ptr<SerialDevice> device;
+    DWORD baud = CBR_4800;
+    if (spec == "script") {
+        device = std::make_unique<SerialDevice>();
+        origin.script = true;
+    } else if (StartsWith(spec, "replay:")) {
+        device = PlatformOpenReplayDevice(spec.substr(7), error);
+    } else if (StartsWith(spec, "gpsd:")) {
+        device = PlatformOpenGpsdDevice(spec.substr(5), error);
+    } else if (!spec.empty() && spec[0] == '/') {
+        device = PlatformOpenTtyDevice(spec, error);
+        baud = CBR_9600;
+    } else {
+        *error = ERROR_FILE_NOT_FOUND;
+    }
+    if (!device) return nullptr;
+    auto core = std::make_shared<PortCore>(std::move(device), origin, PlatformDefaultDcb(baud));
+    if (!core->Start()) {
+        *error = ERROR_DEVICE_NOT_CONNECTED;
+        core->Close();
+        return nullptr;
+    }
+    return core;
+}
+
+HANDLE PlatformOpenSerialPort(const wchar_t *name, DWORD) {
+    static std::mutex openMutex;  // one open at a time: COMn goes to one handle
+    std::lock_guard<std::mutex> lock(openMutex);
+    const int index = ComIndex(name);
+    if (index < 0) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (PlatformComIndexOpen(index)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    PortOrigin origin;
+    origin.comIndex = index;
+    std::string spec = PlatformProfile().ports[index];
+    DWORD error = ERROR_FILE_NOT_FOUND;
+    if (spec.empty()) {
+        if (!PlatformBluetoothPortStream(index, &spec, &error)) error = ERROR_FILE_NOT_FOUND;
+        if (spec.empty()) {
+            SetLastError(error);
+            return INVALID_HANDLE_VALUE;
+        }
+        origin.bluetooth = true;
+    }
+    auto core = PlatformOpenPortSpec(spec, origin, &error);
+    if (!core) {
+        SetLastError(error);
+        return INVALID_HANDLE_VALUE;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return PlatformRegisterPortHandle(std::move(core));
 }

@@ -1,0 +1,112 @@
+// A real serial device: a tty in raw mode (USB and ACM receivers, rfcomm links, ptys).
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/clock.h"
+#include "platform/serial_fd.h"
+#include "platform/serial_tty_line.h"
+
+namespace {
+
+class TtyDevice final : public FdDevice {
+public:
+    using FdDevice::FdDevice;
+
+    bool ApplyLine(const DCB &dcb, DWORD *error) override {
+        TtyLine line;
+        line.baud = dcb.BaudRate;
+        line.byteSize = dcb.ByteSize;
+        line.parity = dcb.Parity;
+        line.twoStopBits = dcb.StopBits != ONESTOPBIT;
+        if (TtyApplyLine(fd_, line) != 0) {
+            *error = errno == EIO ? ERROR_DEVICE_REMOVED : ERROR_INVALID_PARAMETER;
+            return false;
+        }
+        // A driver that cannot make the rate keeps another one: refuse rather than run wrong.
+        TtyLine actual;
+        if (TtyReadLine(fd_, &actual) != 0) {
+            *error = ERROR_DEVICE_REMOVED;
+            return false;
+        }
+        const uint64_t want = dcb.BaudRate, got = actual.baud;
+        const uint64_t diff = want > got ? want - got : got - want;
+        if (diff * 50 > want || actual.byteSize != dcb.ByteSize || actual.parity != dcb.Parity) {
+            *error = ERROR_INVALID_PARAMETER;
+            return false;
+        }
+        return true;
+    }
+
+    void ReadLine(DCB *dcb) override {
+        TtyLine line;
+        if (TtyReadLine(fd_, &line) != 0) return;
+        dcb->BaudRate = line.baud;
+        dcb->ByteSize = static_cast<BYTE>(line.byteSize);
+        dcb->Parity = static_cast<BYTE>(line.parity);
+        if (line.twoStopBits) dcb->StopBits = line.byteSize == 5 ? ONE5STOPBITS : TWOSTOPBITS;
+        else dcb->StopBits = ONESTOPBIT;
+    }
+
+    void Purge(bool input, bool output) override { TtyFlush(fd_, input, output); }
+
+    bool Write(const void *bytes, size_t n, size_t *done, DWORD *error) override {
+        // The descriptor is non-blocking: wait for room a bounded time (a stalled receiver must
+        // not hang the caller).
+        const char *p = static_cast<const char *>(bytes);
+        *done = 0;
+        int stalls = 0;
+        while (*done < n) {
+            ssize_t w = write(fd_, p + *done, n - *done);
+            if (w > 0) {
+                *done += static_cast<size_t>(w);
+                continue;
+            }
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0 && errno == EAGAIN && stalls < 10) {
+                ++stalls;
+                pollfd pf{fd_, POLLOUT, 0};
+                poll(&pf, 1, 100);
+                continue;
+            }
+            if (w < 0 && errno == EAGAIN) return true;  // the write timed out: report what went
+            *error = ERROR_DEVICE_REMOVED;
+            return false;
+        }
+        return true;
+    }
+
+    bool Escape(DWORD function) override {
+        switch (function) {
+        case SETDTR: return TtySetModemLine(fd_, true, true) == 0;
+        case CLRDTR: return TtySetModemLine(fd_, true, false) == 0;
+        case SETRTS: return TtySetModemLine(fd_, false, true) == 0;
+        case CLRRTS: return TtySetModemLine(fd_, false, false) == 0;
+        case SETBREAK: return TtySetBreak(fd_, true) == 0;
+        case CLRBREAK: return TtySetBreak(fd_, false) == 0;
+        default: return true;  // XON/XOFF: no software flow control on our ports
+        }
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<SerialDevice> PlatformOpenTtyDevice(const std::string &path, DWORD *error) {
+    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        switch (errno) {
+        case ENOENT: case ENXIO: case ENODEV: *error = ERROR_FILE_NOT_FOUND; break;
+        case EACCES: case EPERM: case EBUSY: *error = ERROR_ACCESS_DENIED; break;
+        default: *error = ERROR_DEVICE_NOT_CONNECTED; break;
+        }
+        return nullptr;
+    }
+    if (!isatty(fd) || TtyMakeRaw(fd) != 0) {
+        close(fd);
+        *error = ERROR_FILE_NOT_FOUND;
+        return nullptr;
+    }
+    return std::make_unique<TtyDevice>(fd);
+}
