@@ -99,7 +99,8 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW *data) {
     if (leaf == L".." || leaf == L".") return Fail(ERROR_PATH_NOT_FOUND);
 
     PlatformMappedPath mapped;
-    if (DWORD code = PlatformMapDevicePath(folder.c_str(), &mapped); code != ERROR_SUCCESS) return Fail(code);
+    if (DWORD code = PlatformMapDevicePath(folder.c_str(), &mapped); code != ERROR_SUCCESS)
+        return Fail(code == ERROR_FILE_NOT_FOUND ? DWORD{ERROR_PATH_NOT_FOUND} : code);  // the folder is missing
 
     std::vector<std::pair<std::wstring, std::string>> names;  // device name, host name
     if (DIR *dir = ::opendir(mapped.host.c_str()); dir != nullptr) {

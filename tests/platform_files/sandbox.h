@@ -2,7 +2,11 @@
 // application data, the program folder and (optionally) a storage card, with HOME pointing into it
 // so nothing touches the real home folder.
 #pragma once
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +14,20 @@
 #include <gtest/gtest.h>
 
 #include "platform/profile.h"
+
+// Runs `check` in a child process without root's powers (root reads and writes everything, so
+// permission refusals can only be seen as another user) and returns its exit code, -1 on failure.
+inline int RunAsUnprivileged(const std::function<int()> &check) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        _exit(check());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
 
 class Sandbox {
 public:
