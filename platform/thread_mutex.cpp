@@ -1,0 +1,172 @@
+// Mutexes. A named one is also a lock file under <runtime>/mutex/: every process holding a handle
+// keeps a shared flock on it, so "does it exist" is "can I not get an exclusive lock". The test
+// and the downgrade to shared happen under a second, exclusive guard lock, because converting a
+// flock is not atomic.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/kernel.h"
+#include "platform/kernel_object.h"
+#include "platform/profile.h"
+#include "platform/settle.h"
+#include "platform/thread.h"
+
+namespace {
+
+enum : DWORD { ERROR_NOT_OWNER = 288 };
+
+// In-process state, shared by every handle of the same name.
+struct MutexCore {
+    std::mutex m;
+    SettlePoint free;
+    DWORD owner = 0;
+    int count = 0;
+};
+
+struct MutexObject : PlatformKernelObject {
+    std::shared_ptr<MutexCore> core;
+    int lockFd = -1;
+    DWORD Wait(DWORD timeoutMs) override {
+        DWORD me = GetCurrentThreadId();
+        std::unique_lock<std::mutex> lock(core->m);
+        bool ok = core->free.Wait(lock, [&] { return core->owner == 0 || core->owner == me; },
+                                  timeoutMs == INFINITE ? ~0ull : timeoutMs);
+        if (!ok) return WAIT_TIMEOUT;
+        core->owner = me;
+        ++core->count;
+        return WAIT_OBJECT_0;
+    }
+    void Close() override {
+        if (lockFd >= 0) close(lockFd);
+        lockFd = -1;
+    }
+};
+
+std::mutex gNamesMutex;
+std::map<std::string, std::weak_ptr<MutexCore>> &Names() {
+    static auto *m = new std::map<std::string, std::weak_ptr<MutexCore>>;
+    return *m;
+}
+
+std::string Utf8(LPCWSTR w) {
+    std::string out;
+    for (; *w; ++w) {
+        uint32_t c = static_cast<uint32_t>(*w);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Any name becomes a safe file name: hex of its bytes, or a hash of them when that is too long.
+std::string FileNameFor(const std::string &name) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "m";
+    for (unsigned char c : name) {
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    if (out.size() <= 200) return out;
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+    out = "h";
+    for (int i = 60; i >= 0; i -= 4) out += hex[(h >> i) & 15];
+    return out;
+}
+
+bool MakeDirs(const std::string &path) {
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        std::string partial = path.substr(0, pos);
+        if (!partial.empty() && mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+// Opens the lock file and reports whether another handle held it already. -1 on failure.
+int OpenNamedLock(const std::string &name, bool *existed) {
+    const std::string &runtime = PlatformProfile().runtime;
+    if (runtime.empty()) return -1;
+    std::string dir = runtime + "/mutex";
+    if (!MakeDirs(dir)) return -1;
+    int guard = open((dir + "/.guard").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (guard < 0) return -1;
+    while (flock(guard, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    int fd = open((dir + "/" + FileNameFor(name)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        *existed = flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (flock(fd, LOCK_SH) != 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    close(guard);
+    return fd;
+}
+
+}  // namespace
+
+HANDLE CreateMutexW(void *, BOOL initialOwner, LPCWSTR name) {
+    auto *h = new MutexObject;
+    bool existed = false;
+    if (name && *name) {
+        std::string n = Utf8(name);
+        h->lockFd = OpenNamedLock(n, &existed);
+        if (h->lockFd < 0) {
+            delete h;
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return nullptr;
+        }
+        std::lock_guard<std::mutex> g(gNamesMutex);
+        auto &slot = Names()[n];
+        h->core = slot.lock();
+        if (!h->core) slot = h->core = std::make_shared<MutexCore>();
+    } else {
+        h->core = std::make_shared<MutexCore>();
+    }
+    if (initialOwner && !existed) h->Wait(INFINITE);
+    SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return h;
+}
+
+BOOL ReleaseMutex(HANDLE mutex) {
+    auto *h = IsUsableHandle(mutex) ? dynamic_cast<MutexObject *>(mutex) : nullptr;
+    if (!h) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> lock(h->core->m);
+    if (h->core->owner != GetCurrentThreadId() || h->core->count <= 0) {
+        SetLastError(ERROR_NOT_OWNER);
+        return FALSE;
+    }
+    if (--h->core->count == 0) {
+        h->core->owner = 0;
+        h->core->free.Wake();
+    }
+    return TRUE;
+}

@@ -1,0 +1,188 @@
+// Platform-internal: the window manager's state, shared by window*.cpp, message*.cpp, timer*.cpp.
+//
+// One global mutex (WmLock) guards every window, class and queue. It is never held while a window
+// procedure, a timer procedure or a backend hook runs. An HWND is an encoded serial number (never
+// reused), so a stale handle simply fails to resolve; the lowest bit is left free for the
+// "restore" flag of SetForegroundWindow, bit 1 marks a window of another process.
+#pragma once
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/settle.h"
+#include "platform/window.h"
+
+struct ThreadQueue;
+
+struct WindowClass {
+    std::wstring name;
+    WNDCLASSW wc{};
+};
+
+struct Window {
+    uint64_t serial = 0;
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClass> cls;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    Window *parent = nullptr;  // WS_CHILD windows only
+    Window *owner = nullptr;   // top-level windows created with a parent
+    std::vector<Window *> children;  // bottom to top
+    RECT rect{};  // window rectangle, relative to the parent's client area (screen: top-level)
+    std::wstring text;
+    LONG_PTR id = 0;
+    LONG_PTR userData = 0;
+    HINSTANCE instance = nullptr;
+    HFONT font = nullptr;
+    std::vector<unsigned char> extra;
+    std::shared_ptr<ThreadQueue> queue;
+    // Update region as a bounding rectangle in window coordinates.
+    bool hasUpdate = false;
+    bool erase = false;
+    bool painted = false;  // BeginPaint ran during the current WM_PAINT dispatch
+    RECT update{};
+    RECT paintArea{};  // screen rectangle the current BeginPaint may draw in
+    bool destroying = false;
+};
+
+struct SentMessage {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT result = 0;
+    bool done = false;
+    ThreadQueue *sender = nullptr;
+};
+
+struct Timer {
+    HWND hwnd;  // null: a thread timer
+    UINT_PTR id;
+    UINT period;
+    TIMERPROC proc;
+    uint64_t due;
+    uint64_t order;  // creation order, to break ties between equal due times
+};
+
+struct RaiseRequest {
+    uint64_t serial;
+    bool restore;
+};
+
+struct ThreadQueue {
+    DWORD threadId = 0;
+    bool alive = true;
+    std::deque<MSG> posted;
+    std::deque<SentMessage *> incoming;
+    std::deque<RaiseRequest> raises;
+    std::vector<Timer> timers;
+    bool quit = false;
+    int quitCode = 0;
+    int handlingSent = 0;  // nesting depth of incoming sent messages being handled
+    HWND focus = nullptr;
+    SettlePoint point;  // the owner thread waits here; posters Wake it
+};
+
+// --- global state (under WmLock) --------------------------------------------------------
+std::mutex &WmMutex();
+typedef std::unique_lock<std::mutex> WmLock;
+
+Window *WmFind(HWND hwnd);  // null for stale, null or remote handles
+std::shared_ptr<Window> WmFindShared(HWND hwnd);
+std::vector<Window *> &WmTopLevel();  // bottom to top
+void WmAdd(const std::shared_ptr<Window> &w);
+void WmRemove(Window *w);
+uint64_t WmNextSerial();
+HWND WmEncodeHandle(uint64_t serial);
+HWND WmEncodeRemote(size_t index);
+bool WmIsRemote(HWND hwnd, size_t *index);
+HWND WmStripRestoreBit(HWND hwnd, bool *restore);
+HWND WmDesktopHandle();
+
+// The calling thread's queue, made on first use.
+ThreadQueue *WmCurrentQueue();
+std::shared_ptr<ThreadQueue> WmCurrentQueueShared();
+ThreadQueue *WmQueueOfThread(DWORD threadId);
+// Closes the thread's queue when the thread ends (sends to it return 0 from then on), after
+// destroying its windows when asked (CreateThread's threads; not at process exit).
+void WmThreadEnded(bool destroyWindows);
+
+// Z-order: every window, bottom to top, each before its children.
+void WmZOrder(std::vector<Window *> *out);
+// Window and client rectangles in screen coordinates; the visible part (inside every ancestor's
+// client area and the screen; empty when it or an ancestor is hidden).
+RECT WmWindowScreenRect(const Window *w);
+RECT WmClientScreenRect(const Window *w);
+RECT WmVisibleWindowRect(const Window *w);
+RECT WmVisibleClientRect(const Window *w);
+int WmBorder(const Window *w);
+bool WmIsVisible(const Window *w);
+bool WmIsEnabledForInput(const Window *w);
+Window *WmTopLevelOf(Window *w);
+
+// Wakes the queue's owner (its settle point and, for the UI, the backend).
+void WmWakeQueue(ThreadQueue *q);
+
+// --- painting (window_paint.cpp) -------------------------------------------------------------
+void WmInvalidateWindowLocked(Window *w, const RECT *windowRect, bool erase);
+// Every window intersecting `screen` except `skip`'s subtree gets that area invalidated; the
+// desktop beneath shows black.
+void WmInvalidateScreenLocked(RECT screen, const Window *skip);
+// After `painted` drew into the screen rectangle `area`, the windows above it that overlap it
+// are invalidated.
+void WmInvalidateAboveLocked(const Window *painted, RECT area);
+// The first window of `q` (in z-order) that needs WM_PAINT, matching the filter.
+Window *WmFindPaintLocked(ThreadQueue *q, HWND filter);
+void WmMarkScreenDirtyLocked(RECT area);
+void WmEnsureScreenLocked();
+// Rotation: a new frame buffer size; every window becomes invalid.
+void WmResizeScreenLocked(int width, int height);
+
+// --- focus and activation (window_geometry.cpp) ---------------------------------------------
+// Activates a top-level window (WM_ACTIVATE to old and new, raised to the top). Unlocks.
+void WmActivate(HWND hwnd, WPARAM how);
+// Called when the active window goes away: activates the topmost remaining one of the thread.
+void WmActivateNext(ThreadQueue *q, const Window *except);
+HWND WmForeground();
+void WmSetForegroundLocked(HWND hwnd);
+HWND WmCaptureLocked();
+void WmSetCaptureLocked(HWND hwnd);
+// Raises a window to the top of its siblings.
+void WmRaiseLocked(Window *w);
+
+// --- messages (message_queue.cpp) ------------------------------------------------------------
+LRESULT WmCallProc(const std::shared_ptr<Window> &w, UINT msg, WPARAM wParam, LPARAM lParam);
+bool WmPostLocked(ThreadQueue *q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Completes every pending sent message for `hwnd` with 0 (the window is going away).
+void WmCancelSentLocked(HWND hwnd);
+// Handles this thread's incoming sent messages and raise requests. Unlocks while procedures run.
+void WmHandleIncoming(WmLock &lock, ThreadQueue *q);
+// Something for GetMessageW without filters: sent, posted, quit, paint or a due timer.
+bool WmHasWorkLocked(ThreadQueue *q);
+bool WmHasInputLocked(ThreadQueue *q, HWND filter, UINT min, UINT max);
+
+// --- timers (timer.cpp) ----------------------------------------------------------------------
+uint64_t WmNextTimerDueLocked(ThreadQueue *q);
+// The earliest due timer matching the filter, or null.
+Timer *WmDueTimerLocked(ThreadQueue *q, HWND filter, uint64_t now);
+void WmRescheduleLocked(Timer *t, uint64_t now);
+void WmKillWindowTimersLocked(HWND hwnd);
+
+// --- other processes (window_remote.cpp) --------------------------------------------------
+// Publishes this process's top-level windows to the device's window registry.
+void WmPublishWindowsLocked();
+HWND WmFindRemote(const std::wstring *cls, const std::wstring *title);
+bool WmRaiseRemote(size_t index, bool restore);
+bool WmRemoteAlive(size_t index);
+void WmRemoteShutdown();
+void WmNoteRemoteRaise(HWND hwnd, bool restore);
+
+// Class names compare without case.
+bool WmSameClassName(const std::wstring &a, const std::wstring &b);
+RECT WmIntersect(RECT a, RECT b);
+RECT WmUnion(RECT a, RECT b);
+bool WmEmpty(RECT r);
+RECT WmOffset(RECT r, int dx, int dy);

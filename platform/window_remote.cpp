@@ -1,0 +1,293 @@
+// Top-level windows of other processes on the same device (the profile's runtime folder).
+//
+// Each process with top-level windows keeps two entries in <runtime>/windows/:
+//   <pid>.win    one line per top-level window: serial TAB class TAB title (UTF-8)
+//   <pid>.sock   a unix stream socket; a line "raise SERIAL RESTORE" asks the process to bring
+//                that window to the foreground.
+// Entries of processes that no longer exist are removed by whoever finds them.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/profile.h"
+#include "platform/window_internal.h"
+
+namespace {
+
+struct RemoteWindow {
+    pid_t pid;
+    uint64_t serial;
+};
+
+struct RemoteState {
+    std::string dir;
+    int dirFd = -1;
+    int listenFd = -1;
+    bool listening = false;
+    bool stopped = false;
+    std::vector<RemoteWindow> found;
+};
+
+RemoteState &Remote() {
+    static RemoteState *s = new RemoteState;
+    return *s;
+}
+
+std::string Utf8(const std::wstring &w) {
+    std::string out;
+    for (wchar_t wc : w) {
+        uint32_t c = static_cast<uint32_t>(wc);
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool MakeDirs(const std::string &path) {
+    std::string partial;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        partial = path.substr(0, pos);
+        if (!partial.empty() && mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+bool EnsureDirLocked() {
+    RemoteState &r = Remote();
+    if (r.dirFd >= 0) return true;
+    const std::string &runtime = PlatformProfile().runtime;
+    if (runtime.empty()) return false;
+    r.dir = runtime + "/windows";
+    if (!MakeDirs(r.dir)) return false;
+    r.dirFd = open(r.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return r.dirFd >= 0;
+}
+
+// A socket address for a file in the registry folder; long folders go through the open
+// folder's /proc entry, since a socket path is limited to about a hundred bytes.
+bool SocketAddress(pid_t pid, sockaddr_un *addr) {
+    RemoteState &r = Remote();
+    std::string name = std::to_string(pid) + ".sock";
+    std::string path = r.dir + "/" + name;
+    if (path.size() >= sizeof addr->sun_path) {
+        path = "/proc/self/fd/" + std::to_string(r.dirFd) + "/" + name;
+    }
+    if (path.size() >= sizeof addr->sun_path) return false;
+    std::memset(addr, 0, sizeof *addr);
+    addr->sun_family = AF_UNIX;
+    std::memcpy(addr->sun_path, path.c_str(), path.size());
+    return true;
+}
+
+bool ProcessAlive(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
+
+void RemoveEntries() {
+    RemoteState &r = Remote();
+    if (r.dirFd < 0) return;
+    std::string pid = std::to_string(getpid());
+    unlinkat(r.dirFd, (pid + ".win").c_str(), 0);
+    if (r.listening) unlinkat(r.dirFd, (pid + ".sock").c_str(), 0);
+}
+
+void HandleConnection(int fd) {
+    char buf[128];
+    ssize_t n = read(fd, buf, sizeof buf - 1);
+    close(fd);
+    if (n <= 0) return;
+    buf[n] = 0;
+    unsigned long long serial = 0;
+    int restore = 0;
+    if (std::sscanf(buf, "raise %llu %d", &serial, &restore) != 2) return;
+    WmLock lock(WmMutex());
+    Window *w = WmFind(WmEncodeHandle(serial));
+    if (!w || w->parent || !w->queue->alive) return;
+    w->queue->raises.push_back(RaiseRequest{serial, restore != 0});
+    WmWakeQueue(w->queue.get());
+}
+
+void Listen(int fd) {
+    for (;;) {
+        int c = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        HandleConnection(c);
+    }
+    close(fd);
+}
+
+void StartListenerLocked() {
+    RemoteState &r = Remote();
+    if (r.listening || r.stopped) return;
+    sockaddr_un addr;
+    if (!SocketAddress(getpid(), &addr)) return;
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    unlink(addr.sun_path);
+    if (bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || listen(fd, 8) != 0) {
+        close(fd);
+        return;
+    }
+    r.listenFd = fd;
+    r.listening = true;
+    std::atexit(RemoveEntries);
+    std::thread(Listen, fd).detach();
+}
+
+}  // namespace
+
+void WmPublishWindowsLocked() {
+    RemoteState &r = Remote();
+    if (r.stopped || !EnsureDirLocked()) return;
+    StartListenerLocked();
+    std::string text;
+    for (Window *w : WmTopLevel()) {
+        if (w->destroying) continue;
+        text += std::to_string(w->serial) + "\t" + Utf8(w->cls->name) + "\t" + Utf8(w->text) + "\n";
+    }
+    std::string pid = std::to_string(getpid());
+    std::string tmp = pid + ".win.tmp";
+    int fd = openat(r.dirFd, tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    if (ok) renameat(r.dirFd, tmp.c_str(), r.dirFd, (pid + ".win").c_str());
+    else unlinkat(r.dirFd, tmp.c_str(), 0);
+}
+
+HWND WmFindRemote(const std::wstring *cls, const std::wstring *title) {
+    WmLock lock(WmMutex());
+    RemoteState &r = Remote();
+    if (!EnsureDirLocked()) return nullptr;
+    int dupFd = dup(r.dirFd);
+    if (dupFd < 0) return nullptr;
+    DIR *d = fdopendir(dupFd);
+    if (!d) {
+        close(dupFd);
+        return nullptr;
+    }
+    rewinddir(d);
+    std::string wantClass = cls ? Utf8(*cls) : "", wantTitle = title ? Utf8(*title) : "";
+    HWND result = nullptr;
+    while (dirent *e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name.size() < 5 || name.compare(name.size() - 4, 4, ".win") != 0) continue;
+        pid_t pid = static_cast<pid_t>(std::atol(name.c_str()));
+        if (pid <= 0 || pid == getpid()) continue;
+        if (!ProcessAlive(pid)) {
+            unlinkat(r.dirFd, name.c_str(), 0);
+            unlinkat(r.dirFd, (std::to_string(pid) + ".sock").c_str(), 0);
+            continue;
+        }
+        int fd = openat(r.dirFd, name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        std::string content;
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fd, buf, sizeof buf)) > 0 && content.size() < (1u << 20)) content.append(buf, size_t(n));
+        close(fd);
+        size_t pos = 0;
+        while (!result && pos < content.size()) {
+            size_t end = content.find('\n', pos);
+            if (end == std::string::npos) end = content.size();
+            std::string line = content.substr(pos, end - pos);
+            pos = end + 1;
+            size_t t1 = line.find('\t'), t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
+            if (t2 == std::string::npos) continue;
+            std::string c = line.substr(t1 + 1, t2 - t1 - 1), t = line.substr(t2 + 1);
+            bool classOk = !cls;
+            if (cls) {
+                // Class names compare without case (ASCII is enough for registry names).
+                classOk = c.size() == wantClass.size() &&
+                          strncasecmp(c.c_str(), wantClass.c_str(), c.size()) == 0;
+            }
+            if (!classOk || (title && t != wantTitle)) continue;
+            r.found.push_back(RemoteWindow{pid, std::strtoull(line.c_str(), nullptr, 10)});
+            result = WmEncodeRemote(r.found.size() - 1);
+        }
+        if (result) break;
+    }
+    closedir(d);
+    return result;
+}
+
+bool WmRaiseRemote(size_t index, bool restore) {
+    RemoteWindow target;
+    sockaddr_un addr;
+    {
+        WmLock lock(WmMutex());
+        RemoteState &r = Remote();
+        if (index >= r.found.size() || !EnsureDirLocked()) return false;
+        target = r.found[index];
+        if (!SocketAddress(target.pid, &addr)) return false;
+    }
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    bool ok = connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+    if (ok) {
+        std::string line = "raise " + std::to_string(target.serial) + " " + (restore ? "1" : "0") + "\n";
+        ok = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    }
+    close(fd);
+    return ok;
+}
+
+bool WmRemoteAlive(size_t index) {
+    WmLock lock(WmMutex());
+    RemoteState &r = Remote();
+    return index < r.found.size() && ProcessAlive(r.found[index].pid);
+}
+
+void WmRemoteShutdown() {
+    WmLock lock(WmMutex());
+    RemoteState &r = Remote();
+    RemoveEntries();
+    if (r.listening) shutdown(r.listenFd, SHUT_RDWR);
+    r.listening = false;
+    r.stopped = true;
+}
+
+HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
+    std::wstring cls = className ? className : L"", t = title ? title : L"";
+    {
+        WmLock lock(WmMutex());
+        auto &top = WmTopLevel();
+        for (auto it = top.rbegin(); it != top.rend(); ++it) {
+            Window *w = *it;
+            if (w->destroying) continue;
+            if (className && !WmSameClassName(w->cls->name, cls)) continue;
+            if (title && w->text != t) continue;
+            return w->handle;
+        }
+    }
+    return WmFindRemote(className ? &cls : nullptr, title ? &t : nullptr);
+}
