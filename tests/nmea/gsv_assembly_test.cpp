@@ -152,7 +152,7 @@ TEST(GsvAssembly, SortIsTheExchangePassOverAtMostTwelve) {
         std::strcpy(entries[GPS_SATELLITE_SLOTS].prn, "0");  // beyond the table: never sorted in
         for (size_t i = 0; i < c.prns.size(); ++i) {
             std::strcpy(entries[i].prn, c.prns[i]);
-            std::snprintf(entries[i].snr, sizeof entries[i].snr, "%zu", i);  // travels with its entry
+            std::snprintf(entries[i].snr, sizeof entries[i].snr, "%d", static_cast<int>(i % 100));  // travels with its entry
         }
         SortSatellitesByPrn(entries, c.count);
         for (size_t i = 0; i < c.sorted.size(); ++i) {

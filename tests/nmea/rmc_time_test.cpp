@@ -63,11 +63,13 @@ protected:
                                  nullptr, nullptr);
         ASSERT_NE(window, nullptr);
         notificationWindow = window;
+        rmcTimeMessages = 0;
         ResetFix(&fix);
     }
     void TearDown() override {
         notificationWindow = nullptr;
         if (window) DestroyWindow(window);
+        UnregisterClassW(L"RmcTimeTest", nullptr);
     }
     HWND window = nullptr;
     GpsFix fix;

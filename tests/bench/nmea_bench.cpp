@@ -1,0 +1,88 @@
+// ParseNmeaBuffer on full 2047-byte batches, as the serial reader hands them over. Reports the
+// parse rate in bytes per second and the heap allocations per batch, which must be none.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "nmea/nmea_parser.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void *operator new(std::size_t size) {
+    ++allocations;
+    if (void *p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void *operator new[](std::size_t size) { return operator new(size); }
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
+    ++allocations;
+    return std::malloc(size ? size : 1);
+}
+void *operator new[](std::size_t size, const std::nothrow_t &t) noexcept { return operator new(size, t); }
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete[](void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+std::string Sentence(const std::string &body) {
+    unsigned sum = 0;
+    for (unsigned char c : body) sum ^= c;
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", sum);
+    return "$" + body + "*" + hex + "\r\n";
+}
+
+// One second of a receiver's output, repeated to fill the batch and cut at 2047 bytes.
+std::string FullBatch(bool withNoise) {
+    std::string second =
+        Sentence("GPRMC,143045.000,A,4807.0380,N,01131.0000,E,12.5,87.3,190107,,") +
+        Sentence("GPGGA,143045.000,4807.0380,N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,") +
+        Sentence("GPGSA,A,3,20,01,22,13,04,23,31,11,,,,,1.8,0.9,1.5") +
+        Sentence("GPGSV,3,1,10,20,78,331,45,01,59,235,47,22,41,069,,13,32,252,45") +
+        Sentence("GPGSV,3,2,10,04,28,069,41,23,19,290,37,31,16,178,,11,09,183,30") +
+        Sentence("GPGSV,3,3,10,32,07,047,,05,02,352,");
+    if (withNoise) {
+        second += Sentence("GPGLL,4807.0380,N,01131.0000,E,143045.000,A") +
+                  Sentence("GNRMC,143045.000,A,4807.0380,N,01131.0000,E,12.5,87.3,190107,,") +
+                  "$GPRMC,1430$GPVTG,87.3,T,,M,12.5,N,23.2,K*00\r\n";
+    }
+    std::string batch;
+    while (batch.size() < 2047) batch += second;
+    batch.resize(2047);
+    return batch;
+}
+
+void ParseFullBatch(benchmark::State &state, bool withNoise) {
+    const std::string batch = FullBatch(withNoise);
+    GpsFix fix;
+    ResetFix(&fix);
+    ParseNmeaBuffer(&fix, batch.c_str());  // the first RMC's time synchronisation, done once
+    long before = allocations.load();
+    for (auto _ : state) {
+        ParseNmeaBuffer(&fix, batch.c_str());
+        benchmark::DoNotOptimize(fix);
+        benchmark::ClobberMemory();
+    }
+    long made = allocations.load() - before;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2047);
+    state.counters["allocations_per_batch"] =
+        benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
+    if (made != 0) state.SkipWithError("the parser allocated on the heap");
+}
+
+void BM_ParseNmeaBufferFullBatch(benchmark::State &state) { ParseFullBatch(state, false); }
+void BM_ParseNmeaBufferFullBatchWithNoise(benchmark::State &state) { ParseFullBatch(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_ParseNmeaBufferFullBatch);
+BENCHMARK(BM_ParseNmeaBufferFullBatchWithNoise);
+BENCHMARK_MAIN();
