@@ -1,0 +1,38 @@
+// Shared set-up for the platform core tests: a private runtime folder (named objects and the
+// window registry) per test, and a class registered fresh for each test.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/profile.h"
+#include "platform/win.h"
+
+class CoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/satrova-core-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        runtime_ = pattern;
+        PlatformMutableProfile().runtime = runtime_;
+    }
+    void TearDown() override {
+        PlatformSetBackend(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(runtime_, ec);
+    }
+    // Registers (or re-registers) a class with the given procedure and background.
+    static void RegisterTestClass(LPCWSTR name, WNDPROC proc, HBRUSH background = nullptr) {
+        UnregisterClassW(name, nullptr);
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = proc;
+        wc.lpszClassName = name;
+        wc.hbrBackground = background;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        ASSERT_NE(RegisterClassW(&wc), 0u);
+    }
+    std::string runtime_;
+};
