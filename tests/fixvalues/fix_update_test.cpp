@@ -1,0 +1,148 @@
+// The fix-update handler: the fix placed on the maps, the alarm checked, the window repainted;
+// and the statistics table's cell texts.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/settings.h"
+#include "app/text_copy.h"
+#include "mapmodel/map_state.h"
+#include "mapmodel/projection.h"
+#include "mapmodel/screen_metrics.h"
+#include "nmea/fix_update.h"
+#include "nmea/link_hooks.h"
+#include "nmea/speed_alarm.h"
+#include "platform/backend.h"
+#include "platform/profile.h"
+#include "platform/sound.h"
+#include "platform/win.h"
+
+namespace {
+
+struct CellCase {
+    const char *field;
+    int width;
+    const wchar_t *expected;
+};
+
+TEST(StatisticsCellText, FieldOrDash) {
+    const char noTerminator[3] = {'1', '2', '3'};
+    const CellCase cases[] = {
+        {"", 3, L"-"},
+        {"07", 3, L"07"},
+        {"359", 7, L"359"},
+        {"45", 6, L"45"},
+        {noTerminator, 3, L"123"},          // a full field is read up to its width
+        {"\xC3\xA9x", 5, L"\u00E9x"},        // 8-bit text is UTF-8 here
+        {"\xFF", 5, L"\uFFFD"},
+    };
+    for (const CellCase &c : cases) {
+        wchar_t out[STATS_CELL_CHARS + 1];
+        for (wchar_t &ch : out) ch = L'X';
+        StatisticsCellText(c.field, c.width, out);
+        EXPECT_EQ(std::wstring(out), std::wstring(c.expected));
+    }
+}
+
+int paints = 0;
+
+LRESULT CountingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        paints++;
+        return 0;
+    }
+    if (msg == WM_ERASEBKGND) return 1;
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+class FixUpdate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/satrova-fixupdate-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        top_ = pattern;
+        PlatformMutableProfile().runtime = top_ + "/run";
+        PlatformMutableProfile().program = top_ + "/program";
+        PlatformSoundReset();
+        UnregisterClassW(L"FixUpdateTest", nullptr);
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = CountingProc;
+        wc.lpszClassName = L"FixUpdateTest";
+        wc.hInstance = GetModuleHandleW(nullptr);
+        ASSERT_NE(RegisterClassW(&wc), 0u);
+        window_ = CreateWindowW(L"FixUpdateTest", L"t", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(window_, nullptr);
+        UpdateWindow(window_);
+        paints = 0;
+
+        LayoutUnit = 15;
+        ScaleBarLength = 45;
+        MapViewRect = RECT{0, 0, 240, 250};
+        ViewCentre = ViewCentreOf(MapViewRect, LayoutUnit);
+        BuildParallelScale();
+        FitWorld(MapViewRect);
+        ResetMapViews(0, 1);
+        MapMode = MAP_MODE_WORLD;
+        FixOnWorld = MapPoint{};
+        FollowPaused = 0;
+
+        GpsFix *fix = LinkFix();
+        ResetFix(fix);
+        fix->rmcStatus = 'A';
+        CopyText(fix->latitude, "5334.3300");
+        fix->latHemisphere = 'N';
+        CopyText(fix->longitude, "00954.6000");
+        fix->lonHemisphere = 'E';
+        CopyText(fix->speedKnots, "64.80");  // 119.9 km/h
+        speedAlarmOn = 1;
+        speedAlarmLimit = 100;
+        unitSystem = UNIT_METRIC;
+        alarmPlaying = 0;
+        wcscpy(alarmSoundPath, L"\\Program Files\\Satrova\\alarm.wav");
+    }
+    void TearDown() override {
+        DestroyWindow(window_);
+        std::error_code ec;
+        std::filesystem::remove_all(top_, ec);
+    }
+    HWND window_ = nullptr;
+    std::string top_;
+};
+
+TEST_F(FixUpdate, RunningWithAValidFixPlacesItAndRepaints) {
+    SetStandInLink(1, 1);
+    OnFixUpdate(window_);
+    EXPECT_EQ(FixOnWorld.valid, 1);
+    EXPECT_DOUBLE_EQ(FixOnWorld.latitude, 53 + 34.33 / 60);
+    EXPECT_DOUBLE_EQ(FixOnWorld.longitude, 9 + 54.6 / 60);
+    EXPECT_EQ(WorldCentre.latitude, FixOnWorld.latitude);  // the world map follows
+    EXPECT_EQ(paints, 1);
+    // Above the limit: the alarm was asked for (no alarm.wav here, so it was refused).
+    ASSERT_GE(PlatformSoundCallCount(), 1);
+    PlatformSoundCall call = PlatformSoundCallAt(0);
+    EXPECT_FALSE(call.stop);
+    EXPECT_EQ(call.flags, static_cast<DWORD>(SND_ASYNC | SND_LOOP | SND_FILENAME));
+}
+
+TEST_F(FixUpdate, WithoutAValidFixNothingIsPlacedButTheViewRepaints) {
+    SetStandInLink(1, 0);
+    OnFixUpdate(window_);
+    EXPECT_EQ(FixOnWorld.valid, 0);
+    EXPECT_EQ(paints, 1);
+    SetStandInLink(0, 0);
+    OnFixUpdate(window_);
+    EXPECT_EQ(FixOnWorld.valid, 0);
+    EXPECT_EQ(paints, 2);
+    // Not running: the alarm check only stops the sound.
+    int count = PlatformSoundCallCount();
+    ASSERT_GE(count, 1);
+    EXPECT_TRUE(PlatformSoundCallAt(count - 1).stop);
+}
+
+}  // namespace
