@@ -105,22 +105,27 @@ bool ParseLocal(const std::string &text, int64_t *localSeconds) {
 }
 
 int64_t VirtualStartUnixMs() {
-    static std::once_flag once;
+    // Recomputed when the profile's [clock] values change (tests set them before use).
+    static std::mutex m;
+    static std::string cachedStart, cachedZone;
     static int64_t startMs = 0;
-    std::call_once(once, [] {
-        const DeviceProfile &p = PlatformProfile();
-        int64_t local = 0;
-        if (!ParseLocal(p.clockStart, &local) && !ParseLocal("2007-01-19 15:30:45", &local)) return;
-        ZoneTable zone;
-        if (!LoadZone(p.clockZone, &zone)) {
-            std::fprintf(stderr, "satrova: unknown clock zone \"%s\", using UTC\n", p.clockZone.c_str());
-        }
-        // The offset in force at the local time; twice to settle near a transition.
-        int64_t utc = local - zone.OffsetAt(local);
-        utc = local - zone.OffsetAt(utc);
-        startMs = utc * 1000;
-    });
-    return startMs;
+    static bool valid = false;
+    const DeviceProfile &p = PlatformProfile();
+    std::lock_guard<std::mutex> g(m);
+    if (valid && cachedStart == p.clockStart && cachedZone == p.clockZone) return startMs;
+    cachedStart = p.clockStart;
+    cachedZone = p.clockZone;
+    valid = true;
+    int64_t local = 0;
+    if (!ParseLocal(p.clockStart, &local) && !ParseLocal("2007-01-19 15:30:45", &local)) return startMs = 0;
+    ZoneTable zone;
+    if (!LoadZone(p.clockZone, &zone)) {
+        std::fprintf(stderr, "satrova: unknown clock zone \"%s\", using UTC\n", p.clockZone.c_str());
+    }
+    // The offset in force at the local time; twice to settle near a transition.
+    int64_t utc = local - zone.OffsetAt(local);
+    utc = local - zone.OffsetAt(utc);
+    return startMs = utc * 1000;
 }
 
 }  // namespace
