@@ -39,8 +39,8 @@ BOOL DeleteDC(HDC dc);
 // the object cannot be selected (stale handle, bitmap already selected elsewhere, a bitmap into a
 // screen DC, an object whose deletion is pending).
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
-// Deletes a pen, brush, font or bitmap. Deferred while selected (see above). Stock objects and
-// null return TRUE and stay; a stale handle returns FALSE.
+// Deletes a pen, brush, font or bitmap. Deferred while selected (see above). Stock objects
+// return TRUE and stay; null or a stale handle returns FALSE.
 BOOL DeleteObject(HGDIOBJ object);
 HGDIOBJ GetStockObject(int which);
 // OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP, or 0 for a stale handle.
@@ -84,7 +84,7 @@ struct BITMAPINFOHEADER {
     LONG biWidth;
     LONG biHeight;       // > 0 bottom-up, < 0 top-down
     WORD biPlanes;       // 1
-    WORD biBitCount;     // 32 or 1 (24 accepted, stored as 32)
+    WORD biBitCount;     // 32 or 1
     DWORD biCompression; // BI_RGB
     DWORD biSizeImage;
     LONG biXPelsPerMeter;
@@ -115,8 +115,9 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // its background colour for 1 bits.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void *bits);
 // A DIB section: *bits receives the writable pixel memory (zeroed), rows padded to 4 bytes.
-// 32 bpp pixels are 0x00RRGGBB; 1 bpp takes its two colours from bmiColors. `section` must be
-// null. Fails (null, *bits null) on a bad header or a size beyond the platform's pixel limit.
+// 32 bpp pixels are 0x00RRGGBB; 1 bpp takes its two colours from the table that follows the
+// header (biSize bytes from the start of `info`). BI_RGB only; `section` must be null.
+// Fails (null, *bits null) on a bad header or a size beyond the platform's pixel limit.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO *info, UINT usage, void **bits,
                          HANDLE section, DWORD offset);
 // BITMAP (size >= sizeof(BITMAP)), DIBSECTION (size >= sizeof(DIBSECTION), DIB sections only),
@@ -142,7 +143,8 @@ enum : DWORD {
 // Colour to a 1-bpp device bitmap: pixels equal to the source DC's background colour become 1,
 // others 0. Onto a 1-bpp DIB section: the nearer of its two colours.
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop);
-// Nearest-neighbour scaling; a negative width or height mirrors.
+// Nearest-neighbour scaling (each destination pixel takes the source pixel under its centre).
+// Negative sizes are refused.
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
                 int widthSrc, int heightSrc, DWORD rop);
 enum : int { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4,

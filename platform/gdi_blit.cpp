@@ -1,0 +1,237 @@
+// Blits: BitBlt, StretchBlt, PatBlt, TransparentImage, SetPixel and GetPixel.
+//
+// One routine does them all: clip the destination rectangle, map each destination pixel to the
+// source pixel under its centre, leave out pixels whose source lies outside the source, then
+// combine pattern, source and destination by the raster operation.
+#include "platform/gdi_internal.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct BlitSource {
+    const Surface *surface = nullptr;  // null: the operation takes no source
+    POINT offset{0, 0};                // device position of the source's logical (0, 0)
+    COLORREF bkColour = RGB(255, 255, 255);  // the source DC's (colour to monochrome)
+};
+
+struct BlitRequest {
+    int x, y, width, height;           // destination, logical
+    int xSrc, ySrc, widthSrc, heightSrc;
+    uint32_t rop;                      // ternary index
+    bool transparent = false;
+    uint32_t transparentRgb = 0;
+};
+
+// Colour of a source pixel as it lands on a colour destination.
+inline uint32_t SourceColour(const Surface &s, int x, int y, const PlatformDc *dest) {
+    if (s.bpp == 1 && s.monoDevice)
+        return ColorRefToRgb(SurfaceBit(s, x, y) ? dest->state.bkColour : dest->state.textColour);
+    return SurfaceGet(s, x, y);
+}
+
+// Bit of a source pixel as it lands on a monochrome destination.
+inline int SourceBit(const Surface &s, int x, int y, const Surface &d, uint32_t srcBkRgb) {
+    if (s.bpp == 1 && (s.monoDevice || d.monoDevice ||
+                       (s.palette[0] == d.palette[0] && s.palette[1] == d.palette[1])))
+        return SurfaceBit(s, x, y);
+    uint32_t rgb = SurfaceGet(s, x, y);
+    if (d.monoDevice) return rgb == srcBkRgb ? 1 : 0;
+    return SurfaceNearestIndex(d, rgb);
+}
+
+bool Blit(PlatformDc *dc, const BlitRequest &q, const BlitSource &src) {
+    Surface *target = GdiTarget(dc);
+    if (!target) return false;
+    if (q.width < 0 || q.height < 0 || q.widthSrc < 0 || q.heightSrc < 0) return false;
+    if (q.width == 0 || q.height == 0) return true;
+    bool usesSource = src.surface && (q.transparent || RopUsesSource(q.rop));
+    if (usesSource && (q.widthSrc == 0 || q.heightSrc == 0)) return true;
+    bool usesPattern = !q.transparent && RopUsesPattern(q.rop);
+    uint32_t patternRgb = 0;
+    if (usesPattern) {
+        GdiBrush *brush = dc->state.brush;
+        if (!brush || brush->style == BS_NULL) return true;
+        patternRgb = ColorRefToRgb(brush->colour);
+    }
+
+    POINT o = GdiOffset(dc);
+    RECT dest{q.x + o.x, q.y + o.y, q.x + o.x + q.width, q.y + o.y + q.height};
+    RECT visible = RectIntersect(dest, GdiDeviceClip(dc));
+    if (RectEmpty(visible)) return true;
+
+    // Source column and row of every visible destination column and row (-1: outside).
+    int vw = visible.right - visible.left, vh = visible.bottom - visible.top;
+    std::vector<int> sx, sy;
+    Surface copy;
+    std::vector<uint8_t> copyBits;
+    const Surface *s = nullptr;
+    if (usesSource) {
+        s = src.surface;
+        if (!s->bits || s->width <= 0) return true;
+        if (s->bits == target->bits) {
+            // Source and destination share pixels: read from a snapshot.
+            copy = *s;
+            copyBits.assign(s->bits, s->bits + static_cast<size_t>(s->strideBytes) * s->height);
+            copy.bits = copyBits.data();
+            s = &copy;
+        }
+        int sx0 = q.xSrc + src.offset.x, sy0 = q.ySrc + src.offset.y;
+        sx.resize(vw);
+        sy.resize(vh);
+        for (int i = 0; i < vw; ++i) {
+            int64_t rel = visible.left + i - dest.left;
+            int v = sx0 + static_cast<int>((rel * 2 + 1) * q.widthSrc / (2 * int64_t{q.width}));
+            sx[i] = v >= 0 && v < s->width ? v : -1;
+        }
+        for (int j = 0; j < vh; ++j) {
+            int64_t rel = visible.top + j - dest.top;
+            int v = sy0 + static_cast<int>((rel * 2 + 1) * q.heightSrc / (2 * int64_t{q.height}));
+            sy[j] = v >= 0 && v < s->height ? v : -1;
+        }
+    }
+
+    uint32_t srcBkRgb = ColorRefToRgb(src.bkColour);
+    bool colourDest = target->bpp == 32;
+    // Plain 32-bit copy: rows at a time.
+    bool fastCopy = usesSource && !q.transparent && q.rop == 0xCC && colourDest && s->bpp == 32;
+    int patternBit = colourDest ? 0 : SurfaceNearestIndex(*target, patternRgb);
+
+    for (int j = 0; j < vh; ++j) {
+        int y = visible.top + j;
+        if (usesSource && sy[j] < 0) continue;
+        if (fastCopy) {
+            uint32_t *d = SurfacePixel32(*target, visible.left, y);
+            const uint32_t *row = reinterpret_cast<const uint32_t *>(SurfaceRow(*s, sy[j]));
+            for (int i = 0; i < vw; ++i)
+                if (sx[i] >= 0) d[i] = row[sx[i]] & 0x00FFFFFFu;
+            continue;
+        }
+        for (int i = 0; i < vw; ++i) {
+            int x = visible.left + i;
+            if (usesSource && sx[i] < 0) continue;
+            if (colourDest) {
+                uint32_t sv = 0;
+                if (usesSource) {
+                    sv = SourceColour(*s, sx[i], sy[j], dc);
+                    if (q.transparent) {
+                        if (sv != q.transparentRgb) *SurfacePixel32(*target, x, y) = sv;
+                        continue;
+                    }
+                }
+                uint32_t *d = SurfacePixel32(*target, x, y);
+                *d = ApplyRop3(q.rop, patternRgb, sv, *d) & 0x00FFFFFFu;
+            } else {
+                int sb = 0;
+                if (usesSource) {
+                    if (q.transparent) {
+                        uint32_t sv = SourceColour(*s, sx[i], sy[j], dc);
+                        if (sv != q.transparentRgb)
+                            SurfaceSetBit(*target, x, y, SourceBit(*s, sx[i], sy[j], *target, srcBkRgb));
+                        continue;
+                    }
+                    sb = SourceBit(*s, sx[i], sy[j], *target, srcBkRgb);
+                }
+                int db = SurfaceBit(*target, x, y);
+                SurfaceSetBit(*target, x, y,
+                              static_cast<int>(ApplyRop3(q.rop, patternBit ? ~0u : 0u,
+                                                         sb ? ~0u : 0u, db ? ~0u : 0u) & 1u));
+            }
+        }
+    }
+    return true;
+}
+
+BlitSource SourceOfDc(PlatformDc *src) {
+    BlitSource b;
+    if (!src) return b;
+    b.surface = GdiTarget(src);
+    b.offset = GdiOffset(src);
+    b.bkColour = src->state.bkColour;
+    return b;
+}
+
+}  // namespace
+
+BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, int xSrc, int ySrc,
+            DWORD rop) {
+    PlatformDc *dc = GdiDc(destHandle);
+    if (!dc) return FALSE;
+    uint32_t r = RopIndex(rop);
+    PlatformDc *src = nullptr;
+    if (RopUsesSource(r)) {
+        src = GdiDc(srcHandle);
+        if (!src || !GdiTarget(src)) return FALSE;
+    }
+    BlitRequest q{x, y, width, height, xSrc, ySrc, width, height, r};
+    return Blit(dc, q, SourceOfDc(src)) ? TRUE : FALSE;
+}
+
+BOOL StretchBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, int xSrc,
+                int ySrc, int widthSrc, int heightSrc, DWORD rop) {
+    PlatformDc *dc = GdiDc(destHandle);
+    if (!dc) return FALSE;
+    uint32_t r = RopIndex(rop);
+    PlatformDc *src = nullptr;
+    if (RopUsesSource(r)) {
+        src = GdiDc(srcHandle);
+        if (!src || !GdiTarget(src)) return FALSE;
+    }
+    BlitRequest q{x, y, width, height, xSrc, ySrc, widthSrc, heightSrc, r};
+    return Blit(dc, q, SourceOfDc(src)) ? TRUE : FALSE;
+}
+
+BOOL PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop) {
+    PlatformDc *dc = GdiDc(handle);
+    if (!dc) return FALSE;
+    uint32_t r = RopIndex(rop);
+    if (RopUsesSource(r)) return FALSE;
+    BlitRequest q{x, y, width, height, 0, 0, width, height, r};
+    return Blit(dc, q, BlitSource{}) ? TRUE : FALSE;
+}
+
+BOOL TransparentImage(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, int xSrc,
+                      int ySrc, int widthSrc, int heightSrc, COLORREF transparent) {
+    PlatformDc *dc = GdiDc(destHandle);
+    PlatformDc *src = GdiDc(srcHandle);
+    if (!dc || !src || !GdiTarget(src)) return FALSE;
+    BlitRequest q{x, y, width, height, xSrc, ySrc, widthSrc, heightSrc, 0xCC, true,
+                  ColorRefToRgb(transparent)};
+    return Blit(dc, q, SourceOfDc(src)) ? TRUE : FALSE;
+}
+
+BOOL TransparentImage(HDC destHandle, int x, int y, int width, int height, HBITMAP srcBitmap,
+                      int xSrc, int ySrc, int widthSrc, int heightSrc, COLORREF transparent) {
+    PlatformDc *dc = GdiDc(destHandle);
+    GdiBitmap *bm = GdiBitmapFrom(srcBitmap);
+    if (!dc || !bm) return FALSE;
+    BlitSource src;
+    src.surface = &bm->surface;
+    BlitRequest q{x, y, width, height, xSrc, ySrc, widthSrc, heightSrc, 0xCC, true,
+                  ColorRefToRgb(transparent)};
+    return Blit(dc, q, src) ? TRUE : FALSE;
+}
+
+COLORREF SetPixel(HDC handle, int x, int y, COLORREF colour) {
+    PlatformDc *dc = GdiDc(handle);
+    if (!dc) return CLR_INVALID;
+    Surface *s = GdiTarget(dc);
+    POINT o = GdiOffset(dc);
+    POINT p{x + o.x, y + o.y};
+    RECT clip = GdiDeviceClip(dc);
+    if (!s || !PtInRect(&clip, p)) return CLR_INVALID;
+    SurfaceSet(*s, p.x, p.y, ColorRefToRgb(colour));
+    return RgbToColorRef(SurfaceGet(*s, p.x, p.y));
+}
+
+COLORREF GetPixel(HDC handle, int x, int y) {
+    PlatformDc *dc = GdiDc(handle);
+    if (!dc) return CLR_INVALID;
+    Surface *s = GdiTarget(dc);
+    POINT o = GdiOffset(dc);
+    POINT p{x + o.x, y + o.y};
+    RECT clip = GdiDeviceClip(dc);
+    if (!s || !PtInRect(&clip, p)) return CLR_INVALID;
+    return RgbToColorRef(SurfaceGet(*s, p.x, p.y));
+}

@@ -1,0 +1,435 @@
+// Lines and shapes: MoveToEx/LineTo, Polyline, Polygon, Rectangle, Ellipse, RoundRect, FillRect,
+// FrameRect, InvertRect, DrawFocusRect.
+//
+// Pixel rules:
+// - A line covers the Bresenham points from its start up to, not including, its end. A pen of
+//   width w > 1 widens every point into a run across the line, centred on it (offsets -w/2 to
+//   w - 1 - w/2), so a vertical line at x with w = 4 covers x - 2 .. x + 1.
+// - A shape's box is [left, right) x [top, bottom): its right and bottom edges are left out. The
+//   outline is the band between the box and the box inset by the pen width (a wide pen centred on
+//   the one-pixel outline); the brush fills the inset box. An ellipse covers the pixels whose
+//   centres lie inside the ellipse inscribed in its box.
+// - A polygon fills the pixels whose centres lie inside it (alternate or winding rule), then the
+//   pen outlines it through every vertex.
+#include "platform/gdi_internal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// One drawing call's view of its DC: target, device clip and logical-to-device offset.
+struct Painter {
+    Surface *s = nullptr;
+    RECT clip{0, 0, 0, 0};
+    POINT off{0, 0};
+
+    bool Begin(PlatformDc *dc) {
+        s = GdiTarget(dc);
+        if (!s) return false;
+        clip = GdiDeviceClip(dc);
+        off = GdiOffset(dc);
+        return true;
+    }
+    bool Empty() const { return RectEmpty(clip); }
+
+    void Span(int y, int x0, int x1, uint32_t rgb) {
+        if (y < clip.top || y >= clip.bottom) return;
+        x0 = std::max(x0, static_cast<int>(clip.left));
+        x1 = std::min(x1, static_cast<int>(clip.right));
+        if (x0 < x1) SurfaceFillSpan(*s, y, x0, x1, rgb);
+    }
+    void InvertSpan(int y, int x0, int x1) {
+        if (y < clip.top || y >= clip.bottom) return;
+        x0 = std::max(x0, static_cast<int>(clip.left));
+        x1 = std::min(x1, static_cast<int>(clip.right));
+        if (x0 < x1) SurfaceInvertSpan(*s, y, x0, x1);
+    }
+    void Plot(int x, int y, uint32_t rgb) {
+        if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+            SurfaceSet(*s, x, y, rgb);
+    }
+};
+
+bool PenVisible(const GdiPen *pen) { return pen && pen->style != PS_NULL; }
+bool BrushVisible(const GdiBrush *brush) { return brush && brush->style != BS_NULL; }
+
+// PS_DASH: 6 pixels on, 3 off, counted along the major axis.
+constexpr int kDashOn = 6, kDashPeriod = 9;
+
+// Line from (x0, y0) to (x1, y1) in device pixels, leaving out the end point. `dashPhase`
+// carries the dash pattern from one segment of a polyline to the next.
+void DrawLine(Painter &p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, const GdiPen &pen,
+              int *dashPhase) {
+    int64_t dx = x1 - x0, dy = y1 - y0;
+    int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    int64_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    bool xMajor = adx >= ady;
+    int64_t n = xMajor ? adx : ady;  // points drawn: 0 .. n - 1
+    if (n == 0) return;
+    int64_t minor = xMajor ? ady : adx;
+    int64_t major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
+    int64_t majorStep = xMajor ? sx : sy, minorStep = xMajor ? sy : sx;
+    int64_t lo = xMajor ? p.clip.left : p.clip.top, hi = xMajor ? p.clip.right : p.clip.bottom;
+    int64_t clo = xMajor ? p.clip.top : p.clip.left, chi = xMajor ? p.clip.bottom : p.clip.right;
+
+    int run = 1;
+    if (pen.width > 1) {
+        double len = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+        run = static_cast<int>(std::floor(pen.width * len / static_cast<double>(n) + 0.5));
+        if (run < 1) run = 1;
+    }
+    int64_t runStart = -(run / 2);
+
+    // Points whose major coordinate lies inside the clip.
+    int64_t i0, i1;
+    if (majorStep > 0) {
+        i0 = lo - major0;
+        i1 = hi - major0;
+    } else {
+        i0 = major0 - hi + 1;
+        i1 = major0 - lo + 1;
+    }
+    i0 = std::max<int64_t>(i0, 0);
+    i1 = std::min<int64_t>(i1, n);
+    uint32_t rgb = ColorRefToRgb(pen.colour);
+    bool dashed = pen.style == PS_DASH;
+    for (int64_t i = i0; i < i1; ++i) {
+        if (dashed && ((*dashPhase + i) % kDashPeriod) >= kDashOn) continue;
+        int64_t ma = major0 + majorStep * i;
+        // 128-bit: coordinates may span the whole 32-bit range.
+        int64_t mi = minor0 + minorStep * static_cast<int64_t>((static_cast<__int128>(2 * i) * minor + n) /
+                                                               (static_cast<__int128>(2) * n));
+        int64_t a = mi + runStart, b = mi + runStart + run;  // minor-axis run [a, b)
+        if (b <= clo || a >= chi) continue;
+        a = std::max(a, clo);
+        b = std::min(b, chi);
+        if (xMajor) {
+            for (int64_t y = a; y < b; ++y) p.Plot(static_cast<int>(ma), static_cast<int>(y), rgb);
+        } else {
+            p.Span(static_cast<int>(ma), static_cast<int>(a), static_cast<int>(b), rgb);
+        }
+    }
+    if (dashed) *dashPhase = static_cast<int>((*dashPhase + n) % kDashPeriod);
+}
+
+// --- Boxes with rounded corners (rectangles, ellipses, round rectangles) ----------------------
+
+struct RoundBox {
+    int64_t left, top, right, bottom;  // [left, right) x [top, bottom)
+    double cornerW, cornerH;           // corner ellipse diameters (0: square corners)
+};
+
+RoundBox MakeBox(int64_t l, int64_t t, int64_t r, int64_t b, double cw, double ch) {
+    RoundBox box{l, t, r, b, cw, ch};
+    double w = static_cast<double>(r - l), h = static_cast<double>(b - t);
+    if (box.cornerW > w) box.cornerW = w;
+    if (box.cornerH > h) box.cornerH = h;
+    if (box.cornerW < 0) box.cornerW = 0;
+    if (box.cornerH < 0) box.cornerH = 0;
+    return box;
+}
+
+// Pixels [*xa, *xb) of row y inside the box; false when the row misses it.
+bool BoxRow(const RoundBox &box, int64_t y, int64_t *xa, int64_t *xb) {
+    if (box.right <= box.left || y < box.top || y >= box.bottom) return false;
+    double rx = box.cornerW / 2, ry = box.cornerH / 2;
+    *xa = box.left;
+    *xb = box.right;
+    if (rx <= 0 || ry <= 0) return true;
+    double yc = static_cast<double>(y) + 0.5;
+    double top = static_cast<double>(box.top) + ry, bottom = static_cast<double>(box.bottom) - ry;
+    double dy = yc < top ? top - yc : (yc > bottom ? yc - bottom : 0.0);
+    if (dy == 0.0) return true;
+    double q = 1.0 - (dy / ry) * (dy / ry);
+    if (q < 0) return false;
+    double hx = rx * std::sqrt(q);
+    double left = static_cast<double>(box.left) + rx - hx;
+    double right = static_cast<double>(box.right) - rx + hx;
+    *xa = std::max(box.left, static_cast<int64_t>(std::ceil(left - 0.5)));
+    *xb = std::min(box.right, static_cast<int64_t>(std::floor(right - 0.5)) + 1);
+    return *xa < *xb;
+}
+
+// Draws a shape whose box is (l, t, r, b) in device pixels: outline with the pen, inside with the
+// brush. `roundW/H` are the corner diameters of the one-pixel outline (-1: an ellipse).
+void DrawBoxShape(Painter &p, PlatformDc *dc, int64_t l, int64_t t, int64_t r, int64_t b,
+                  double roundW, double roundH) {
+    if (r < l) std::swap(l, r);
+    if (b < t) std::swap(t, b);
+    GdiPen *pen = dc->state.pen;
+    GdiBrush *brush = dc->state.brush;
+    bool outline = PenVisible(pen);
+    bool fill = BrushVisible(brush);
+    int w = outline ? pen->width : 0;
+    // The outline band: centred on the one-pixel outline, so it reaches w/2 outward.
+    int64_t grow = w > 0 ? w / 2 : 0;
+    int64_t ol = l - grow, ot = t - grow;
+    int64_t orr = w > 0 ? r - 1 - grow + w : r, ob = w > 0 ? b - 1 - grow + w : b;
+    double ocw = roundW < 0 ? static_cast<double>(orr - ol) : roundW + (w > 1 ? w - 1 : 0);
+    double och = roundH < 0 ? static_cast<double>(ob - ot) : roundH + (w > 1 ? w - 1 : 0);
+    RoundBox outer = MakeBox(ol, ot, orr, ob, ocw, och);
+    RoundBox inner = MakeBox(ol + w, ot + w, orr - w, ob - w,
+                             roundW < 0 ? static_cast<double>(orr - ol - 2 * w) : ocw - 2 * w,
+                             roundH < 0 ? static_cast<double>(ob - ot - 2 * w) : och - 2 * w);
+    uint32_t penRgb = outline ? ColorRefToRgb(pen->colour) : 0;
+    uint32_t brushRgb = fill ? ColorRefToRgb(brush->colour) : 0;
+    int64_t y0 = std::max<int64_t>(outer.top, p.clip.top);
+    int64_t y1 = std::min<int64_t>(outer.bottom, p.clip.bottom);
+    for (int64_t y = y0; y < y1; ++y) {
+        int64_t oa, ob2;
+        if (!BoxRow(outer, y, &oa, &ob2)) continue;
+        int64_t ia = oa, ib = ob2;
+        bool in = w == 0 || BoxRow(inner, y, &ia, &ib);
+        if (in) {
+            ia = std::max(ia, oa);
+            ib = std::min(ib, ob2);
+            if (ia >= ib) in = false;
+        }
+        auto span = [&](int64_t a, int64_t c, uint32_t rgb) {
+            a = std::max<int64_t>(a, p.clip.left);
+            c = std::min<int64_t>(c, p.clip.right);
+            if (a < c) SurfaceFillSpan(*p.s, static_cast<int>(y), static_cast<int>(a),
+                                       static_cast<int>(c), rgb);
+        };
+        if (!in) {
+            if (outline) span(oa, ob2, penRgb);
+            continue;
+        }
+        if (outline) {
+            span(oa, ia, penRgb);
+            span(ib, ob2, penRgb);
+        }
+        if (fill) span(ia, ib, brushRgb);
+    }
+}
+
+// --- Polygons --------------------------------------------------------------------------------
+
+void FillPolygon(Painter &p, const std::vector<POINT> &pts, int mode, uint32_t rgb) {
+    if (pts.size() < 3) return;
+    int64_t minY = pts[0].y, maxY = pts[0].y;
+    for (const POINT &pt : pts) {
+        minY = std::min<int64_t>(minY, pt.y);
+        maxY = std::max<int64_t>(maxY, pt.y);
+    }
+    minY = std::max<int64_t>(minY, p.clip.top);
+    maxY = std::min<int64_t>(maxY, p.clip.bottom);
+    struct Crossing { double x; int dir; };
+    std::vector<Crossing> xs;
+    size_t n = pts.size();
+    for (int64_t y = minY; y < maxY; ++y) {
+        xs.clear();
+        double yc = static_cast<double>(y) + 0.5;
+        for (size_t i = 0; i < n; ++i) {
+            const POINT &a = pts[i];
+            const POINT &b = pts[(i + 1) % n];
+            if (a.y == b.y) continue;
+            int64_t lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+            if (y < lo || y >= hi) continue;
+            double t = (yc - a.y) / static_cast<double>(static_cast<int64_t>(b.y) - a.y);
+            xs.push_back({a.x + t * static_cast<double>(static_cast<int64_t>(b.x) - a.x),
+                          b.y > a.y ? 1 : -1});
+        }
+        std::sort(xs.begin(), xs.end(), [](const Crossing &u, const Crossing &v) { return u.x < v.x; });
+        int winding = 0;
+        for (size_t k = 0; k + 1 < xs.size(); ++k) {
+            winding += xs[k].dir;
+            bool inside = mode == WINDING ? winding != 0 : (k % 2) == 0;
+            if (!inside) continue;
+            double xa = std::ceil(xs[k].x - 0.5), xb = std::ceil(xs[k + 1].x - 0.5);
+            xa = std::max(xa, static_cast<double>(p.clip.left));
+            xb = std::min(xb, static_cast<double>(p.clip.right));
+            if (xa < xb) SurfaceFillSpan(*p.s, static_cast<int>(y), static_cast<int>(xa),
+                                         static_cast<int>(xb), rgb);
+        }
+    }
+}
+
+// Joins of a wide polyline: a disc of the pen's width on the vertex.
+void DrawJoin(Painter &p, int64_t x, int64_t y, const GdiPen &pen) {
+    if (pen.width < 3) return;
+    int64_t l = x - pen.width / 2, t = y - pen.width / 2;
+    RoundBox disc = MakeBox(l, t, l + pen.width, t + pen.width, pen.width, pen.width);
+    uint32_t rgb = ColorRefToRgb(pen.colour);
+    for (int64_t row = std::max<int64_t>(t, p.clip.top);
+         row < std::min<int64_t>(t + pen.width, p.clip.bottom); ++row) {
+        int64_t a, b;
+        if (BoxRow(disc, row, &a, &b)) p.Span(static_cast<int>(row), static_cast<int>(a), static_cast<int>(b), rgb);
+    }
+}
+
+void Outline(Painter &p, PlatformDc *dc, const POINT *pts, int count, bool closed) {
+    GdiPen *pen = dc->state.pen;
+    if (!PenVisible(pen) || count < 2) return;
+    int phase = 0;
+    int segments = closed ? count : count - 1;
+    for (int i = 0; i < segments; ++i) {
+        const POINT &a = pts[i];
+        const POINT &b = pts[(i + 1) % count];
+        DrawLine(p, int64_t{a.x} + p.off.x, int64_t{a.y} + p.off.y, int64_t{b.x} + p.off.x,
+                 int64_t{b.y} + p.off.y, *pen, &phase);
+        if (i > 0 || closed) DrawJoin(p, int64_t{a.x} + p.off.x, int64_t{a.y} + p.off.y, *pen);
+    }
+}
+
+// Brush handles may also be a system colour index + 1, as window classes give them.
+GdiBrush *BrushArg(HBRUSH handle) {
+    uintptr_t v = reinterpret_cast<uintptr_t>(handle);
+    if (v >= 1 && v <= 32) return GdiBrushFrom(GetSysColorBrush(static_cast<int>(v - 1)));
+    return GdiBrushFrom(handle);
+}
+
+}  // namespace
+
+BOOL MoveToEx(HDC handle, int x, int y, POINT *previous) {
+    PlatformDc *dc = GdiDc(handle);
+    if (!dc) return FALSE;
+    if (previous) *previous = dc->state.current;
+    dc->state.current = POINT{x, y};
+    return TRUE;
+}
+
+BOOL LineTo(HDC handle, int x, int y) {
+    PlatformDc *dc = GdiDc(handle);
+    if (!dc) return FALSE;
+    Painter p;
+    POINT from = dc->state.current;
+    dc->state.current = POINT{x, y};
+    if (!p.Begin(dc)) return FALSE;
+    if (p.Empty() || !PenVisible(dc->state.pen)) return TRUE;
+    int phase = 0;
+    DrawLine(p, int64_t{from.x} + p.off.x, int64_t{from.y} + p.off.y, int64_t{x} + p.off.x,
+             int64_t{y} + p.off.y, *dc->state.pen, &phase);
+    return TRUE;
+}
+
+BOOL Polyline(HDC handle, const POINT *points, int count) {
+    PlatformDc *dc = GdiDc(handle);
+    if (!dc || !points || count < 2) return FALSE;
+    Painter p;
+    if (!p.Begin(dc)) return FALSE;
+    if (p.Empty()) return TRUE;
+    Outline(p, dc, points, count, false);
+    return TRUE;
+}
+
+BOOL Polygon(HDC handle, const POINT *points, int count) {
+    PlatformDc *dc = GdiDc(handle);
+    if (!dc || !points || count < 2) return FALSE;
+    Painter p;
+    if (!p.Begin(dc)) return FALSE;
+    if (p.Empty()) return TRUE;
+    if (BrushVisible(dc->state.brush)) {
+        std::vector<POINT> pts(points, points + count);
+        for (POINT &pt : pts) {
+            pt.x += p.off.x;
+            pt.y += p.off.y;
+        }
+        FillPolygon(p, pts, dc->state.polyFillMode, ColorRefToRgb(dc->state.brush->colour));
+    }
+    Outline(p, dc, points, count, true);
+    return TRUE;
+}
+
+BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
+    PlatformDc *dc = GdiDc(handle);
+    if (!dc) return FALSE;
+    Painter p;
+    if (!p.Begin(dc)) return FALSE;
+    if (p.Empty()) return TRUE;
+    DrawBoxShape(p, dc, int64_t{left} + p.off.x, int64_t{top} + p.off.y, int64_t{right} + p.off.x,
+                 int64_t{bottom} + p.off.y, 0, 0);
+    return TRUE;
+}
+
+BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
+    PlatformDc *dc = GdiDc(handle);
+    if (!dc) return FALSE;
+    Painter p;
+    if (!p.Begin(dc)) return FALSE;
+    if (p.Empty()) return TRUE;
+    DrawBoxShape(p, dc, int64_t{left} + p.off.x, int64_t{top} + p.off.y, int64_t{right} + p.off.x,
+                 int64_t{bottom} + p.off.y, -1, -1);
+    return TRUE;
+}
+
+BOOL RoundRect(HDC handle, int left, int top, int right, int bottom, int ellipseWidth,
+               int ellipseHeight) {
+    PlatformDc *dc = GdiDc(handle);
+    if (!dc) return FALSE;
+    Painter p;
+    if (!p.Begin(dc)) return FALSE;
+    if (p.Empty()) return TRUE;
+    DrawBoxShape(p, dc, int64_t{left} + p.off.x, int64_t{top} + p.off.y, int64_t{right} + p.off.x,
+                 int64_t{bottom} + p.off.y, std::max(ellipseWidth, 0), std::max(ellipseHeight, 0));
+    return TRUE;
+}
+
+int FillRect(HDC handle, const RECT *rect, HBRUSH brushHandle) {
+    PlatformDc *dc = GdiDc(handle);
+    GdiBrush *brush = BrushArg(brushHandle);
+    if (!dc || !rect || !brush) return 0;
+    Painter p;
+    if (!p.Begin(dc)) return 0;
+    if (!BrushVisible(brush)) return 1;
+    RECT r{rect->left + p.off.x, rect->top + p.off.y, rect->right + p.off.x, rect->bottom + p.off.y};
+    r = RectIntersect(r, p.clip);
+    uint32_t rgb = ColorRefToRgb(brush->colour);
+    for (int y = r.top; y < r.bottom; ++y) SurfaceFillSpan(*p.s, y, r.left, r.right, rgb);
+    return 1;
+}
+
+int FrameRect(HDC handle, const RECT *rect, HBRUSH brushHandle) {
+    PlatformDc *dc = GdiDc(handle);
+    GdiBrush *brush = BrushArg(brushHandle);
+    if (!dc || !rect || !brush) return 0;
+    Painter p;
+    if (!p.Begin(dc)) return 0;
+    if (!BrushVisible(brush) || IsRectEmpty(rect)) return 1;
+    int l = rect->left + p.off.x, t = rect->top + p.off.y;
+    int r = rect->right + p.off.x, b = rect->bottom + p.off.y;
+    uint32_t rgb = ColorRefToRgb(brush->colour);
+    p.Span(t, l, r, rgb);
+    if (b - 1 > t) p.Span(b - 1, l, r, rgb);
+    for (int y = t + 1; y < b - 1; ++y) {
+        p.Span(y, l, l + 1, rgb);
+        if (r - 1 > l) p.Span(y, r - 1, r, rgb);
+    }
+    return 1;
+}
+
+BOOL InvertRect(HDC handle, const RECT *rect) {
+    PlatformDc *dc = GdiDc(handle);
+    if (!dc || !rect) return FALSE;
+    Painter p;
+    if (!p.Begin(dc)) return FALSE;
+    RECT r{rect->left + p.off.x, rect->top + p.off.y, rect->right + p.off.x, rect->bottom + p.off.y};
+    r = RectIntersect(r, p.clip);
+    for (int y = r.top; y < r.bottom; ++y) SurfaceInvertSpan(*p.s, y, r.left, r.right);
+    return TRUE;
+}
+
+BOOL DrawFocusRect(HDC handle, const RECT *rect) {
+    PlatformDc *dc = GdiDc(handle);
+    if (!dc || !rect) return FALSE;
+    Painter p;
+    if (!p.Begin(dc)) return FALSE;
+    if (IsRectEmpty(rect)) return TRUE;
+    int l = rect->left + p.off.x, t = rect->top + p.off.y;
+    int r = rect->right + p.off.x, b = rect->bottom + p.off.y;
+    // Every other pixel of the frame, so drawing it twice restores the picture.
+    auto dot = [&](int x, int y) {
+        if (((x - l) + (y - t)) % 2 == 0) p.InvertSpan(y, x, x + 1);
+    };
+    for (int x = l; x < r; ++x) {
+        dot(x, t);
+        if (b - 1 > t) dot(x, b - 1);
+    }
+    for (int y = t + 1; y < b - 1; ++y) {
+        dot(l, y);
+        if (r - 1 > l) dot(r - 1, y);
+    }
+    return TRUE;
+}
