@@ -250,7 +250,7 @@ int WSALookupServiceNextW(HANDLE lookup, DWORD flags, DWORD *bufferLength, WSAQU
         csaddr->LocalAddr.iSockaddrLength = sizeof(SOCKADDR_BTH);
         csaddr->RemoteAddr.lpSockaddr = reinterpret_cast<SOCKADDR *>(remote);
         csaddr->RemoteAddr.iSockaddrLength = sizeof(SOCKADDR_BTH);
-        csaddr->iSocketType = SOCK_STREAM;
+        csaddr->iSocketType = 1;  // a stream socket
         csaddr->iProtocol = BTHPROTO_RFCOMM;
         results->dwNumberOfCsAddrs = 1;
         results->lpcsaBuffer = csaddr;

@@ -62,7 +62,7 @@ enum : DWORD {
     LUP_RES_SERVICE = 0x8000, LUP_RETURN_ALL = 0x0FF0,
 };
 
-enum : int { AF_BTH = 32, BTHPROTO_RFCOMM = 3, SOCK_STREAM = 1 };
+enum : int { AF_BTH = 32, BTHPROTO_RFCOMM = 3 };
 
 struct SOCKADDR { unsigned short sa_family; char sa_data[14]; };
 #pragma pack(push, 1)
@@ -79,7 +79,7 @@ struct SOCKET_ADDRESS { SOCKADDR *lpSockaddr; int iSockaddrLength; };
 struct CSADDR_INFO {
     SOCKET_ADDRESS LocalAddr;
     SOCKET_ADDRESS RemoteAddr;   // a SOCKADDR_BTH of the device
-    int iSocketType;
+    int iSocketType;             // 1: a stream socket
     int iProtocol;
 };
 struct BLOB { ULONG cbSize; BYTE *pBlobData; };

@@ -27,7 +27,7 @@ struct Library {
 
 template <typename F>
 FARPROC AsFarProc(F *f) {
-    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(f));
+    return reinterpret_cast<FARPROC>(f);
 }
 
 const Export kCoreDll[] = {

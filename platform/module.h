@@ -7,7 +7,8 @@
 #pragma once
 #include "platform/types.h"
 
-typedef intptr_t (*FARPROC)();
+// The generic function pointer: casting it to the real type draws no warning.
+typedef void (*FARPROC)();
 
 // Returns the module, or null with ERROR_MOD_NOT_FOUND for a library that is not in the table.
 // Each successful load needs one FreeLibrary.
