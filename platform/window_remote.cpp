@@ -80,12 +80,25 @@ bool MakeDirs(const std::string &path) {
     return true;
 }
 
+void RemoveEntries();
+
+// The registry folder of the profile in force. A changed runtime folder (tests do that) moves
+// this process's entries and socket there.
 bool EnsureDirLocked() {
     RemoteState &r = Remote();
-    if (r.dirFd >= 0) return true;
     const std::string &runtime = PlatformProfile().runtime;
     if (runtime.empty()) return false;
-    r.dir = runtime + "/windows";
+    std::string dir = runtime + "/windows";
+    if (r.dirFd >= 0 && dir == r.dir) return true;
+    if (r.dirFd >= 0) {
+        RemoveEntries();
+        if (r.listening) shutdown(r.listenFd, SHUT_RDWR);
+        r.listening = false;
+        close(r.dirFd);
+        r.dirFd = -1;
+        r.found.clear();
+    }
+    r.dir = dir;
     if (!MakeDirs(r.dir)) return false;
     r.dirFd = open(r.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     return r.dirFd >= 0;
@@ -159,7 +172,9 @@ void StartListenerLocked() {
     }
     r.listenFd = fd;
     r.listening = true;
-    std::atexit(RemoveEntries);
+    static bool atExitSet = false;
+    if (!atExitSet) std::atexit(RemoveEntries);
+    atExitSet = true;
     std::thread(Listen, fd).detach();
 }
 
