@@ -18,17 +18,17 @@ const uint32_t kBlack = 0x000000;     // arrow-key marker
 const uint32_t kMagenta = 0xC800A0;   // cross at the last stylus point
 const uint32_t kWhite = 0xFFFFFF;
 
-struct Run {
+struct Played {
     ProcessResult result;
     PngImage shot;
     bool shotRead = false;
 };
 
 // Plays `script` (with a final `shot screen.png`) in a fresh sandbox.
-Run PlayDemo(const Sandbox &box, const std::string &script, int dpi = 96, bool shot = true) {
+Played PlayDemo(const Sandbox &box, const std::string &script, int dpi = 96, bool shot = true) {
     std::string profile = box.WriteProfile(dpi);
     std::string path = box.Write("script.txt", script + (shot ? "\nshot screen.png\n" : "\n"));
-    Run run;
+    Played run;
     run.result = RunProcess({RunnerPath(), "--device", profile, "--out", box.File("out"), "--demo", path});
     if (shot) run.shotRead = ReadPng(box.File("out/screen.png"), run.shot);
     return run;
@@ -50,7 +50,7 @@ class ShotSize : public testing::TestWithParam<ShotCase> {};
 TEST_P(ShotSize, WritesTheScreenAtTheProfileSize) {
     const ShotCase &c = GetParam();
     Sandbox box;
-    Run run = PlayDemo(box, "# nothing but the first paint", c.dpi);
+    Played run = PlayDemo(box, "# nothing but the first paint", c.dpi);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     ASSERT_TRUE(run.shotRead) << run.result.err;
     EXPECT_EQ(run.shot.width, c.width);
@@ -85,7 +85,7 @@ class InputReachesWindow : public testing::TestWithParam<InputCase> {};
 TEST_P(InputReachesWindow, AndTheShotShowsIt) {
     const InputCase &c = GetParam();
     Sandbox box;
-    Run run = PlayDemo(box, c.script);
+    Played run = PlayDemo(box, c.script);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     ASSERT_TRUE(run.shotRead);
     for (const PixelCheck &p : c.checks) {
@@ -120,8 +120,8 @@ TEST(ScriptRunner, SameScriptGivesSameBytes) {
         "key RIGHT\n"
         "wait 1000\n";
     Sandbox first, second;
-    Run a = PlayDemo(first, script);
-    Run b = PlayDemo(second, script);
+    Played a = PlayDemo(first, script);
+    Played b = PlayDemo(second, script);
     ASSERT_EQ(a.result.exitCode, 0) << a.result.err;
     ASSERT_EQ(b.result.exitCode, 0) << b.result.err;
     EXPECT_EQ(a.result.out, b.result.out);
@@ -142,7 +142,7 @@ std::vector<std::pair<long long, std::string>> Clocks(const std::string &out) {
 
 TEST(ScriptRunner, WaitAdvancesTheDumpedClock) {
     Sandbox box;
-    Run run = PlayDemo(box, "dump\nwait 1500\ndump\nwait 60000\ndump", 96, false);
+    Played run = PlayDemo(box, "dump\nwait 1500\ndump\nwait 60000\ndump", 96, false);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     auto clocks = Clocks(run.result.out);
     ASSERT_EQ(clocks.size(), 3u) << run.result.out;
@@ -155,7 +155,7 @@ TEST(ScriptRunner, WaitAdvancesTheDumpedClock) {
 
 TEST(ScriptRunner, DumpIsOneJsonLineWithTheScreen) {
     Sandbox box;
-    Run run = PlayDemo(box, "dump", 192, false);
+    Played run = PlayDemo(box, "dump", 192, false);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     std::string first = run.result.out.substr(0, run.result.out.find('\n'));
     EXPECT_EQ(first.front(), '{');
@@ -178,11 +178,13 @@ class ScriptErrors : public testing::TestWithParam<ErrorCase> {};
 TEST_P(ScriptErrors, ReportTheLineAndExit2) {
     const ErrorCase &c = GetParam();
     Sandbox box;
-    Run run = PlayDemo(box, c.script, 96, false);
+    Played run = PlayDemo(box, c.script, 96, false);
     EXPECT_EQ(run.result.exitCode, 2);
     std::string where = box.File("script.txt") + ":" + std::to_string(c.line) + ": ";
     EXPECT_NE(run.result.err.find(where + c.message), std::string::npos) << run.result.err;
-    if (!c.ranBefore) EXPECT_EQ(run.result.out, "");
+    if (!c.ranBefore) {
+        EXPECT_EQ(run.result.out, "");
+    }
     EXPECT_EQ(run.result.out.find("exit "), std::string::npos) << run.result.out;
 }
 
@@ -204,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScriptRunner, ShotIntoAMissingFolderIsAnError) {
     Sandbox box;
-    Run run = PlayDemo(box, "shot no/such/folder/x.png", 96, false);
+    Played run = PlayDemo(box, "shot no/such/folder/x.png", 96, false);
     EXPECT_EQ(run.result.exitCode, 2);
     EXPECT_NE(run.result.err.find("script.txt:1: shot: cannot write"), std::string::npos) << run.result.err;
 }

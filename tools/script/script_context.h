@@ -13,3 +13,7 @@ ScriptContext &ScriptContextState();
 
 // UTF-8 of a wide string (invalid code points become U+FFFD).
 std::string ScriptUtf8(const wchar_t *text);
+
+// Ends the script as failed (exit code 2): prints "SCRIPT:LINE: message" and ends the program.
+// For mistakes noticed after their line ran (an answer that does not fit its message box).
+void ScriptFail(int line, const std::string &message);

@@ -70,6 +70,17 @@ bool MakeFolders(const std::string &path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+}  // namespace
+
+void ScriptFail(int line, const std::string &message) {
+    if (runner.failed) return;
+    ReportLineError(line, message);
+    runner.failed = true;
+    PostQuitMessage(kExitScriptError);
+}
+
+namespace {
+
 // The idle hook: the program is settled, play one command.
 void PlayNextCommand() {
     if (runner.completed || runner.failed) {
@@ -93,11 +104,7 @@ void PlayNextCommand() {
     context.raw = line.raw;
     std::string error;
     ScriptCommandFn run = FindScriptCommand(line.command);
-    if (!run(line.args, error)) {
-        ReportLineError(line.number, line.command + ": " + (error.empty() ? "failed" : error));
-        runner.failed = true;
-        PostQuitMessage(kExitScriptError);
-    }
+    if (!run(line.args, error)) ScriptFail(line.number, line.command + ": " + (error.empty() ? "failed" : error));
 }
 
 bool ReadFile(const std::string &path, std::string &text) {
@@ -206,6 +213,11 @@ int main(int argc, char **argv) {
         else
             std::fprintf(stderr, "satrova-script: the program ended after line %d; %zu commands not played\n",
                          context.line, runner.lines.size() - runner.next);
+    }
+    if (!runner.failed && ScriptPendingAnswers() > 0) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "satrova-script: %zu queued answers were not used by a message box\n",
+                     ScriptPendingAnswers());
     }
     if (!runner.failed) ScriptPrintLine("exit " + std::to_string(code));
     ScriptRemoveMessageBoxLog();

@@ -5,11 +5,17 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "platform/ui/msgbox.h"
+#include "tools/script/script_context.h"
 #include "tools/script/script_registry.h"
 
 namespace {
 
-std::deque<int> answers;
+struct QueuedAnswer {
+    int id;
+    int line;  // the `answer` line, for an answer that does not fit its box
+};
+std::deque<QueuedAnswer> answers;
 
 struct AnswerName {
     const char *name;
@@ -28,13 +34,13 @@ bool RunAnswer(const std::vector<std::string> &args, std::string &error) {
     }
     for (const AnswerName &a : kAnswers) {
         if (args[0] == a.name) {
-            answers.push_back(a.id);
+            answers.push_back({a.id, ScriptCurrentLine()});
             return true;
         }
     }
     int id = 0;
     if (ScriptParseInt(args[0], id) && id > 0) {
-        answers.push_back(id);
+        answers.push_back({id, ScriptCurrentLine()});
         return true;
     }
     error = "unknown answer \"" + args[0] + "\" (IDOK, IDCANCEL, IDYES, IDNO)";
@@ -42,6 +48,29 @@ bool RunAnswer(const std::vector<std::string> &args, std::string &error) {
 }
 
 ScriptCommandRegistration answerCommand("answer", RunAnswer);
+
+const char *NameOfAnswer(int id) {
+    for (const AnswerName &a : kAnswers)
+        if (a.id == id) return a.name;
+    return "?";
+}
+
+int OnMessageBox(HWND, const wchar_t *text, const wchar_t *caption, UINT type) {
+    ScriptPrintLine(ScriptMessageBoxLine(ScriptUtf8(caption ? caption : L"Error"),
+                                         PlatformMessageBoxIconName(type),
+                                         PlatformMessageBoxButtonsName(type), ScriptUtf8(text)));
+    int first = PlatformMessageBoxFirstButton(type);
+    if (answers.empty()) return first;
+    QueuedAnswer answer = answers.front();
+    answers.pop_front();
+    for (int button : PlatformMessageBoxButtons(type))
+        if (button == answer.id) return answer.id;
+    // The caller would get an answer its box cannot give: a mistake in the script.
+    ScriptFail(answer.line, std::string("answer: ") + NameOfAnswer(answer.id) +
+                                " does not fit a message box with buttons " +
+                                PlatformMessageBoxButtonsName(type));
+    return first;
+}
 
 }  // namespace
 
@@ -51,15 +80,7 @@ std::string ScriptMessageBoxLine(const std::string &caption, const std::string &
            " buttons=" + buttons + " text=\"" + ScriptEscapeText(text) + "\"";
 }
 
-bool ScriptTakeAnswer(int &id) {
-    if (answers.empty()) return false;
-    id = answers.front();
-    answers.pop_front();
-    return true;
-}
-
 size_t ScriptPendingAnswers() { return answers.size(); }
 
-// FIXME: connect to the UI kit's message-box hook once platform/ui provides it.
-void ScriptInstallMessageBoxLog() {}
-void ScriptRemoveMessageBoxLog() {}
+void ScriptInstallMessageBoxLog() { PlatformSetMessageBoxHook(OnMessageBox); }
+void ScriptRemoveMessageBoxLog() { PlatformSetMessageBoxHook(nullptr); }

@@ -15,7 +15,5 @@ void ScriptRemoveMessageBoxLog();
 std::string ScriptMessageBoxLine(const std::string &caption, const std::string &icon,
                                  const std::string &buttons, const std::string &text);
 
-// The next answer of the queue (IDOK ...), or false when it is empty.
-bool ScriptTakeAnswer(int &id);
 // Answers queued and not used yet.
 size_t ScriptPendingAnswers();
