@@ -63,6 +63,10 @@ struct FontEngine {
     std::map<std::tuple<std::string, int, long, bool, bool>, std::shared_ptr<FontInstance>> instances;
 
     FontEngine() { fontconfigReady = FcInit() == FcTrue; }
+    // Fontconfig keeps its configuration where the leak checker cannot see it; hand it back.
+    ~FontEngine() {
+        if (fontconfigReady) FcFini();
+    }
 };
 
 FontEngine &Engine() {
