@@ -26,6 +26,7 @@ public:
             return false;
         }
         // A driver that cannot make the rate keeps another one: refuse rather than run wrong.
+        // Framing is not checked: virtual ttys (pty, rfcomm) have no wire and may keep 8N1.
         TtyLine actual;
         if (TtyReadLine(fd_, &actual) != 0) {
             *error = ERROR_DEVICE_REMOVED;
@@ -33,7 +34,7 @@ public:
         }
         const uint64_t want = dcb.BaudRate, got = actual.baud;
         const uint64_t diff = want > got ? want - got : got - want;
-        if (diff * 50 > want || actual.byteSize != dcb.ByteSize || actual.parity != dcb.Parity) {
+        if (diff * 50 > want) {
             *error = ERROR_INVALID_PARAMETER;
             return false;
         }

@@ -210,10 +210,12 @@ std::string Be32(uint32_t v) {
     return s;
 }
 
-// A PNG signature and a well-formed IHDR claiming the size, then nothing.
+// A PNG signature, a well-formed IHDR claiming the size and an empty IDAT: a reader that
+// allocated the pixels before looking at the size would try width x height.
 std::string PngHeaderClaiming(uint32_t width, uint32_t height) {
     std::string ihdr = "IHDR" + Be32(width) + Be32(height) + std::string("\x08\x02\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + ihdr + Be32(Crc32(ihdr));
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + ihdr + Be32(Crc32(ihdr)) + Be32(0) + "IDAT" +
+           Be32(Crc32("IDAT")) + Be32(0) + "IEND" + Be32(Crc32("IEND"));
 }
 
 std::string CorruptJpegHeader() {

@@ -125,14 +125,15 @@ protected:
 
 TEST_F(GpsdPort, DeliversTheReceiversSentencesAndNoJson) {
     const std::set<std::string> expected = LogSentences();
-    ASSERT_EQ(expected.size(), 8u);
+    ASSERT_EQ(expected.size(), 7u);  // eight lines, the GSA twice
     std::set<std::string> seen;
     std::vector<std::string> lines = ReadLines([&](const std::vector<std::string> &got) {
         for (const std::string &l : got) seen.insert(l);
         return seen.size() >= expected.size() || got.size() > 200;
     });
     EXPECT_EQ(seen, expected);
-    for (const std::string &l : lines) EXPECT_EQ(l[0], '$') << l;
+    // Nothing but the log's own sentences: no JSON reports, nothing gpsd made up.
+    for (const std::string &l : lines) EXPECT_EQ(expected.count(l), 1u) << l;
 }
 
 TEST_F(GpsdPort, AStoppedGpsdIsAVanishedDevice) {
