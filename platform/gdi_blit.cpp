@@ -61,6 +61,14 @@ bool Blit(PlatformDc *dc, const BlitRequest &q, const BlitSource &src) {
     RECT visible = RectIntersect(dest, GdiDeviceClip(dc));
     if (RectEmpty(visible)) return true;
 
+    // Solid fills on colour: whole spans.
+    if (!usesSource && target->bpp == 32 && (q.rop == 0xF0 || q.rop == 0x00 || q.rop == 0xFF)) {
+        uint32_t rgb = q.rop == 0xF0 ? patternRgb : (q.rop == 0xFF ? 0xFFFFFFu : 0u);
+        for (int y = visible.top; y < visible.bottom; ++y)
+            SurfaceFillSpan(*target, y, visible.left, visible.right, rgb);
+        return true;
+    }
+
     // Source column and row of every visible destination column and row (-1: outside).
     int vw = visible.right - visible.left, vh = visible.bottom - visible.top;
     std::vector<int> sx, sy;

@@ -98,5 +98,6 @@ enum : UINT {
 // (underlined; "&&" is one '&') unless DT_NOPREFIX. DT_END_ELLIPSIS shortens a line that does not
 // fit to end in "...". Text is clipped to `rect` unless DT_NOCLIP. DT_CALCRECT draws nothing and
 // sets rect->right and rect->bottom to the extent of the text (the width kept for DT_WORDBREAK).
-// Returns the height of the text (0 on failure).
+// Returns the height of the text; with DT_VCENTER or DT_BOTTOM, the offset from rect->top to the
+// bottom of the text. 0 on failure.
 int DrawTextW(HDC dc, LPCWSTR text, int count, RECT *rect, UINT format);
