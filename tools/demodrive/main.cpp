@@ -126,7 +126,7 @@ int main(int argc, char **argv) {
         fix.year = 2007;
         fix.valid = valid;
         fix.latitude = here.latitude + errorNorth / kMetresPerDegreeLatitude;
-        fix.longitude = here.longitude + errorEast / (kMetresPerDegreeLatitude * std::cos(here.latitude * M_PI / 180));
+        fix.longitude = here.longitude + errorEast / (kMetresPerDegreeLatitude * std::cos(here.latitude * 3.14159265358979323846 / 180));
         fix.altitude = here.altitude + errorUp;
         double shown = speed + (speed > 0.5 ? random.Signed() * 0.08 : 0.0);
         fix.speedKnots = (shown > 0 ? shown : 0) * kKnotsPerMetrePerSecond;
