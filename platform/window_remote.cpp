@@ -35,7 +35,6 @@ struct RemoteState {
     int dirFd = -1;
     int listenFd = -1;
     bool listening = false;
-    bool stopped = false;
     std::vector<RemoteWindow> found;
 };
 
@@ -160,7 +159,7 @@ void Listen(int fd) {
 
 void StartListenerLocked() {
     RemoteState &r = Remote();
-    if (r.listening || r.stopped) return;
+    if (r.listening) return;
     sockaddr_un addr;
     if (!SocketAddress(getpid(), &addr)) return;
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -182,7 +181,7 @@ void StartListenerLocked() {
 
 void WmPublishWindowsLocked() {
     RemoteState &r = Remote();
-    if (r.stopped || !EnsureDirLocked()) return;
+    if (!EnsureDirLocked()) return;
     StartListenerLocked();
     std::string text;
     for (Window *w : WmTopLevel()) {
@@ -288,7 +287,6 @@ void WmRemoteShutdown() {
     RemoveEntries();
     if (r.listening) shutdown(r.listenFd, SHUT_RDWR);
     r.listening = false;
-    r.stopped = true;
 }
 
 HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
