@@ -1,4 +1,4 @@
-// Clock and screen commands: wait MS, shot FILE.png, dump.
+// Clock and screen commands: wait MS, shot FILE.png, rotate, dump.
 #include <string>
 #include <vector>
 
@@ -34,6 +34,17 @@ bool RunShot(const std::vector<std::string> &args, std::string &error) {
     return WriteScreenPng(ScriptOutputPath(name), PlatformScreenPixels(), w, h, w, error);
 }
 
+// Turns the device a quarter: the screen's width and height swap, full-screen windows follow and
+// every top-level window gets the setting change, as when the user rotates the handheld.
+bool RunRotate(const std::vector<std::string> &args, std::string &error) {
+    if (!args.empty()) {
+        error = "rotate takes no arguments";
+        return false;
+    }
+    PlatformRotateScreen();
+    return true;
+}
+
 bool RunDump(const std::vector<std::string> &args, std::string &error) {
     if (!args.empty()) {
         error = "dump takes no arguments";
@@ -45,6 +56,7 @@ bool RunDump(const std::vector<std::string> &args, std::string &error) {
 
 ScriptCommandRegistration waitCommand("wait", RunWait);
 ScriptCommandRegistration shotCommand("shot", RunShot);
+ScriptCommandRegistration rotateCommand("rotate", RunRotate);
 ScriptCommandRegistration dumpCommand("dump", RunDump);
 
 }  // namespace
