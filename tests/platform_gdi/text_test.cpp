@@ -38,7 +38,7 @@ TEST(GdiText, CellHeightsAndMetrics) {
         int emHeight;        // tmHeight - tmInternalLeading when cellHeight is -1
     };
     const Case cases[] = {{13, 13, 0}, {26, 26, 0}, {20, 20, 0}, {8, 8, 0}, {60, 60, 0},
-                          {-12, -1, 12}, {-30, -1, 30}};
+                          {3, 3, 0}, {1, 1, 0}, {-12, -1, 12}, {-30, -1, 30}};
     for (const Case &c : cases) {
         Canvas canvas(4, 4);
         Selected font(canvas.dc(), MakeFont(c.lfHeight));
@@ -49,11 +49,23 @@ TEST(GdiText, CellHeightsAndMetrics) {
         }
         else EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, c.emHeight) << c.lfHeight;
         EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight) << c.lfHeight;
-        EXPECT_GT(tm.tmAscent, tm.tmDescent) << c.lfHeight;
+        EXPECT_GE(tm.tmAscent, tm.tmDescent) << c.lfHeight;
         EXPECT_GT(tm.tmAveCharWidth, 0) << c.lfHeight;
         EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth) << c.lfHeight;
         EXPECT_GE(tm.tmInternalLeading, 0);
         EXPECT_EQ(Extent(canvas.dc(), L"Ag").cy, tm.tmHeight) << c.lfHeight;
+    }
+}
+
+TEST(GdiText, AbsurdHeightsStillGiveAWorkingFont) {
+    for (LONG height : {100000L, -100000L}) {
+        Canvas canvas(20, 20);
+        Selected font(canvas.dc(), MakeFont(height));
+        TEXTMETRICW tm{};
+        ASSERT_TRUE(GetTextMetricsW(canvas.dc(), &tm));
+        EXPECT_GT(tm.tmHeight, 0);
+        EXPECT_LE(tm.tmHeight, 4096);
+        EXPECT_TRUE(TextOutW(canvas.dc(), 0, 0, L"8", 1));
     }
 }
 
