@@ -25,9 +25,15 @@ Registry &Ports() {
 class SerialHandle final : public PlatformKernelObject {
 public:
     explicit SerialHandle(std::shared_ptr<PortCore> core) : core_(std::move(core)) {}
-    BOOL Read(void *buffer, DWORD size, DWORD *done) override { return core_->Read(buffer, size, done); }
+    // The port's insides are held for the whole call: a read still waiting when another thread
+    // closes the handle returns (ERROR_INVALID_HANDLE) instead of running on freed memory.
+    BOOL Read(void *buffer, DWORD size, DWORD *done) override {
+        std::shared_ptr<PortCore> core = core_;
+        return core->Read(buffer, size, done);
+    }
     BOOL Write(const void *buffer, DWORD size, DWORD *done) override {
-        return core_->Write(buffer, size, done);
+        std::shared_ptr<PortCore> core = core_;
+        return core->Write(buffer, size, done);
     }
     void Close() override {
         {
