@@ -32,7 +32,9 @@ struct PlatformBackend {
     // Virtual clock only: the UI thread's GetMessageW found nothing to do and the program is
     // settled (see settle.h). The script runner plays its next command here: inject input,
     // PlatformAdvanceClock, take a shot, or post the quit. If it returns having done nothing,
-    // GetMessageW calls it again.
+    // GetMessageW calls it again. It is called from whichever GetMessageW is waiting, so it can be
+    // re-entered from a modal loop that something it dispatched (PlatformSettle,
+    // PlatformAdvanceClock) started.
     void (*idle)();
     void (*setCursor)(PlatformCursor cursor);
     // The backlight requirement: keep the screen from blanking while held.

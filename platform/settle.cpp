@@ -139,6 +139,7 @@ bool WaitCounted(SettlePoint &point, std::unique_lock<std::mutex> &lock,
 // background is settled it steps the clock towards the next deadline itself.
 bool WaitStepping(SettlePoint &point, std::unique_lock<std::mutex> &lock,
                   const std::function<bool()> &ready, uint64_t deadline) {
+    auto giveUp = std::chrono::steady_clock::now() + kSafetyNet;
     for (;;) {
         if (ready()) return true;
         if (deadline != ~0ull && PlatformNowMs() >= deadline) return false;
@@ -148,7 +149,12 @@ bool WaitStepping(SettlePoint &point, std::unique_lock<std::mutex> &lock,
         w.cv->wait_for(lock, kUiPoll);
         SettleAccess::Unlink(point, &w);
         if (ready()) return true;
-        if (!SettleBackgroundSettled()) continue;
+        if (!SettleBackgroundSettled()) {
+            // A thread stuck outside any settle point must not freeze time for good.
+            if (std::chrono::steady_clock::now() < giveUp) continue;
+            std::fprintf(stderr, "satrova: background threads did not settle; the clock moves on\n");
+        }
+        giveUp = std::chrono::steady_clock::now() + kSafetyNet;
         uint64_t next = std::min(SettleNextDeadline(), deadline);
         if (next == ~0ull) continue;  // nothing timed anywhere: only another thread can help
         lock.unlock();

@@ -165,7 +165,7 @@ enum : UINT {
 #define HWND_NOTOPMOST (reinterpret_cast<HWND>(static_cast<intptr_t>(-2)))
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL BringWindowToTop(HWND hwnd);
-// The topmost visible, enabled window under a screen point (children included).
+// The topmost visible window under a screen point (children included), enabled or not.
 HWND WindowFromPoint(POINT point);
 
 // Visibility, enabling, activation, focus.

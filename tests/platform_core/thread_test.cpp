@@ -88,6 +88,29 @@ TEST_F(ThreadTest, CriticalSectionIsRecursiveAndABlockedThreadCountsAsSettled) {
     DeleteCriticalSection(&gLock);
 }
 
+DWORD HoldWhileSleeping(void *) {
+    EnterCriticalSection(&gLock);
+    ++gEntered;
+    Sleep(300);
+    LeaveCriticalSection(&gLock);
+    return 0;
+}
+
+TEST_F(ThreadTest, UiBlockedOnALockHeldByASleepingThreadLetsTimePass) {
+    gEntered = 0;
+    InitializeCriticalSection(&gLock);
+    HANDLE thread = CreateThread(nullptr, 0, HoldWhileSleeping, nullptr, 0, nullptr);
+    ASSERT_TRUE(SettleWaitIdle());
+    ASSERT_EQ(gEntered, 1);
+    DWORD before = GetTickCount();
+    EnterCriticalSection(&gLock);  // only the holder's Sleep ending frees it
+    EXPECT_EQ(GetTickCount() - before, 300u);
+    LeaveCriticalSection(&gLock);
+    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    DeleteCriticalSection(&gLock);
+}
+
 TEST_F(ThreadTest, AutoResetEventReleasesOneWaitAndManualStaysSet) {
     HANDLE autoEvent = CreateEventW(nullptr, FALSE, TRUE, nullptr);
     EXPECT_EQ(WaitForSingleObject(autoEvent, 0), WAIT_OBJECT_0);
