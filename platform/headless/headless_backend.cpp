@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/timefmt.h"
+
 namespace {
 
 // The hooks run on the UI thread, the records may be read from another (a test's helper thread).
@@ -11,6 +13,8 @@ std::atomic<int> presents{0};
 std::atomic<int> raises{0};
 
 bool Init() {
+    // Local time is the profile's zone, not the host's, so every run shows the same clock.
+    PlatformApplyTimeZone();
     cursor = PLATFORM_CURSOR_ARROW;
     screenSaverInhibited = false;
     presents = 0;

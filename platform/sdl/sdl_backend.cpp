@@ -26,6 +26,8 @@ struct SdlState {
     int height = 0;
     int scale = 1;
     bool stylusDown = false;
+    POINT stylus = {0, 0};  // where the stylus last was (device pixels)
+    bool frameDirty = false;  // the texture holds pixels not shown yet
 } sdl;
 
 std::atomic<bool> ready{false};
@@ -45,6 +47,7 @@ void FitScale() {
 }
 
 void Redraw() {
+    sdl.frameDirty = false;
     if (!sdl.renderer || !sdl.texture) return;
     SDL_RenderClear(sdl.renderer);
     SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
@@ -104,8 +107,7 @@ bool Init() {
         SDL_Quit();
         return false;
     }
-    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
     if (!sdl.renderer || !MakeTexture(sdl.width, sdl.height)) {
         std::fprintf(stderr, "satrova: cannot draw into the window: %s\n", SDL_GetError());
         if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
@@ -154,7 +156,8 @@ void Present(const uint32_t *pixels, int width, int height, RECT dirty) {
     SDL_Rect area = {dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
     SDL_UpdateTexture(sdl.texture, &area, pixels + static_cast<size_t>(dirty.top) * width + dirty.left,
                       width * static_cast<int>(sizeof(uint32_t)));
-    Redraw();
+    // Shown when the program next waits, so a burst of paints costs one frame.
+    sdl.frameDirty = true;
 }
 
 // The program's main window: the active window's top-level owner.
@@ -165,6 +168,7 @@ HWND MainWindow() {
     return hwnd;
 }
 
+// Window pixels to device pixels; a stylus dragged off the window stays on the screen's edge.
 void StylusPoint(int windowX, int windowY, int &x, int &y) {
     x = windowX / sdl.scale;
     y = windowY / sdl.scale;
@@ -172,6 +176,15 @@ void StylusPoint(int windowX, int windowY, int &x, int &y) {
     if (y < 0) y = 0;
     if (x >= sdl.width) x = sdl.width - 1;
     if (y >= sdl.height) y = sdl.height - 1;
+    sdl.stylus = {x, y};
+}
+
+// A button released while another window had the pointer never reaches us: lift the stylus
+// where it was, so the program does not see it held forever.
+void LiftStylus() {
+    if (!sdl.stylusDown) return;
+    sdl.stylusDown = false;
+    PlatformInjectStylusUp(sdl.stylus.x, sdl.stylus.y);
 }
 
 void HandleKey(const SDL_KeyboardEvent &key) {
@@ -221,7 +234,9 @@ void HandleEvent(const SDL_Event &e) {
     }
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            Redraw();
+            sdl.frameDirty = true;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            LiftStylus();
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -261,6 +276,7 @@ void HandleEvent(const SDL_Event &e) {
 
 void WaitEvents(DWORD timeoutMs) {
     if (!ready) return;
+    if (sdl.frameDirty) Redraw();
     SDL_Event e;
     int got;
     if (timeoutMs == INFINITE) got = SDL_WaitEvent(&e);
@@ -268,6 +284,8 @@ void WaitEvents(DWORD timeoutMs) {
     if (!got) return;
     HandleEvent(e);
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    // An expose with nothing else to do would otherwise wait for the next event.
+    if (sdl.frameDirty) Redraw();
 }
 
 void Wake() {

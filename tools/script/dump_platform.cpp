@@ -1,5 +1,6 @@
 // Dump sections of the platform itself: "screen" and "clock".
 #include <cstdio>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -18,16 +19,22 @@ void WriteScreen(JsonWriter &out) {
     out.EndObject();
 }
 
-// {"tickCount":3000,"localTime":"2007-01-19 15:30:48.000"}
-void WriteClock(JsonWriter &out) {
-    SYSTEMTIME t = {};
-    GetLocalTime(&t);
+std::string TimeText(const SYSTEMTIME &t) {
     char text[64];
     std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u", t.wYear, t.wMonth,
                   t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
+    return text;
+}
+
+// {"tickCount":3000,"localTime":"2007-01-19 15:30:48.000","systemTime":"2007-01-19 14:30:48.000"}
+void WriteClock(JsonWriter &out) {
+    SYSTEMTIME local = {}, system = {};
+    GetLocalTime(&local);
+    GetSystemTime(&system);
     out.BeginObject();
     out.Member("tickCount", static_cast<int64_t>(GetTickCount()));
-    out.Member("localTime", text);
+    out.Member("localTime", TimeText(local));
+    out.Member("systemTime", TimeText(system));
     out.EndObject();
 }
 
