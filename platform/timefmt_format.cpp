@@ -43,9 +43,10 @@ TimeLocale EnglishLocale() {
     return locale;
 }
 
-// The forms of a host locale: its names, and date orders taken from its short date format
-// (D_FMT): day first ("%d.%m.%Y") gives "dddd, d. MMMM yyyy" or "dddd d MMMM yyyy", year first
-// gives "yyyy MMMM d, dddd"... kept simple: the order of %d, %m and %Y/%y in D_FMT decides.
+// The forms of a host locale: its day and month names and AM/PM texts, and pictures chosen by the
+// order of day, month and year in its short date format (D_FMT): month first keeps the English
+// forms, day first gives "dddd, d. MMMM yyyy" (with '.') or "dddd, d MMMM yyyy", year first
+// "yyyy MMMM d, dddd". A 12-hour time format (T_FMT) keeps "h:mm:ss tt", else "HH:mm:ss".
 TimeLocale HostLocale(locale_t host) {
     TimeLocale locale = EnglishLocale();
     auto text = [&](nl_item item) { return PlatformUtf8ToWide(nl_langinfo_l(item, host)); };
