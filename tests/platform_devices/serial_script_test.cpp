@@ -120,3 +120,35 @@ TEST_F(ScriptPort, ClosingThePortReleasesAWaitingReader) {
 }
 
 }  // namespace
+
+namespace {
+
+DWORD ReadTen(void *param) {
+    HANDLE port = *static_cast<HANDLE *>(param);
+    char buffer[10];
+    DWORD n = 0;
+    if (ReadFile(port, buffer, sizeof buffer, &n, nullptr)) return n;
+    return GetLastError() == ERROR_INVALID_HANDLE ? 0xC105ED : 0xDEAD;
+}
+
+TEST_F(ScriptPort, ClosingThePortEndsAReadInProgress) {
+    COMMTIMEOUTS forever{0, 0, 0, 0, 0};  // wait for the whole count, however long
+    ASSERT_TRUE(SetCommTimeouts(port_, &forever));
+    HANDLE thread = CreateThread(nullptr, 0, ReadTen, &port_, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_TRUE(PlatformSettle());
+    Push(5, "12345");  // half of it: the read goes on waiting
+    ASSERT_TRUE(PlatformSettle());
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeThread(thread, &code));
+    EXPECT_EQ(code, STILL_ACTIVE);
+    HANDLE port = port_;
+    port_ = INVALID_HANDLE_VALUE;
+    ASSERT_TRUE(CloseHandle(port));
+    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    ASSERT_TRUE(GetExitCodeThread(thread, &code));
+    EXPECT_EQ(code, 0xC105EDu);
+    CloseHandle(thread);
+}
+
+}  // namespace
