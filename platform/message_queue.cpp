@@ -290,8 +290,13 @@ BOOL PeekMessageW(MSG *msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 BOOL WaitMessage() {
     ThreadQueue *q = WmCurrentQueue();
     WmLock lock(WmMutex());
-    WmHandleIncoming(lock, q);
+    // A handled sent message counts as news: the caller's loop may be done now.
+    if (!q->incoming.empty() || !q->raises.empty()) {
+        WmHandleIncoming(lock, q);
+        return TRUE;
+    }
     WaitForWork(lock, q, nullptr, 0, 0);
+    WmHandleIncoming(lock, q);
     return TRUE;
 }
 

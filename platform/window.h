@@ -226,7 +226,8 @@ enum : UINT { PM_NOREMOVE = 0x0000, PM_REMOVE = 0x0001, PM_NOYIELD = 0x0002 };
 // hwnd null = any window of this thread and thread messages; min/max 0 = any message.
 BOOL GetMessageW(MSG *msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL PeekMessageW(MSG *msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
-// Blocks until something is in this thread's queue.
+// Blocks until something is in this thread's queue; returns after handling messages sent to
+// this thread (they may have ended the caller's modal loop).
 BOOL WaitMessage();
 // WM_KEYDOWN of a character key (digits, letters, space, backspace, enter, escape) posts WM_CHAR.
 BOOL TranslateMessage(const MSG *msg);

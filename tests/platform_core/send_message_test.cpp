@@ -100,6 +100,19 @@ TEST_F(SendMessageTest, HandledInsideANestedModalLoop) {
     EXPECT_EQ(gModalDepth, 0);
 }
 
+TEST_F(SendMessageTest, WaitMessageReturnsOnceItHandledASentMessage) {
+    UINT_PTR timer = SetTimer(nullptr, 0, 5000, nullptr);
+    HANDLE sender = CreateThread(nullptr, 0, SendToUi, nullptr, 0, nullptr);
+    ASSERT_TRUE(SettleWaitIdle());
+    DWORD before = GetTickCount();
+    ASSERT_TRUE(WaitMessage());
+    EXPECT_EQ(gHandled, 1);
+    EXPECT_EQ(GetTickCount(), before);  // it did not go on waiting for the timer
+    EXPECT_EQ(WaitForSingleObject(sender, INFINITE), WAIT_OBJECT_0);
+    KillTimer(nullptr, timer);
+    CloseHandle(sender);
+}
+
 TEST_F(SendMessageTest, SameThreadSendCallsTheProcedureDirectly) {
     EXPECT_EQ(SendMessageW(gUiWindow, kAskUi, 1, 2), 3);
     EXPECT_EQ(gHandled, 1);
