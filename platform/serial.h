@@ -115,8 +115,10 @@ BOOL SetCommMask(HANDLE port, DWORD mask);
 // Fails with ERROR_DEVICE_REMOVED once the device has vanished: the way to notice a lost receiver.
 BOOL GetCommMask(HANDLE port, DWORD *mask);
 // Blocks until one of the mask's events happens (EV_RXCHAR: bytes are waiting; EV_ERR: a line
-// error), the mask is changed, the handle is closed or the device vanishes (FALSE, 2250).
-// `overlapped` must be null: overlapped waits are not supported.
+// error), the mask is changed, the handle is closed or the device vanishes (FALSE, 2250). Once a
+// vanished device has been reported, a further wait fails only after 1 s of platform time (or
+// at once when the mask changes or the handle is closed), so a reader looping on it does not spin
+// until it is stopped. `overlapped` must be null: overlapped waits are not supported.
 BOOL WaitCommEvent(HANDLE port, DWORD *events, void *overlapped);
 BOOL ClearCommError(HANDLE port, DWORD *errors, COMSTAT *status);
 // Queue sizes are advisory; the ports buffer what arrives.

@@ -259,6 +259,11 @@ BOOL PortCore::GetMask(DWORD *mask) {
 BOOL PortCore::WaitEvent(DWORD *events) {
     if (events) *events = 0;
     std::unique_lock<std::mutex> lock(mutex_);
+    if (vanished_ && !closed_ && vanishReported_) {
+        const uint64_t seq = maskSeq_;
+        settle_.Wait(lock, [&] { return closed_ || maskSeq_ != seq; }, kVanishedRetryMs);
+    }
+    if (vanished_) vanishReported_ = true;
     if (!UsableLocked(false)) return FALSE;
     if (mask_ == 0 || events == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -273,6 +278,7 @@ BOOL PortCore::WaitEvent(DWORD *events) {
     };
     for (;;) {
         const uint64_t nextDue = PumpLocked();
+        if (vanished_) vanishReported_ = true;
         if (!UsableLocked(false)) return FALSE;
         const DWORD ev = pending();
         if (ev) {

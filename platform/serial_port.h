@@ -85,6 +85,10 @@ public:
 
     // The receive queue holds at most this much; more is dropped with CE_RXOVER.
     static constexpr size_t kQueueLimit = 64 * 1024;
+    // After a vanished device has been reported once, a further WaitEvent waits this long (or
+    // until the mask changes or the handle is closed) before it fails again, so a reader that
+    // loops on its wait does not spin until it is stopped.
+    static constexpr uint64_t kVanishedRetryMs = 1000;
 
 private:
     // Mutex held. Pumps the device; returns when more will be due.
@@ -106,6 +110,7 @@ private:
     uint64_t abortSeq_ = 0;
     bool closed_ = false;
     bool vanished_ = false;
+    bool vanishReported_ = false;  // a WaitEvent has returned the vanishing once
     bool stopped_ = false;
 };
 

@@ -86,6 +86,18 @@ TEST_F(ScriptPort, AHangUpIsAVanishedDevice) {
     EXPECT_TRUE(GetCommMask(port_, &mask));
 }
 
+TEST_F(ScriptPort, AReaderLoopingOnAVanishedPortDoesNotSpin) {
+    PlatformScriptPortHangUp(5);
+    const uint64_t start = PlatformNowMs();
+    DWORD events = 0;
+    EXPECT_FALSE(WaitCommEvent(port_, &events, nullptr));  // told at once
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DEVICE_REMOVED));
+    EXPECT_EQ(PlatformNowMs(), start);
+    EXPECT_FALSE(WaitCommEvent(port_, &events, nullptr));  // then once a second
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DEVICE_REMOVED));
+    EXPECT_EQ(PlatformNowMs(), start + 1000);
+}
+
 DWORD ReadOneEvent(void *param) {
     HANDLE port = *static_cast<HANDLE *>(param);
     DWORD events = 0;
