@@ -55,9 +55,10 @@ enum : WORD { BN_CLICKED = 0 };
 
 // --- Drop-down list ("COMBOBOX" with CBS_DROPDOWNLIST) ----------------------------------------
 // A closed box shows the selected entry. A tap (or Enter, Space) drops the list below the box
-// (above it when there is no room); a tap on an entry selects it and closes the list; Up and
-// Down change the selection in a closed or open list. Every change the user makes notifies
-// CBN_SELCHANGE; CB_SETCURSEL does not.
+// (above it when there is no room); a tap on an entry selects it and closes the list. Left and
+// Right change the selection of a closed box, Up and Down that of an open list (and of a closed
+// box outside a dialog; in a dialog they move the focus). Enter closes an open list, Escape too.
+// Every change the user makes notifies CBN_SELCHANGE; CB_SETCURSEL does not.
 enum : DWORD { CBS_SIMPLE = 0x0001, CBS_DROPDOWN = 0x0002, CBS_DROPDOWNLIST = 0x0003,
                CBS_SORT = 0x0100 };
 enum : UINT {

@@ -56,5 +56,9 @@ enum : int {
 // result is the system small-icon list (a HIMAGELIST cast to DWORD_PTR), else nonzero on success.
 uintptr_t SHGetFileInfo(LPCWSTR path, DWORD attributes, SHFILEINFOW *info, UINT infoSize,
                         UINT flags);
+inline uintptr_t SHGetFileInfoW(LPCWSTR path, DWORD attributes, SHFILEINFOW *info, UINT infoSize,
+                                UINT flags) {
+    return SHGetFileInfo(path, attributes, info, infoSize, flags);
+}
 // The system small-icon list (the same handle SHGetFileInfo returns).
 HIMAGELIST PlatformSystemSmallIcons();
