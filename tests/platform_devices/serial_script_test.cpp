@@ -86,6 +86,23 @@ TEST_F(ScriptPort, AHangUpIsAVanishedDevice) {
     EXPECT_TRUE(GetCommMask(port_, &mask));
 }
 
+TEST_F(ScriptPort, AnOverflowingQueueIsALineError) {
+    const std::string flood(70000, 'x');
+    Push(5, flood);
+    DWORD events = 0;
+    ASSERT_TRUE(WaitCommEvent(port_, &events, nullptr));
+    EXPECT_EQ(events, static_cast<DWORD>(EV_RXCHAR | EV_ERR));
+    DWORD errors = 0;
+    COMSTAT stat{};
+    ASSERT_TRUE(ClearCommError(port_, &errors, &stat));
+    EXPECT_EQ(errors, static_cast<DWORD>(CE_RXOVER));
+    EXPECT_EQ(stat.cbInQue, 65536u);
+    ASSERT_TRUE(ClearCommError(port_, &errors, &stat));
+    EXPECT_EQ(errors, 0u);  // reported once
+    ASSERT_TRUE(WaitCommEvent(port_, &events, nullptr));
+    EXPECT_EQ(events, static_cast<DWORD>(EV_RXCHAR));
+}
+
 TEST_F(ScriptPort, AReaderLoopingOnAVanishedPortDoesNotSpin) {
     PlatformScriptPortHangUp(5);
     const uint64_t start = PlatformNowMs();
