@@ -7,6 +7,7 @@
 #include "nmea/link_hooks.h"
 #include "nmea/speed_alarm.h"
 #include "platform/strings.h"
+#include "platform/ui/dialog.h"
 #include "platform/window.h"
 #include "views/view_hooks.h"
 
@@ -34,13 +35,13 @@ void RefreshStatisticsTable(HWND dialog, const GpsFix &fix) {
     for (int i = 0; i < GPS_SATELLITE_SLOTS; i++) {
         const SatelliteEntry &s = fix.satellites[i];
         StatisticsCellText(s.prn, sizeof s.prn, text);
-        SetStatisticsCellText(dialog, STATS_PRN_CONTROL + i, text);
+        SetDlgItemTextW(dialog, STATS_PRN_CONTROL + i, text);
         StatisticsCellText(s.elevation, sizeof s.elevation, text);
-        SetStatisticsCellText(dialog, STATS_ELEVATION_CONTROL + i, text);
+        SetDlgItemTextW(dialog, STATS_ELEVATION_CONTROL + i, text);
         StatisticsCellText(s.azimuth, sizeof s.azimuth, text);
-        SetStatisticsCellText(dialog, STATS_AZIMUTH_CONTROL + i, text);
+        SetDlgItemTextW(dialog, STATS_AZIMUTH_CONTROL + i, text);
         StatisticsCellText(s.snr, sizeof s.snr, text);
-        SetStatisticsCellText(dialog, STATS_SNR_CONTROL + i, text);
+        SetDlgItemTextW(dialog, STATS_SNR_CONTROL + i, text);
     }
 }
 

@@ -1,6 +1,4 @@
 #include "views/view_hooks.h"
 
-// FIXME: stand-ins until the Satellite Statistics dialog exists.
+// FIXME: stand-in until the Satellite Statistics dialog exists.
 HWND SatelliteStatisticsDialog() { return nullptr; }
-
-void SetStatisticsCellText(HWND, int, const wchar_t *) {}

@@ -17,6 +17,9 @@
 #include "platform/backend.h"
 #include "platform/profile.h"
 #include "platform/sound.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/ui_internal.h"
 #include "platform/win.h"
 
 namespace {
@@ -143,6 +146,44 @@ TEST_F(FixUpdate, WithoutAValidFixNothingIsPlacedButTheViewRepaints) {
     int count = PlatformSoundCallCount();
     ASSERT_GE(count, 1);
     EXPECT_TRUE(PlatformSoundCallAt(count - 1).stop);
+}
+
+TEST_F(FixUpdate, StatisticsTableShowsEachSatelliteField) {
+    PlatformUiInit();
+    const int firsts[4] = {STATS_PRN_CONTROL, STATS_ELEVATION_CONTROL, STATS_AZIMUTH_CONTROL, STATS_SNR_CONTROL};
+    for (int column = 0; column < 4; column++) {
+        for (int i = 0; i < GPS_SATELLITE_SLOTS; i++) {
+            HWND cell = CreateWindowW(WC_STATICW, L"?", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window_,
+                                      reinterpret_cast<HMENU>(static_cast<intptr_t>(firsts[column] + i)),
+                                      GetModuleHandleW(nullptr), nullptr);
+            ASSERT_NE(cell, nullptr);
+        }
+    }
+    GpsFix fix;
+    ResetFix(&fix);
+    CopyText(fix.satellites[0].prn, "04");
+    CopyText(fix.satellites[0].elevation, "38");
+    CopyText(fix.satellites[0].azimuth, "065");
+    CopyText(fix.satellites[0].snr, "41");
+    CopyText(fix.satellites[1].prn, "10");
+    CopyText(fix.satellites[1].elevation, "4");
+    CopyText(fix.satellites[1].azimuth, "25");  // not tracked: empty SNR
+    RefreshStatisticsTable(window_, fix);
+    auto cell = [&](int id) {
+        wchar_t text[32];
+        GetDlgItemTextW(window_, id, text, 32);
+        return std::wstring(text);
+    };
+    EXPECT_EQ(cell(1052), L"04");
+    EXPECT_EQ(cell(1065), L"38");
+    EXPECT_EQ(cell(1078), L"065");
+    EXPECT_EQ(cell(1091), L"41");
+    EXPECT_EQ(cell(1053), L"10");
+    EXPECT_EQ(cell(1066), L"4");
+    EXPECT_EQ(cell(1079), L"25");
+    EXPECT_EQ(cell(1092), L"-");
+    EXPECT_EQ(cell(1063), L"-");  // slot 11, empty
+    EXPECT_EQ(cell(1102), L"-");
 }
 
 }  // namespace
