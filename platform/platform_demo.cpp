@@ -4,6 +4,7 @@
 
 #include "platform/gdi.h"
 #include "platform/text.h"
+#include "platform/ui/msgbox.h"
 #include "platform/window.h"
 
 namespace {
@@ -19,7 +20,19 @@ struct DemoState {
     bool inverted = false;  // Enter swaps the shape colours
     POINT marker = {0, 0};  // moved by the arrow keys
     UINT_PTR timer = 0;
+    int answer = 0;         // the last message box's result
 } demo;
+
+// The dot beside the key text: the last message box's answer.
+COLORREF AnswerColour(int answer) {
+    switch (answer) {
+    case IDYES: return RGB(0, 160, 60);
+    case IDNO: return RGB(220, 30, 30);
+    case IDOK: return RGB(0, 64, 200);
+    case IDCANCEL: return RGB(128, 128, 128);
+    default: return RGB(255, 255, 255);
+    }
+}
 
 void DrawShapes(HDC dc, const RECT &client, int unit) {
     int w = client.right - client.left;
@@ -115,6 +128,13 @@ void Paint(HWND hwnd) {
         DeleteObject(pen);
     }
 
+    if (demo.answer) {
+        HBRUSH dot = CreateSolidBrush(AnswerColour(demo.answer));
+        RECT r = {client.right - unit * 2, unit * 14, client.right - unit, unit * 15};
+        FillRect(dc, &r, dot);
+        DeleteObject(dot);
+    }
+
     SelectObject(dc, oldFont);
     DeleteObject(bold);
     DeleteObject(normal);
@@ -142,6 +162,13 @@ LRESULT DemoWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case VK_RIGHT: ++demo.marker.x; break;
         case VK_UP: --demo.marker.y; break;
         case VK_DOWN: ++demo.marker.y; break;
+        case VK_F8:
+            demo.answer = MessageBoxW(hwnd, L"Show the\tanswer \"now\"?\n(Yes or No)", L"Satrova",
+                                      MB_YESNO | MB_ICONQUESTION);
+            break;
+        case VK_TSOFT1:
+            demo.answer = MessageBoxW(hwnd, L"Soft key 1", L"Satrova", MB_OK | MB_ICONINFORMATION);
+            break;
         default: break;
         }
         InvalidateRect(hwnd, nullptr, FALSE);

@@ -111,6 +111,78 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"UpAtAPoint", "down 60 250\nup 70 240", {{60, 250, kMagenta, true}}}),
     [](const testing::TestParamInfo<InputCase> &info) { return std::string(info.param.name); });
 
+// The demo's F8 asks this; F1 shows "Soft key 1" with OK only.
+const char kQuestionLine[] =
+    "msgbox caption=\"Satrova\" icon=question buttons=yesno "
+    "text=\"Show the\\tanswer \\\"now\\\"?\\n(Yes or No)\"\n";
+
+struct MessageBoxCase {
+    const char *name;
+    const char *script;
+    const char *out;          // the whole output
+    uint32_t dot;             // the demo's answer dot (at 217, 217 on 240 x 320)
+};
+
+class MessageBoxes : public testing::TestWithParam<MessageBoxCase> {};
+
+TEST_P(MessageBoxes, PrintAndTakeTheQueuedAnswer) {
+    const MessageBoxCase &c = GetParam();
+    Sandbox box;
+    Played run = PlayDemo(box, c.script);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    std::string expected = c.out ? c.out : "";
+    if (!c.out) {
+        // One question line per F8.
+        for (size_t at = 0; (at = std::string(c.script).find("key F8", at)) != std::string::npos; ++at)
+            expected += kQuestionLine;
+        expected += "exit 0\n";
+    }
+    EXPECT_EQ(run.result.out, expected);
+    ASSERT_TRUE(run.shotRead);
+    EXPECT_EQ(Hex(run.shot.At(217, 217)), Hex(c.dot));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, MessageBoxes,
+    testing::Values(
+        MessageBoxCase{"NoAnswerTakesTheFirstButton", "key F8", nullptr, kGreen},
+        MessageBoxCase{"QueuedNo", "answer IDNO\nkey F8", nullptr, kRed},
+        MessageBoxCase{"AnswersInOrder", "answer IDNO\nanswer IDYES\nkey F8\nkey F8", nullptr, kGreen},
+        MessageBoxCase{"OkBox", "answer IDOK\nkey F1",
+                       "msgbox caption=\"Satrova\" icon=information buttons=ok text=\"Soft key 1\"\n"
+                       "exit 0\n",
+                       kBlue}),
+    [](const testing::TestParamInfo<MessageBoxCase> &info) { return std::string(info.param.name); });
+
+TEST(ScriptRunner, AnAnswerThatFitsNoButtonIsAnError) {
+    Sandbox box;
+    Played run = PlayDemo(box, "answer IDYES\nkey F1", 96, false);
+    EXPECT_EQ(run.result.exitCode, 2);
+    EXPECT_NE(run.result.err.find("script.txt:1: answer: IDYES does not fit a message box with buttons ok"),
+              std::string::npos)
+        << run.result.err;
+}
+
+TEST(ScriptRunner, UnusedAnswersAreNoted) {
+    Sandbox box;
+    Played run = PlayDemo(box, "answer IDOK\nanswer IDNO", 96, false);
+    EXPECT_EQ(run.result.exitCode, 0);
+    EXPECT_NE(run.result.err.find("2 queued answers were not used"), std::string::npos) << run.result.err;
+}
+
+TEST(ScriptRunner, RotateSwapsTheScreen) {
+    Sandbox box;
+    Played run = PlayDemo(box, "rotate\ndump");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    ASSERT_TRUE(run.shotRead);
+    EXPECT_EQ(run.shot.width, 320);
+    EXPECT_EQ(run.shot.height, 240);
+    EXPECT_NE(run.result.out.find("\"screen\":{\"width\":320,\"height\":240,"), std::string::npos)
+        << run.result.out;
+    // The demo window followed the screen: its band spans the new width.
+    EXPECT_EQ(Hex(run.shot.At(318, 1)), Hex(kBand));
+}
+
 TEST(ScriptRunner, SameScriptGivesSameBytes) {
     const char *script =
         "key ENTER\n"
@@ -131,12 +203,18 @@ TEST(ScriptRunner, SameScriptGivesSameBytes) {
     EXPECT_TRUE(pngA == pngB) << "the two screenshots differ";
 }
 
-// {"clock":{"tickCount":N,"localTime":"..."},...} -> (N, text)
-std::vector<std::pair<long long, std::string>> Clocks(const std::string &out) {
-    std::vector<std::pair<long long, std::string>> found;
-    std::regex clock("\"clock\":\\{\"tickCount\":([0-9]+),\"localTime\":\"([^\"]*)\"\\}");
+struct DumpedClock {
+    long long tickCount;
+    std::string localTime, systemTime;
+};
+
+// {"clock":{"tickCount":N,"localTime":"...","systemTime":"..."},...}
+std::vector<DumpedClock> Clocks(const std::string &out) {
+    std::vector<DumpedClock> found;
+    std::regex clock(
+        "\"clock\":\\{\"tickCount\":([0-9]+),\"localTime\":\"([^\"]*)\",\"systemTime\":\"([^\"]*)\"\\}");
     for (std::sregex_iterator it(out.begin(), out.end(), clock), end; it != end; ++it)
-        found.emplace_back(std::stoll((*it)[1]), (*it)[2]);
+        found.push_back({std::stoll((*it)[1]), (*it)[2], (*it)[3]});
     return found;
 }
 
@@ -146,11 +224,29 @@ TEST(ScriptRunner, WaitAdvancesTheDumpedClock) {
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     auto clocks = Clocks(run.result.out);
     ASSERT_EQ(clocks.size(), 3u) << run.result.out;
-    EXPECT_EQ(clocks[1].first - clocks[0].first, 1500);
-    EXPECT_EQ(clocks[2].first - clocks[1].first, 60000);
-    EXPECT_EQ(clocks[0].second, "2007-01-19 15:30:45.000");
-    EXPECT_EQ(clocks[1].second, "2007-01-19 15:30:46.500");
-    EXPECT_EQ(clocks[2].second, "2007-01-19 15:31:46.500");
+    EXPECT_EQ(clocks[1].tickCount - clocks[0].tickCount, 1500);
+    EXPECT_EQ(clocks[2].tickCount - clocks[1].tickCount, 60000);
+    EXPECT_EQ(clocks[0].localTime, "2007-01-19 15:30:45.000");
+    EXPECT_EQ(clocks[1].localTime, "2007-01-19 15:30:46.500");
+    EXPECT_EQ(clocks[2].localTime, "2007-01-19 15:31:46.500");
+    EXPECT_EQ(clocks[2].systemTime, "2007-01-19 15:31:46.500");
+}
+
+TEST(ScriptRunner, ClockRunsInTheProfilesZone) {
+    // The profile's start is local time; Berlin is an hour ahead of UTC in January.
+    Sandbox box;
+    std::string profile = box.WriteProfile(96);
+    std::string ini = ReadWholeFile(profile);
+    ini.replace(ini.find("zone = UTC"), 10, "zone = Europe/Berlin");
+    box.Write("device.ini", ini);
+    std::string script = box.Write("script.txt", "dump\n");
+    ProcessResult r = RunProcess({RunnerPath(), "--device", profile, "--demo", script},
+                                 {{"TZ", "America/New_York"}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto clocks = Clocks(r.out);
+    ASSERT_EQ(clocks.size(), 1u) << r.out;
+    EXPECT_EQ(clocks[0].localTime, "2007-01-19 15:30:45.000");
+    EXPECT_EQ(clocks[0].systemTime, "2007-01-19 14:30:45.000");
 }
 
 TEST(ScriptRunner, DumpIsOneJsonLineWithTheScreen) {
