@@ -2,6 +2,7 @@
 // these checks hold whatever the program shows.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ struct ShotCase {
     int dpi;
     int width, height;
 };
+void PrintTo(const ShotCase &c, std::ostream *os) { *os << "dpi " << c.dpi; }
+
 
 class ShotSize : public testing::TestWithParam<ShotCase> {};
 
@@ -79,6 +82,8 @@ struct InputCase {
     const char *script;
     std::vector<PixelCheck> checks;
 };
+void PrintTo(const InputCase &c, std::ostream *os) { *os << c.name; }
+
 
 class InputReachesWindow : public testing::TestWithParam<InputCase> {};
 
@@ -122,6 +127,8 @@ struct MessageBoxCase {
     const char *out;          // the whole output
     uint32_t dot;             // the demo's answer dot (at 217, 217 on 240 x 320)
 };
+void PrintTo(const MessageBoxCase &c, std::ostream *os) { *os << c.name; }
+
 
 class MessageBoxes : public testing::TestWithParam<MessageBoxCase> {};
 
@@ -268,6 +275,8 @@ struct ErrorCase {
     const char *message;
     bool ranBefore;  // commands before the bad line were played
 };
+void PrintTo(const ErrorCase &c, std::ostream *os) { *os << c.name; }
+
 
 class ScriptErrors : public testing::TestWithParam<ErrorCase> {};
 
@@ -312,6 +321,8 @@ struct UsageCase {
     std::vector<std::string> args;  // after the runner; "@" is replaced by the sandbox path
     const char *message;
 };
+void PrintTo(const UsageCase &c, std::ostream *os) { *os << c.name; }
+
 
 class RunnerUsage : public testing::TestWithParam<UsageCase> {};
 
