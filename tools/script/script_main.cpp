@@ -2,14 +2,16 @@
 //
 //   satrova-script [--device FILE.ini] [--out DIR] [--demo] SCRIPT
 //
-// --demo plays the script against the platform demo window instead of the program (the runner's
-// own tests use it, so they do not depend on what the program shows).
 // The program runs as it would on the device; whenever its user-interface thread has nothing to
 // do and every background thread waits, the runner plays the script's next command (see
-// script_registry.h). Output on stdout: message boxes as they appear, `dump` lines, and a final
-// "exit N". Exit status: the program's exit code; 0 when the script ended while the program
-// still ran (the runner then ends it); 2 for a usage error, an unreadable script or profile, an
-// unknown command or a bad argument (reported on stderr with the script's line number).
+// script_registry.h). --demo plays the script against the platform demo window instead (the
+// runner's own tests use it, so they do not depend on what the program shows).
+//
+// Output on stdout: message boxes as they appear, `dump` lines, and a final "exit N".
+// Exit status: the program's exit code; 0 when the script ended while the program still ran (the
+// runner then posts the quit); 2 for a usage error, an unreadable script or profile, an unknown
+// command or a bad argument (reported on stderr as SCRIPT:LINE: message); 3 when the program does
+// not end after the script.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -90,7 +92,7 @@ void PlayNextCommand() {
             std::fprintf(stderr, "satrova-script: the program does not end after the script\n");
             std::_Exit(3);
         }
-        PostQuitMessage(0);
+        PostQuitMessage(runner.failed ? kExitScriptError : 0);
         return;
     }
     if (runner.next >= runner.lines.size()) {
@@ -107,7 +109,7 @@ void PlayNextCommand() {
     if (!run(line.args, error)) ScriptFail(line.number, line.command + ": " + (error.empty() ? "failed" : error));
 }
 
-bool ReadFile(const std::string &path, std::string &text) {
+bool ReadScriptText(const std::string &path, std::string &text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream all;
@@ -154,7 +156,7 @@ int main(int argc, char **argv) {
     }
 
     std::string text;
-    if (!ReadFile(runner.scriptPath, text)) {
+    if (!ReadScriptText(runner.scriptPath, text)) {
         std::fprintf(stderr, "satrova-script: cannot read %s: %s\n", runner.scriptPath.c_str(),
                      std::strerror(errno));
         return kExitScriptError;
