@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/power.h"
+#include "platform/sound_sdl.h"
 #include "platform/timefmt.h"
 #include "platform/window.h"
 
@@ -122,6 +123,7 @@ bool Init() {
     wakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();
     PlatformSetTimeLocale(nullptr);
+    PlatformSdlSoundInstall();
     ready = true;
     SDL_EnableScreenSaver();
     ApplyScreenSaver(PlatformBacklightHeld());
@@ -132,6 +134,7 @@ bool Init() {
 void Shutdown() {
     if (!ready) return;
     ready = false;
+    PlatformSdlSoundShutdown();
     if (sdl.arrow) SDL_FreeCursor(sdl.arrow);
     if (sdl.wait) SDL_FreeCursor(sdl.wait);
     if (sdl.texture) SDL_DestroyTexture(sdl.texture);

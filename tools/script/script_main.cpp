@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -191,6 +192,16 @@ int main(int argc, char **argv) {
                      device ? device : "(SATROVA_DEVICE)");
         return kExitScriptError;
     }
+    // Scripts run side by side (tests); unless the profile names its own runtime folder, each
+    // run gets a private one so no run finds another's single-instance mutex or window.
+    std::string privateRuntime;
+    if (PlatformProfile().runtime == PlatformDefaultProfile().runtime) {
+        char pattern[] = "/tmp/satrova-script-XXXXXX";
+        if (mkdtemp(pattern)) {
+            privateRuntime = pattern;
+            PlatformMutableProfile().runtime = privateRuntime;
+        }
+    }
     PlatformHeadlessSetIdleHook(PlayNextCommand);
     PlatformSetBackend(PlatformHeadlessBackend());
     if (!PlatformStart()) {
@@ -224,5 +235,9 @@ int main(int argc, char **argv) {
     if (!runner.failed) ScriptPrintLine("exit " + std::to_string(code));
     ScriptRemoveMessageBoxLog();
     PlatformStop();
+    if (!privateRuntime.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(privateRuntime, ignored);
+    }
     return code;
 }
