@@ -29,7 +29,8 @@ extern HBITMAP alarmColumnBitmap;
 extern SIZE alarmColumnSize;          // 21 x 169 / 42 x 337
 
 // Records the sizes for `layoutUnit` and loads the eight bitmaps in this order: status icons,
-// world thumbnail, world picture, zoom icon, map buttons, button strip, launcher, alarm column.
+// world thumbnail, world picture, zoom icon, map buttons, button strip, launcher, alarm column
+// (a set loaded before is deleted first).
 // Returns 0, or the failure code of the first that fails: 0x08200a15, 0x08200a16, 0x08200a17,
 // 0x08200a18, 0x08200a28 (map buttons and button strip alike), 0x08200a29, 0x08200a2a.
 int LoadViewBitmaps(HINSTANCE instance, int layoutUnit);
