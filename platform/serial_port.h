@@ -117,7 +117,7 @@ private:
 // The DCB a freshly opened port reports: 8N1 at `baud`, binary, DTR and RTS on, no flow control.
 DCB PlatformDefaultDcb(DWORD baud);
 
-// Opens what a port specification names (a tty path, "replay:FILE", "script", "gpsd:HOST:PORT")
+// Opens what a port mapping names (a tty path, "replay:FILE", "script", "gpsd:HOST:PORT")
 // as COM index `origin.comIndex`. Null with *error set on failure.
 std::shared_ptr<PortCore> PlatformOpenPortSpec(const std::string &spec, PortOrigin origin, DWORD *error);
 
