@@ -18,6 +18,7 @@
 #include "platform/profile.h"
 #include "platform/settle.h"
 #include "platform/thread.h"
+#include "platform/strings_host.h"
 
 namespace {
 
@@ -56,29 +57,7 @@ std::map<std::string, std::weak_ptr<MutexCore>> &Names() {
     return *m;
 }
 
-std::string Utf8(LPCWSTR w) {
-    std::string out;
-    for (; *w; ++w) {
-        uint32_t c = static_cast<uint32_t>(*w);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string Utf8(LPCWSTR w) { return PlatformWideToUtf8(w); }
 
 // Any name becomes a safe file name: hex of its bytes, or a hash of them when that is too long.
 std::string FileNameFor(const std::string &name) {

@@ -22,6 +22,7 @@
 
 #include "platform/profile.h"
 #include "platform/window_internal.h"
+#include "platform/strings_host.h"
 
 namespace {
 
@@ -43,30 +44,7 @@ RemoteState &Remote() {
     return *s;
 }
 
-std::string Utf8(const std::wstring &w) {
-    std::string out;
-    for (wchar_t wc : w) {
-        uint32_t c = static_cast<uint32_t>(wc);
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string Utf8(const std::wstring &w) { return PlatformWideToUtf8(w); }
 
 bool MakeDirs(const std::string &path) {
     std::string partial;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include "platform/strings_host.h"
 
 namespace {
 
@@ -134,9 +135,7 @@ void JsonWriter::String(const wchar_t *text) {
         Null();
         return;
     }
-    std::string utf8;
-    for (const wchar_t *p = text; *p; ++p) AppendUtf8(utf8, static_cast<uint32_t>(*p));
-    String(utf8);
+    String(PlatformWideToUtf8(text));
 }
 
 void JsonWriter::Number(int64_t value) {
