@@ -1,19 +1,14 @@
 #include "nmea/link_hooks.h"
 
-// FIXME: stand-in state until the serial link exists.
-namespace {
-int standInRunning = 0;
-int standInValidFix = 0;
-GpsFix standInFix;
-}  // namespace
+#include "app/global_objects.h"
 
-int LinkRunning() { return standInRunning; }
+int LinkRunning() { return serialLink.running; }
 
-int LinkValidFix() { return standInValidFix; }
+int LinkValidFix() { return serialLink.validFix; }
 
-GpsFix *LinkFix() { return &standInFix; }
+GpsFix *LinkFix() { return &serialLink.fix; }
 
 void SetStandInLink(int running, int validFix) {
-    standInRunning = running;
-    standInValidFix = validFix;
+    serialLink.running = running;
+    serialLink.validFix = validFix;
 }

@@ -1,8 +1,5 @@
-// What the fix handling reads of the serial link: its running and valid-fix flags and the fix
-// record it owns.
-//
-// FIXME: the serial link is not written yet; link_hooks.cpp holds a stand-in (never running)
-// that it replaces. SetStandInLink exists only for that stand-in.
+// What the fix handling reads of the serial link (gps/serial_link.h): its running and valid-fix
+// flags and the fix record the program shows (the one DisplayFix returns).
 #pragma once
 #include "nmea/gps_fix.h"
 
@@ -13,5 +10,5 @@ int LinkValidFix();
 // The one fix record.
 GpsFix *LinkFix();
 
-// FIXME: goes with the stand-in.
+// For tests that need the flags of a running link without a port: sets them on the one link.
 void SetStandInLink(int running, int validFix);

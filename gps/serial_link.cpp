@@ -1,0 +1,358 @@
+#include "gps/serial_link.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+
+#include "app/global_objects.h"
+#include "app/notify_window.h"
+#include "app/settings.h"
+#include "app/text_copy.h"
+#include "gps/start_stop.h"
+#include "gps/virtual_port_hooks.h"
+#include "nmea/nmea_log.h"
+#include "nmea/nmea_parser.h"
+#include "nmea/speed_alarm.h"
+
+std::atomic<int> linkFlushFlag{0};
+
+namespace {
+
+constexpr DWORD kPurgeAll = PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR;
+constexpr DWORD kReaderJoinMs = 1000;
+// A message nobody posts: peeking for it handles the messages sent to this thread and nothing else.
+constexpr UINT kNoPostedMessage = WM_APP_LINK_BATCH + 1;
+const wchar_t kLinkWindowClass[] = L"SatrovaSerialLink";
+
+// The link whose watchdog timer runs (the timer procedure has no parameter).
+SerialLink *watchedLink = nullptr;
+// The link's hidden window on the user-interface thread (see serial_link.h).
+std::atomic<HWND> linkWindow{nullptr};
+
+int Fail(SerialLink *link, const wchar_t *code) {
+    CopyText(link->errorCode, code);
+    if (link->portRegistered || link->deviceHandle != nullptr) DeregisterVirtualPort(link);
+    return 0;
+}
+
+void SetIdleSeconds(SerialLink *link, int value) {
+    EnterCriticalSection(&link->lock);
+    link->idleSeconds = value;
+    LeaveCriticalSection(&link->lock);
+}
+
+// The text part of the record: everything before the shared words localTime and rmcSyncPending.
+constexpr size_t kFixTextBytes = offsetof(GpsFix, localTime);
+
+// UI thread, while the reader waits in its send: the program's record takes the parse's result.
+void PublishFix(SerialLink *link, bool synced) {
+    std::memcpy(&link->fix, &link->parseFix, kFixTextBytes);
+    if (synced) SetLocalTime(&link->fix, LocalTime(&link->parseFix));
+    if (RmcSyncPending(&link->parseFix)) ArmRmcSync(&link->fix);
+    else std::atomic_ref<int32_t>(link->fix.rmcSyncPending).store(0);
+    link->validFix = link->fix.rmcStatus == 'A' ? 1 : 0;
+}
+
+LRESULT LinkWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != WM_APP_LINK_BATCH) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    SerialLink *link = reinterpret_cast<SerialLink *>(lParam);
+    // Once a stop has begun, the batch is not shown any more.
+    if (link->stopRequested) return 0;
+    PublishFix(link, wParam != 0);
+    HWND window = notificationWindow;
+    if (window != nullptr) SendMessageW(window, WM_APP_FIX_UPDATE, 0, 0);
+    return 1;
+}
+
+HWND EnsureLinkWindow() {
+    HWND window = linkWindow;
+    if (window != nullptr && IsWindow(window)) return window;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW wc = {};
+    if (!GetClassInfoW(instance, kLinkWindowClass, &wc)) {
+        wc.lpfnWndProc = LinkWindowProc;
+        wc.hInstance = instance;
+        wc.lpszClassName = kLinkWindowClass;
+        if (RegisterClassW(&wc) == 0) return nullptr;
+    }
+    window = CreateWindowExW(0, kLinkWindowClass, L"", 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+    linkWindow = window;
+    return window;
+}
+
+// Waits up to timeoutMs for the thread to end. Messages sent to this thread meanwhile are handled:
+// a reader blocked in a send to the user-interface thread could not end otherwise.
+bool WaitForReader(HANDLE thread, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        PeekMessageW(&msg, nullptr, kNoPostedMessage, kNoPostedMessage, PM_NOREMOVE);
+        const DWORD waited = GetTickCount() - start;
+        if (waited >= timeoutMs) return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+        const DWORD slice = timeoutMs - waited < 10 ? timeoutMs - waited : 10;
+        if (WaitForSingleObject(thread, slice) == WAIT_OBJECT_0) return true;
+    }
+}
+
+// 1 when no reader thread is left: it has ended, its handle is closed, and a port given up while
+// it still ran is closed too. 0 when it still runs; its handle is kept for a later join.
+int JoinReader(SerialLink *link, DWORD timeoutMs) {
+    if (link->readerThread == nullptr) return 1;
+    if (!WaitForReader(link->readerThread, timeoutMs)) return 0;
+    if (!CloseHandle(link->readerThread)) CopyText(link->errorCode, L"0x08200a0f");
+    link->readerThread = nullptr;
+    if (link->orphanPort != INVALID_HANDLE_VALUE) {
+        CloseHandle(link->orphanPort);
+        link->orphanPort = INVALID_HANDLE_VALUE;
+    }
+    return 1;
+}
+
+// Asks the reader to end, releases whatever it waits on, and joins it.
+int EndReader(SerialLink *link, DWORD timeoutMs) {
+    if (link->readerThread == nullptr) return 1;
+    link->stopRequested = 1;
+    HANDLE port = link->portHandle != INVALID_HANDLE_VALUE ? link->portHandle : link->orphanPort;
+    if (port != INVALID_HANDLE_VALUE) {
+        SetCommMask(port, 0);
+        PurgeComm(port, kPurgeAll);
+    }
+    return JoinReader(link, timeoutMs);
+}
+
+// Closes the port and marks it invalid. A reader still using it is ended first; if it will not
+// end, the port is kept aside and closed when the reader is finally joined.
+void CloseLinkPort(SerialLink *link) {
+    if (link->portHandle == INVALID_HANDLE_VALUE) return;
+    if (EndReader(link, kReaderJoinMs)) CloseHandle(link->portHandle);
+    else link->orphanPort = link->portHandle;
+    link->portHandle = INVALID_HANDLE_VALUE;
+}
+
+// The flush: parse, show, log, and start a new batch. `dropped` is a read that did not fit.
+void FlushBatch(SerialLink *link, const char *text, const char *dropped, int droppedLength) {
+    if (link->batchLength <= 0) return;
+    if (notificationWindow.load() != nullptr) {
+        const int32_t pendingBefore = RmcSyncPending(&link->parseFix);
+        const uint64_t timeBefore = LocalTime(&link->parseFix);
+        ParseNmeaBuffer(&link->parseFix, text);
+        const bool synced = (pendingBefore && !RmcSyncPending(&link->parseFix)) ||
+                            LocalTime(&link->parseFix) != timeBefore;
+        HWND window = linkWindow;
+        if (!link->stopRequested && window != nullptr)
+            SendMessageW(window, WM_APP_LINK_BATCH, synced ? 1 : 0, reinterpret_cast<LPARAM>(link));
+    }
+    // The log keeps every byte as it came, the read that overflowed the batch included.
+    if (std::atomic_ref<int>(logNmea).load(std::memory_order_relaxed))
+        AppendNmeaLog(link, link->batch, link->batchLength, dropped, droppedLength);
+    std::memset(link->batch, 0, sizeof link->batch);
+    link->batchLength = 0;
+    linkFlushFlag = 0;
+}
+
+DWORD ReaderThread(void *param) {
+    SerialLink *link = static_cast<SerialLink *>(param);
+    // The port as it was when the reader started; it is not closed while the reader runs.
+    HANDLE port = link->portHandle;
+    char readBuffer[LINK_READ_BUFFER_BYTES];
+    // What the parser sees of the batch: each read's bytes up to a NUL byte, if it holds one.
+    char text[LINK_BATCH_BYTES];
+    int textLength = 0;
+    text[0] = 0;
+
+    linkFlushFlag = 0;
+    std::memset(link->batch, 0, sizeof link->batch);
+    link->batchLength = 0;
+    PurgeComm(port, kPurgeAll);
+
+    while (!link->stopRequested) {
+        DWORD events = 0;
+        WaitCommEvent(port, &events, nullptr);
+        if (link->stopRequested) break;
+        // Line errors are only waited past.
+        if (!(events & EV_RXCHAR)) continue;
+
+        DWORD errors = 0;
+        COMSTAT status = {};
+        ClearCommError(port, &errors, &status);
+        const DWORD maxRead = LINK_MAX_READ;
+        const DWORD waiting = status.cbInQue < maxRead ? status.cbInQue : maxRead;
+        if (waiting == 0) continue;
+
+        DWORD got = 0;
+        const char *dropped = nullptr;
+        int droppedLength = 0;
+        if (!ReadFile(port, readBuffer, waiting, &got, nullptr) || got == 0) {
+            if (!linkFlushFlag) continue;
+        } else {
+            SetIdleSeconds(link, 0);
+            const int length = static_cast<int>(got);
+            if (link->batchLength + length >= LINK_BATCH_BYTES) {
+                // Too much for one batch: this read is not parsed, and the batch goes at once.
+                linkFlushFlag = 1;
+                dropped = readBuffer;
+                droppedLength = length;
+            } else {
+                std::memcpy(link->batch + link->batchLength, readBuffer, got);
+                link->batchLength += length;
+                link->batch[link->batchLength] = 0;
+                const size_t textBytes = strnlen(readBuffer, got);
+                std::memcpy(text + textLength, readBuffer, textBytes);
+                textLength += static_cast<int>(textBytes);
+                text[textLength] = 0;
+                if (!linkFlushFlag) continue;
+            }
+        }
+        if (link->batchLength > 0) {
+            FlushBatch(link, text, dropped, droppedLength);
+            textLength = 0;
+            text[0] = 0;
+        }
+    }
+    link->stopRequested = 0;
+    return 0;
+}
+
+void WatchdogTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+    if (watchedLink != nullptr) WatchdogTick(watchedLink);
+}
+
+void StopFromWatchdog(SerialLink *link, int reason) {
+    link->stopReason = reason;
+    HWND window = notificationWindow;
+    if (window != nullptr) SendMessageW(window, WM_COMMAND, IDM_STOP_GPS, 0);
+    CloseLinkPort(link);
+}
+
+}  // namespace
+
+SerialLink::SerialLink()
+    : deviceHandle(nullptr), portHandle(INVALID_HANDLE_VALUE), lineSettings{}, portName{},
+      baudRate(CBR_38400), stopBits(ONESTOPBIT), byteSize(8), parity(NOPARITY), portRegistered(0),
+      running(0), stopRequested(0), readerThread(nullptr), idleSeconds(0), batch{}, batchLength(0),
+      fix{}, watchdogTimer(0), validFix(0), tickCounter(0), stopReason(STOP_REASON_NONE),
+      errorCode{}, logPath{}, lock{}, parseFix{}, orphanPort(INVALID_HANDLE_VALUE) {
+    ResetFix(&fix);
+    ResetFix(&parseFix);
+    InitializeCriticalSection(&lock);
+}
+
+SerialLink::~SerialLink() {
+    if (watchdogTimer != 0) KillTimer(nullptr, watchdogTimer);
+    watchdogTimer = 0;
+    if (watchedLink == this) watchedLink = nullptr;
+    // A reader that will not end keeps what it uses: the process is ending anyway.
+    if (!EndReader(this, 5 * kReaderJoinMs)) return;
+    if (portHandle != INVALID_HANDLE_VALUE) CloseHandle(portHandle);
+    portHandle = INVALID_HANDLE_VALUE;
+    DeregisterVirtualPort(this);
+    DeleteCriticalSection(&lock);
+}
+
+int OpenPort(SerialLink *link) {
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    // A reader left from the last stop may still hold the old port.
+    if (!EndReader(link, kReaderJoinMs)) {
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        return Fail(link, L"0x08200a06");
+    }
+    if (link->portHandle != INVALID_HANDLE_VALUE) {
+        CloseHandle(link->portHandle);
+        link->portHandle = INVALID_HANDLE_VALUE;
+    }
+    link->portHandle = CreateFileW(link->portName, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    HANDLE port = link->portHandle;
+    if (port == INVALID_HANDLE_VALUE) return Fail(link, L"0x08200a06");
+    if (!GetCommState(port, &link->lineSettings)) return Fail(link, L"0x08200a07");
+    link->lineSettings.BaudRate = link->baudRate;
+    link->lineSettings.ByteSize = static_cast<BYTE>(link->byteSize);
+    link->lineSettings.Parity = link->parity;
+    link->lineSettings.StopBits = static_cast<BYTE>(link->stopBits);
+    if (!SetCommState(port, &link->lineSettings)) return Fail(link, L"0x08200a08");
+    COMMTIMEOUTS timeouts = {MAXDWORD, 10, 1000, 10, 10};
+    if (!SetCommTimeouts(port, &timeouts)) return Fail(link, L"0x08200a09");
+    if (!SetCommMask(port, EV_RXCHAR | EV_ERR)) return Fail(link, L"0x08200a0a");
+    if (!SetupComm(port, 1024, 1024)) return Fail(link, L"0x08200a0b");
+    if (!PurgeComm(port, kPurgeAll)) return Fail(link, L"0x08200a0c");
+    SetIdleSeconds(link, 0);
+    link->stopReason = STOP_REASON_NONE;
+    return 1;
+}
+
+int StartReader(SerialLink *link) {
+    if (logNmea) BuildNmeaLogPath(link);
+    if (link->watchdogTimer != 0) KillTimer(nullptr, link->watchdogTimer);
+    watchedLink = link;
+    link->watchdogTimer = SetTimer(nullptr, 1, 1000, WatchdogTimerProc);
+    if (link->watchdogTimer == 0) {
+        CopyText(link->errorCode, L"0x08200a0d");
+        return 0;
+    }
+    // No second reader while one is still to be joined; and the new one needs the link window.
+    const bool ready = JoinReader(link, 0) && EnsureLinkWindow() != nullptr;
+    // The reader goes on from the record the program shows (Stop GPS has cleared it).
+    if (ready) std::memcpy(&link->parseFix, &link->fix, kFixTextBytes);
+    link->stopRequested = 0;
+    link->running = 1;
+    SetIdleSeconds(link, 0);
+    if (ready) link->readerThread = CreateThread(nullptr, 0, ReaderThread, link, 0, nullptr);
+    if (!ready || link->readerThread == nullptr) {
+        CopyText(link->errorCode, L"0x08200a0e");
+        KillTimer(nullptr, link->watchdogTimer);
+        link->watchdogTimer = 0;
+        link->running = 0;
+        return 0;
+    }
+    return 1;
+}
+
+void WatchdogTick(SerialLink *link) {
+    EnterCriticalSection(&link->lock);
+    linkFlushFlag = 1;
+    link->idleSeconds++;
+    link->tickCounter++;
+    if (link->tickCounter >= 10) {
+        link->tickCounter = 0;
+        ArmRmcSync(&link->parseFix);
+    }
+    DWORD mask = 0;
+    const BOOL maskRead = GetCommMask(link->portHandle, &mask);
+    const DWORD error = maskRead ? 0 : GetLastError();
+    LeaveCriticalSection(&link->lock);
+    // The stops run outside the lock: Stop GPS waits for the reader, which may be waiting for it.
+    if (!maskRead && error == ERROR_DEVICE_REMOVED) StopFromWatchdog(link, STOP_REASON_DISCONNECTED);
+
+    EnterCriticalSection(&link->lock);
+    const int idle = link->idleSeconds;
+    LeaveCriticalSection(&link->lock);
+    if (idle >= 30) {
+        GetCommMask(link->portHandle, &mask);
+        StopFromWatchdog(link, STOP_REASON_TIMEOUT);
+    }
+}
+
+int StopLink(SerialLink *link) {
+    if (link->portHandle == INVALID_HANDLE_VALUE) return link->stopReason;
+    if (link->watchdogTimer != 0) KillTimer(nullptr, link->watchdogTimer);
+    link->watchdogTimer = 0;
+    linkFlushFlag = 0;
+    // The flag first: a reader released by the mask must find it set.
+    link->stopRequested = 1;
+    SetCommMask(link->portHandle, 0);
+    Sleep(100);
+    PurgeComm(link->portHandle, kPurgeAll);
+    Sleep(100);
+    JoinReader(link, kReaderJoinMs);
+    if (link->portRegistered || link->deviceHandle != nullptr) DeregisterVirtualPort(link);
+    SetIdleSeconds(link, 0);
+    link->tickCounter = 0;
+    link->running = 0;
+    link->validFix = 0;
+    clockRunning = 0;
+    if (alarmPlaying) SilenceSpeedAlarm();
+    return link->stopReason;
+}
+
+const GpsFix &DisplayFix() { return serialLink.fix; }

@@ -1,0 +1,101 @@
+// The serial link to the receiver: the COM port, its reader thread and the one-second watchdog.
+//
+// The reader thread collects what arrives into a batch of at most 2047 bytes. Each watchdog tick
+// sets the flush flag; the reader's next read then hands the batch to ParseNmeaBuffer, appends
+// it to the raw NMEA log when logNmea is set, and tells the user interface with
+// WM_APP_FIX_UPDATE. So with one burst of sentences a second the screen changes once a second.
+//
+// Who sees which fix record. The reader parses into its own working record, `parseFix`. The
+// record the rest of the program reads, `fix` (DisplayFix / LinkFix), is written only on the
+// user-interface thread: after each parse the reader sends WM_APP_LINK_BATCH to the link's own
+// hidden window and is blocked in that send while the UI thread copies parseFix into fix, sets
+// validFix and sends WM_APP_FIX_UPDATE to the notification window. Views and OnFixUpdate
+// therefore never see a record half written. localTime and rmcSyncPending are the shared words
+// (nmea/gps_fix.h): the watchdog arms rmcSyncPending of parseFix, the clock timer advances
+// localTime of fix, and the copy takes parseFix's localTime only when a parse synchronised it.
+//
+// Threads. The watchdog, OpenPort, StartReader and StopLink run on the user-interface thread.
+// running, validFix, stopRequested and the flush flag are atomic words. The lock guards
+// idleSeconds and logPath; nobody holds it across a send or a wait. StopLink handles messages
+// sent to the UI thread while it waits for the reader, so a reader blocked in a send is let go;
+// a reader that has not ended keeps its thread handle (and its port) until a later join, before
+// the next start or when the link is destroyed. A port is never closed under a running reader.
+#pragma once
+#include <atomic>
+
+#include "nmea/gps_fix.h"
+#include "platform/win.h"
+
+enum {
+    LINK_BATCH_BYTES = 2048,        // the batch, NUL included
+    LINK_READ_BUFFER_BYTES = 1026,  // the reader's local buffer
+    LINK_MAX_READ = 1024,           // at most this many bytes per read
+    LINK_PORT_NAME_CHARS = 6,       // "COM5:" and its NUL
+    LINK_ERROR_CODE_CHARS = 20,
+    LINK_LOG_PATH_CHARS = 260,
+};
+
+// Stop reasons.
+enum : int { STOP_REASON_NONE = 0, STOP_REASON_DISCONNECTED = 1, STOP_REASON_TIMEOUT = 2 };
+
+// Commands of the main window that drive the link.
+enum : UINT { IDM_START_GPS = 40011, IDM_STOP_GPS = 40012 };
+
+// The link's private message to its own window (see above): wParam 1 when the parse synchronised
+// localTime, lParam the link.
+enum : UINT { WM_APP_LINK_BATCH = WM_USER + 0x180 };
+
+struct SerialLink {
+    HANDLE deviceHandle;                       // the Bluetooth virtual port's registration; 0 none
+    HANDLE portHandle;                         // the open COM port, INVALID_HANDLE_VALUE if none
+    DCB lineSettings;                          // as read back from the port at open
+    wchar_t portName[LINK_PORT_NAME_CHARS];    // "COM%d:"
+    DWORD baudRate;                            // 38400 until GPS Setup is confirmed
+    DWORD stopBits;                            // 0: one stop bit
+    DWORD byteSize;                            // 8
+    BYTE parity;                               // 0: none
+    int portRegistered;                        // the virtual port is registered
+    std::atomic<int> running;                  // reader thread and watchdog started; views read it
+    std::atomic<int> stopRequested;            // tells the reader thread to end
+    HANDLE readerThread;                       // null when none is left to join
+    int idleSeconds;                           // watchdog ticks since bytes last came (lock)
+    char batch[LINK_BATCH_BYTES];              // the bytes received since the last flush, as they came
+    int batchLength;                           // bytes in the batch
+    GpsFix fix;                                // the record the program reads (UI thread writes it)
+    UINT_PTR watchdogTimer;                    // 0 when not running
+    std::atomic<int> validFix;                 // the last batch left rmcStatus 'A'; views read it
+    int tickCounter;                           // watchdog ticks, wraps at 10
+    int stopReason;                            // STOP_REASON_*
+    wchar_t errorCode[LINK_ERROR_CODE_CHARS];  // "0x08200a06" ..., shown in the Start GPS messages
+    wchar_t logPath[LINK_LOG_PATH_CHARS];      // the NMEA log file (lock)
+    CRITICAL_SECTION lock;
+
+    // Beyond the handheld's record:
+    GpsFix parseFix;                           // the reader thread's working record
+    HANDLE orphanPort;                         // a port given up while its reader could not be joined
+
+    SerialLink();
+    // Ends a reader still running, closes the port, unregisters the virtual port, deletes the lock.
+    ~SerialLink();
+    SerialLink(const SerialLink &) = delete;
+    SerialLink &operator=(const SerialLink &) = delete;
+};
+
+// Set by each watchdog tick, cleared by the reader after each flush (and by StopLink).
+extern std::atomic<int> linkFlushFlag;
+
+// Opens and configures the port named in portName. 1 on success (idleSeconds and stopReason 0);
+// 0 with errorCode set (0x08200a06 .. 0x08200a0c) and the virtual port unregistered. A port that
+// fails after it was opened stays open until the next OpenPort.
+int OpenPort(SerialLink *link);
+// Starts the watchdog timer and the reader thread (builds the NMEA log path first when logNmea
+// is set). 1, or 0 with errorCode 0x08200a0d (timer) or 0x08200a0e (thread).
+int StartReader(SerialLink *link);
+// Stops the reader and the watchdog; returns the stop reason. Does nothing more when the port
+// handle is already invalid (after a watchdog stop).
+int StopLink(SerialLink *link);
+// One watchdog tick (the timer procedure calls it for the one link).
+void WatchdogTick(SerialLink *link);
+
+// The one fix record for views, OnFixUpdate and the statistics table (see above).
+const GpsFix &DisplayFix();

@@ -1,0 +1,208 @@
+#include "gps/start_stop.h"
+
+#include <cstring>
+#include <cwchar>
+
+#include "app/global_objects.h"
+#include "app/settings.h"
+#include "app/text_copy.h"
+#include "gps/serial_link.h"
+#include "gps/virtual_port_hooks.h"
+#include "mapmodel/map_state.h"
+#include "mapview/track_timer_hooks.h"
+#include "nmea/gps_fix.h"
+#include "platform/win.h"
+
+int blinkPhase = 0;
+int clockRunning = 0;
+UINT_PTR clockTimer = 0;
+UINT_PTR trackTimer = 0;
+
+namespace {
+
+enum : UINT { IDM_MENU_SOFTKEY = 40009, MENU_SOFTKEY_INDEX = 1 };
+enum : UINT {
+    IDS_SEARCH_BLUETOOTH_FIRST = 40092, IDS_NO_COM_PORT = 40093, IDS_UNABLE_TO_CONNECT = 40094,
+    IDS_START_FAILED = 40095, IDS_DISCONNECTED = 40096, IDS_DATA_TIMEOUT = 40097,
+    IDS_OPEN_BLUETOOTH_FAIL = 40192,
+};
+
+UINT_PTR blinkTimer = 0;
+HWND blinkWindow = nullptr;
+HWND trackWindow = nullptr;
+
+// The message texts hold at most one "%s", the link's error code.
+void FormatWithCode(const wchar_t *format, const wchar_t *code, wchar_t *out, size_t size) {
+    size_t n = 0;
+    for (const wchar_t *p = format; *p != 0 && n + 1 < size; ++p) {
+        if (p[0] == L'%' && p[1] == L's' && code != nullptr) {
+            for (const wchar_t *c = code; *c != 0 && n + 1 < size; ++c) out[n++] = *c;
+            ++p;
+        } else {
+            out[n++] = *p;
+        }
+    }
+    out[n] = 0;
+}
+
+void ShowLinkMessage(HWND owner, UINT stringId, UINT icon, const wchar_t *code = nullptr) {
+    wchar_t format[512];
+    LoadStringW(GetModuleHandleW(nullptr), stringId, format, 512);
+    wchar_t text[600];
+    FormatWithCode(format, code, text, 600);
+    MessageBoxW(owner, text, L"Satrova", MB_OK | icon);
+}
+
+void Redraw(HWND window) {
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+}
+
+// The pop-up behind the "Menu" soft key: by the key's command, else by its index, else from the
+// button's data.
+HMENU MenuPopup(HWND window) {
+    HWND bar = SHFindMenuBar(window);
+    if (bar == nullptr) return nullptr;
+    TBBUTTONINFOW info = {};
+    info.cbSize = sizeof info;
+    info.dwMask = TBIF_LPARAM;
+    if (SendMessageW(bar, TB_GETBUTTONINFOW, IDM_MENU_SOFTKEY, reinterpret_cast<LPARAM>(&info)) >= 0 &&
+        info.lParam != 0)
+        return reinterpret_cast<HMENU>(info.lParam);
+    info.dwMask = TBIF_LPARAM | TBIF_BYINDEX;
+    info.lParam = 0;
+    if (SendMessageW(bar, TB_GETBUTTONINFOW, MENU_SOFTKEY_INDEX, reinterpret_cast<LPARAM>(&info)) >= 0 &&
+        info.lParam != 0)
+        return reinterpret_cast<HMENU>(info.lParam);
+    TBBUTTON button = {};
+    if (SendMessageW(bar, TB_GETBUTTON, MENU_SOFTKEY_INDEX, reinterpret_cast<LPARAM>(&button)))
+        return reinterpret_cast<HMENU>(button.dwData);
+    return nullptr;
+}
+
+void TrackTimerProc(HWND, UINT, UINT_PTR, DWORD) { TrackTimerTick(trackWindow); }
+
+void BlinkTimerProc(HWND, UINT, UINT_PTR, DWORD) { BlinkTimerTick(); }
+
+void SetWaitCursor(bool wait) { SetCursor(LoadCursorW(nullptr, wait ? IDC_WAIT : IDC_ARROW)); }
+
+}  // namespace
+
+void SetStartStopMenuItem(HWND window, int running) {
+    HMENU popup = MenuPopup(window);
+    if (popup == nullptr) return;
+    DeleteMenu(popup, IDM_START_GPS, MF_BYCOMMAND);
+    DeleteMenu(popup, IDM_STOP_GPS, MF_BYCOMMAND);
+    if (running) InsertMenuW(popup, 0, MF_BYPOSITION | MF_STRING, IDM_STOP_GPS, L"Stop GPS\t[0]");
+    else InsertMenuW(popup, 0, MF_BYPOSITION | MF_STRING, IDM_START_GPS, L"Start GPS\t[0]");
+}
+
+void StartBlinkTimer(HWND window) {
+    blinkPhase = 0;
+    KillBlinkTimer();
+    blinkWindow = window;
+    blinkTimer = SetTimer(nullptr, 0, 1000, BlinkTimerProc);
+}
+
+void KillBlinkTimer() {
+    if (blinkTimer != 0) KillTimer(nullptr, blinkTimer);
+    blinkTimer = 0;
+    blinkPhase = 0;
+}
+
+void BlinkTimerTick() {
+    if (!serialLink.running || serialLink.validFix) return;
+    blinkPhase = !blinkPhase;
+    if (blinkWindow != nullptr) Redraw(blinkWindow);
+}
+
+void KillClockTimer() {
+    if (clockTimer != 0) KillTimer(nullptr, clockTimer);
+    clockTimer = 0;
+}
+
+void KillTrackTimer() {
+    if (trackTimer != 0) KillTimer(nullptr, trackTimer);
+    trackTimer = 0;
+}
+
+void StartGps(HWND window) {
+    RegisterLinkStrings();
+    // A second start would reopen the port under the running reader.
+    if (serialLink.running) {
+        SetStartStopMenuItem(window, 1);
+        return;
+    }
+    Redraw(window);
+
+    if (autoBluetoothPower) {
+        SetWaitCursor(true);
+        if (ReadBluetoothRadioMode() == 0) {
+            if (SetBluetoothRadioMode(1) != 0) ShowLinkMessage(window, IDS_OPEN_BLUETOOTH_FAIL, MB_ICONERROR);
+            else radioSwitchedOn = 1;
+        }
+        SetWaitCursor(false);
+    }
+
+    if (useBluetooth) {
+        if (btDeviceAddress == 0) {
+            ShowLinkMessage(window, IDS_SEARCH_BLUETOOTH_FIRST, MB_ICONINFORMATION);
+            return;
+        }
+        if (!RegisterVirtualPort(&serialLink)) {
+            ShowLinkMessage(window, IDS_NO_COM_PORT, MB_ICONERROR, serialLink.errorCode);
+            return;
+        }
+    } else {
+        std::swprintf(serialLink.portName, LINK_PORT_NAME_CHARS, L"COM%d:", ValidComPort(comPort));
+    }
+
+    if (!OpenPort(&serialLink)) {
+        ShowLinkMessage(window, IDS_UNABLE_TO_CONNECT, MB_ICONINFORMATION, serialLink.errorCode);
+        return;
+    }
+    if (!StartReader(&serialLink)) {
+        ShowLinkMessage(window, IDS_START_FAILED, MB_ICONERROR, serialLink.errorCode);
+        return;
+    }
+
+    SetStartStopMenuItem(window, 1);
+    StartBlinkTimer(window);
+
+    showTrack = 1;
+    if (trackLoggerEnabled) StartTrackLog(window);
+
+    KillTrackTimer();
+    trackWindow = window;
+    trackTimer = SetTimer(nullptr, 1027, static_cast<UINT>(ValidTrackIntervalMs(trackIntervalMs)), TrackTimerProc);
+    if (trackTimer == 0)
+        MessageBoxW(window, L"Create Track Timer fail:0x08200a20\n\nPress OK to continue...", L"Satrova",
+                    MB_OK | MB_ICONERROR);
+
+    Redraw(window);
+}
+
+void StopGps(HWND window) {
+    RegisterLinkStrings();
+    EnterTrackLock();
+    KillTrackTimer();
+    KillClockTimer();
+    KillBlinkTimer();
+    Clear(&recordedTrackWorld);
+    Clear(&recordedTrackMap);
+    ClearTrackLogPath();
+    LeaveTrackLock();
+
+    const int reason = StopLink(&serialLink);
+    // A time synchronisation handled while the reader was being joined may have restarted it.
+    KillClockTimer();
+    if (reason == STOP_REASON_DISCONNECTED) ShowLinkMessage(window, IDS_DISCONNECTED, MB_ICONERROR);
+    else if (reason == STOP_REASON_TIMEOUT) ShowLinkMessage(window, IDS_DATA_TIMEOUT, MB_ICONERROR);
+
+    ClearFixGroups(&serialLink.fix);
+    FixOnWorld.valid = 0;
+    FixOnMap.valid = 0;
+    ResetMapViews(MapImageLoaded() ? 1 : 0, 1);
+
+    SetStartStopMenuItem(window, 0);
+}
