@@ -442,6 +442,9 @@ LRESULT ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return CB_ERR;
     }
+    case kUiMsgUserSelect:
+        Pick(hwnd, static_cast<int>(wParam));
+        return 0;
     case CB_SHOWDROPDOWN:
         if (wParam) OpenList(hwnd);
         else CloseList(hwnd);

@@ -189,6 +189,14 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             InvalidateRect(hwnd, nullptr, FALSE);
         }
         return 0;
+    case kUiMsgUserFocus:
+        if (GetFocus() == hwnd) {
+            UiEditSelectAll(m);
+            InvalidateRect(hwnd, nullptr, FALSE);
+        } else {
+            SetFocus(hwnd);
+        }
+        return 0;
     case EM_GETSEL: {
         DWORD a = static_cast<DWORD>(UiEditSelStart(m)), b = static_cast<DWORD>(UiEditSelEnd(m));
         if (wParam) *reinterpret_cast<DWORD *>(wParam) = a;

@@ -554,6 +554,12 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE:
         return static_cast<LRESULT>(s->exStyle);
+    case kUiMsgUserSelect:
+        SelectRow(hwnd, static_cast<int>(wParam));
+        return 0;
+    case kUiMsgUserActivate:
+        UiListViewActivateFocused(hwnd);
+        return 0;
     default:
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }

@@ -9,6 +9,7 @@
 #include "platform/ui/control_common.h"
 #include "platform/ui/menu_track.h"
 #include "platform/ui/menubar.h"
+#include "platform/ui/menubar_internal.h"
 #include "platform/ui/ui_draw.h"
 #include "platform/ui/ui_internal.h"
 
@@ -206,12 +207,18 @@ int ShowDrawnBox(HWND owner, const std::wstring &text, const std::wstring &capti
         box.buttonWindows.push_back(b);
     }
     bool disabled = top && IsWindowEnabled(top);
-    if (disabled) EnableWindow(top, FALSE);
+    if (disabled) {
+        EnableWindow(top, FALSE);
+        UiInvalidateMenuBarsOf(top);
+    }
     ShowWindow(box.hwnd, SW_SHOW);
     if (!box.buttonWindows.empty()) SetFocus(box.buttonWindows[0]);
     HWND hwnd = box.hwnd;
     UiModalLoop([&] { return box.done || !IsWindow(hwnd); });
-    if (disabled && IsWindow(top)) EnableWindow(top, TRUE);
+    if (disabled && IsWindow(top)) {
+        EnableWindow(top, TRUE);
+        UiInvalidateMenuBarsOf(top);
+    }
     gBox = nullptr;
     if (IsWindow(hwnd)) DestroyWindow(hwnd);
     if (top && IsWindow(top)) SetForegroundWindow(top);

@@ -26,8 +26,11 @@ FontCache &Fonts() {
 }  // namespace
 
 void PlatformUiInit() {
-    static std::once_flag once;
-    std::call_once(once, [] {
+    // Registered again if the platform was stopped and started since (tests do that).
+    static std::mutex m;
+    std::lock_guard<std::mutex> lock(m);
+    WNDCLASSW probe;
+    if (!GetClassInfoW(nullptr, L"PlatformMenuBar", &probe)) {
         UiRegisterMenuClasses();
         UiRegisterMenuBarClass();
         UiRegisterDialogClasses();
@@ -37,7 +40,7 @@ void PlatformUiInit() {
         UiRegisterEditClass();
         UiRegisterListViewClass();
         UiRegisterMessageBoxClass();
-    });
+    }
     // The filter is set every time: the platform may have been restarted without it.
     PlatformSetDispatchFilter(UiFilter);
 }

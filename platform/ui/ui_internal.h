@@ -34,6 +34,11 @@ const COLORREF kUiFaceColour = RGB(0xE4, 0xE8, 0xEE);      // push buttons, scro
 COLORREF UiHighlight();
 COLORREF UiHighlightText();
 
+// Private messages of the kit's controls, posted by the script actions: a selection as the user
+// makes it (wParam the index), the activation of a list view's focused row, the focus given to an
+// edit with its whole text selected.
+enum : UINT { kUiMsgUserSelect = 0x07E0, kUiMsgUserActivate = 0x07E1, kUiMsgUserFocus = 0x07E2 };
+
 // Runs the calling thread's messages (get, translate, dispatch) until done() holds. done() is
 // asked after every message and whenever the thread had nothing to do, so a flag set by the
 // script runner's command is seen. A WM_QUIT is posted again and ends the loop: false.
