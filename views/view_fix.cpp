@@ -2,7 +2,8 @@
 
 #include "nmea/link_hooks.h"
 
-// FIXME: read through the serial link's consistent copy once it exists.
+// The record the link shows is written only on the user-interface thread, between paints, so a
+// copy taken here is one whole batch's fix.
 GpsFix ViewFix() { return *LinkFix(); }
 
 int ViewLinkRunning() { return LinkRunning(); }

@@ -1,0 +1,221 @@
+// Shots of the GPS Info view: the world dot where the position puts it, the signal bars, the
+// status icons with the blink, and a plain white screen for a view id without a view.
+#include <gtest/gtest.h>
+
+#include "view_screen.h"
+#include "views/gps_info_view.h"
+#include "views/status_icons.h"
+#include "views/view_font.h"
+
+namespace {
+
+int TextHeight(const wchar_t *text, int height, int weight) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT previous = nullptr;
+    HFONT font = CreateViewFont(dc, height, weight, &previous);
+    SIZE size = {0, 0};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+    ReleaseViewFont(dc, font, previous);
+    DeleteDC(dc);
+    return size.cy;
+}
+
+// Top of the view's lower block: below the position lines, the altitude line and the date line.
+int LowerBlockTop() {
+    const int u = LayoutUnit, T = viewRect.top;
+    const int h = TextHeight(L"E 000\u00b000.0000'", 8 * u / 7, 700);
+    const int h2 = TextHeight(L"Alt 0.00 m   Speed 0.00 km/h", u - 1, 400);
+    const int h3 = TextHeight(L"- - / - - / - -    - - : - - : - -", u - 1, 400);
+    const int y3 = T + (2 * u) / 5 + 2 * h + 1 + h2 + u / 5 + 1;
+    return y3 + h3 + u / 5 + 1;
+}
+
+// Bounding box of the pixels of one colour inside a rectangle.
+RECT InkOf(const ViewScreen &screen, RECT r, uint32_t colour) {
+    RECT box = {1 << 20, 1 << 20, -1, -1};
+    for (int y = r.top; y < r.bottom; y++)
+        for (int x = r.left; x < r.right; x++)
+            if (screen.At(x, y) == colour) {
+                box.left = std::min<LONG>(box.left, x), box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1), box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box;
+}
+
+class GpsInfoShot : public ::testing::TestWithParam<ScreenProfile> {};
+
+TEST_P(GpsInfoShot, WorldDotWherePositionPutsIt) {
+    ViewScreen screen(GetParam());
+    const int u = LayoutUnit;
+    const SIZE picture = WorldPictureExtent(GetParam().dpi, GetParam().dpi);
+    const int mapX = viewRect.left + u / 3, mapY = LowerBlockTop() + u / 3;
+    const RECT around = ClipToScreen(RECT{mapX - u, mapY - u, mapX + picture.cx + u, mapY + picture.cy + u});
+    struct Case {
+        double latitude, longitude;
+        int dx, dy;  // of a 91 x 52 picture; scaled below for 192 dpi
+    } cases[] = {
+        {53.5, 10.0, 48, 8},
+        {85.0, 180.0, 91, 0},     // beyond 80 north: the top edge; 180: the right edge
+        {-33.5, -70.6, 27, 36},
+    };
+    SetStandInLink(1, 1);
+    for (const Case &c : cases) {
+        FixOnWorld.latitude = c.latitude;
+        FixOnWorld.longitude = c.longitude;
+        const POINT offset = WorldDotOffset(c.latitude, c.longitude, picture.cx, picture.cy);
+        if (picture.cx == 91) {
+            EXPECT_EQ(offset.x, c.dx);
+            EXPECT_EQ(offset.y, c.dy);
+        }
+        screen.Paint();
+        const RECT dot = InkOf(screen, around, 0xFF0000);
+        SCOPED_TRACE(std::to_string(c.latitude) + "," + std::to_string(c.longitude));
+        ASSERT_GE(dot.right, 0) << "no dot";
+        EXPECT_EQ((dot.left + dot.right) / 2, mapX + offset.x);
+        EXPECT_EQ((dot.top + dot.bottom) / 2, mapY + offset.y);
+        EXPECT_LE(dot.right - dot.left, 2 * (u / 5));
+    }
+    // No dot without a valid fix, nor while stopped.
+    SetStandInLink(1, 0);
+    screen.Paint();
+    EXPECT_EQ(screen.Count(around, 0xFF0000), 0);
+    SetStandInLink(0, 0);
+    screen.Paint();
+    EXPECT_EQ(screen.Count(around, 0xFF0000), 0);
+}
+
+TEST_P(GpsInfoShot, SignalBarsBySnr) {
+    ViewScreen screen(GetParam());
+    const int u = LayoutUnit, R = viewRect.right, B = viewRect.bottom;
+    const int tw = WorldPictureExtent(GetParam().dpi, GetParam().dpi).cx;
+    const int X0 = viewRect.left + tw + u / 3 + u / 2;
+    const int left = X0 + (R - u / 3 - X0 - 4 * u) / 2;
+    const int baseline = B - 6 * u / 5;
+    auto columnRun = [&](int k, uint32_t colour) {
+        // Consecutive pixels of the colour upward from the baseline in bar k's middle column.
+        const int x = left + (k * u) / 3;
+        int n = 0;
+        for (int y = baseline; y > baseline - 3 * u && screen.At(x, y) == colour; y--) n++;
+        return n;
+    };
+    const int d = ((7 * u) / 5) / 7;
+
+    // Stopped: twelve short black bars.
+    screen.Paint();
+    for (int k = 0; k < 12; k++) {
+        EXPECT_GE(columnRun(k, kBlackPixel), u / 10) << k;
+        EXPECT_LE(columnRun(k, kBlackPixel), u / 10 + 1) << k;
+    }
+
+    // Running: each bar by its entry's SNR, in table order.
+    SetStandInLink(1, 1);
+    const char *snr[12] = {"45", "", "05", "60", "15", "25", "35", "00", "", "", "", ""};
+    for (int k = 0; k < 12; k++) SetField(LinkFix()->satellites[k].snr, snr[k]);
+    screen.Paint();
+    struct Bar {
+        int k;
+        uint32_t colour;
+        int height;
+    } bars[] = {
+        {0, 0x00CCCC, 6 * d}, {1, kBlackPixel, d}, {2, 0xFF0000, 2 * d}, {3, 0x0066FF, (7 * u) / 5},
+        {4, 0xFF9900, 3 * d}, {5, 0xFFFF00, 4 * d}, {6, 0x66CC00, 5 * d}, {7, kBlackPixel, d}, {11, kBlackPixel, d},
+    };
+    for (const Bar &b : bars) {
+        const int run = columnRun(b.k, b.colour);
+        EXPECT_GE(run, b.height) << "bar " << b.k;
+        EXPECT_LE(run, b.height + 1) << "bar " << b.k;
+    }
+}
+
+TEST_P(GpsInfoShot, ConnectionIconBlinksWithoutFixAndIsCrossedWhenStopped) {
+    ViewScreen screen(GetParam());
+    const int u = LayoutUnit, I = statusIconSize;
+    const int x = viewRect.right - u / 3 - u / 5 - 2 * I, y = viewRect.top + u / 3;
+    const RECT icon = {x, y, x + I, y + I};
+    // The screen shows cell `cell` of the strip exactly, magenta left white.
+    auto showsCell = [&](int cell, int atX) {
+        for (int j = 0; j < I; j++)
+            for (int i = 0; i < I; i++) {
+                const uint32_t source = BitmapPixel(statusIconsBitmap, cell * I + i, j);
+                const uint32_t expected = source == 0xFF00FF ? kWhitePixel : source;
+                if (screen.At(atX + i, y + j) != expected) return false;
+            }
+        return true;
+    };
+
+    screen.Paint();
+    EXPECT_TRUE(showsCell(ICON_CELL_DISCONNECTED, x));
+
+    // Running without a valid fix: on and off with the blink phase.
+    SetStandInLink(1, 0);
+    for (int phase : {1, 0, 1, 0}) {
+        blinkPhase = phase;
+        screen.Paint();
+        if (phase) {
+            EXPECT_TRUE(showsCell(ICON_CELL_CONNECTED, x));
+        } else {
+            EXPECT_EQ(screen.CountNot(icon, kWhitePixel), 0);
+        }
+    }
+    // A valid fix holds it on whatever the phase.
+    SetStandInLink(1, 1);
+    blinkPhase = 0;
+    screen.Paint();
+    EXPECT_TRUE(showsCell(ICON_CELL_CONNECTED, x));
+
+    // Stopped again: crossed, steadily.
+    SetStandInLink(0, 0);
+    for (int phase : {0, 1}) {
+        blinkPhase = phase;
+        screen.Paint();
+        EXPECT_TRUE(showsCell(ICON_CELL_DISCONNECTED, x));
+    }
+
+    // The logger icon beside it.
+    const int loggerX = viewRect.right - u / 3 - I;
+    EXPECT_TRUE(showsCell(ICON_CELL_LOGGER_OFF, loggerX));
+    trackLoggerEnabled = 1;
+    screen.Paint();
+    EXPECT_TRUE(showsCell(ICON_CELL_LOGGER_ON, loggerX));
+}
+
+TEST_P(GpsInfoShot, ViewIdWithoutViewPaintsPlainWhite) {
+    ViewScreen screen(GetParam());
+    SetStandInLink(1, 1);
+    speedAlarmOn = 1;
+    screen.Paint();
+    RECT client;
+    GetClientRect(screen.window(), &client);
+    EXPECT_GT(screen.CountNot(screen.PaintArea(), kWhitePixel), 0);
+    for (int id : {-1, 5, 1000}) {
+        ViewId = id;
+        screen.Paint();
+        EXPECT_EQ(screen.CountNot(client, kWhitePixel), 0) << id;
+    }
+}
+
+TEST_P(GpsInfoShot, PaintCoversTheWholePaintArea) {
+    ViewScreen screen(GetParam());
+    // Whatever was on the screen before, every pixel of the paint area is repainted.
+    HDC dc = GetDC(screen.window());
+    RECT area = screen.PaintArea();
+    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(screen.window(), dc);
+    ASSERT_EQ(screen.Count(area, kBlackPixel), (area.right - area.left) * (area.bottom - area.top));
+    for (int id = VIEW_GPS_INFO; id <= VIEW_MAP; id++) {
+        ViewId = id;
+        screen.Paint();
+        // Black only where text and rules are: far from all of the area.
+        EXPECT_LT(screen.Count(area, kBlackPixel), (area.right - area.left) * (area.bottom - area.top) / 10) << id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GpsInfoShot, ::testing::ValuesIn(kAllProfiles),
+                         [](const ::testing::TestParamInfo<ScreenProfile> &info) {
+                             std::string name = info.param.name;
+                             for (char &c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+}  // namespace
