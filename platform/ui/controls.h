@@ -6,6 +6,8 @@
 // the code and lParam the control. Controls draw in the font given by WM_SETFONT (the default GUI
 // font until then), black text on white, greyed text when disabled.
 //
+// Window styles of the controls are plain DWORD constants, so they combine with WS_* freely.
+//
 // Texts (WM_SETTEXT, a list entry) hold at most PLATFORM_UI_TEXT_MAX characters; a longer one is
 // refused (FALSE, CB_ERR) and nothing changes.
 #pragma once
@@ -33,19 +35,16 @@ enum : LRESULT {
 // One line of text, top-aligned (vertically centred with SS_CENTERIMAGE); WS_BORDER frames it.
 // Before drawing, the parent gets WM_CTLCOLORSTATIC (wParam the DC, lParam the control): a
 // nonzero brush it returns fills the background, and the text colour it sets on the DC is used.
-enum : DWORD {
-    SS_LEFT = 0x0000, SS_CENTER = 0x0001, SS_RIGHT = 0x0002, SS_LEFTNOWORDWRAP = 0x000C,
-    SS_NOPREFIX = 0x0080, SS_NOTIFY = 0x0100, SS_CENTERIMAGE = 0x0200,
-};
+constexpr DWORD SS_LEFT = 0x0000, SS_CENTER = 0x0001, SS_RIGHT = 0x0002, SS_LEFTNOWORDWRAP = 0x000C,
+                SS_NOPREFIX = 0x0080, SS_NOTIFY = 0x0100, SS_CENTERIMAGE = 0x0200;
 enum : WORD { STN_CLICKED = 0 };  // with SS_NOTIFY
 
 // --- Buttons ("BUTTON") ----------------------------------------------------------------------
 // A push button and a check box notify BN_CLICKED when tapped (pressed and released inside) or
 // when Space/Enter is pressed while they have the focus. BS_AUTOCHECKBOX toggles its check first.
-enum : DWORD {
-    BS_PUSHBUTTON = 0x0000, BS_DEFPUSHBUTTON = 0x0001, BS_CHECKBOX = 0x0002,
-    BS_AUTOCHECKBOX = 0x0003, BS_GROUPBOX = 0x0007, BS_TYPEMASK = 0x000F, BS_LEFTTEXT = 0x0020,
-};
+constexpr DWORD BS_PUSHBUTTON = 0x0000, BS_DEFPUSHBUTTON = 0x0001, BS_CHECKBOX = 0x0002,
+                BS_AUTOCHECKBOX = 0x0003, BS_GROUPBOX = 0x0007, BS_TYPEMASK = 0x000F,
+                BS_LEFTTEXT = 0x0020;
 enum : UINT {
     BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, BM_GETSTATE = 0x00F2, BM_SETSTATE = 0x00F3,
     BM_CLICK = 0x00F5,
@@ -59,8 +58,8 @@ enum : WORD { BN_CLICKED = 0 };
 // Right change the selection of a closed box, Up and Down that of an open list (and of a closed
 // box outside a dialog; in a dialog they move the focus). Enter closes an open list, Escape too.
 // Every change the user makes notifies CBN_SELCHANGE; CB_SETCURSEL does not.
-enum : DWORD { CBS_SIMPLE = 0x0001, CBS_DROPDOWN = 0x0002, CBS_DROPDOWNLIST = 0x0003,
-               CBS_SORT = 0x0100 };
+constexpr DWORD CBS_SIMPLE = 0x0001, CBS_DROPDOWN = 0x0002, CBS_DROPDOWNLIST = 0x0003,
+                CBS_SORT = 0x0100;
 enum : UINT {
     CB_ADDSTRING = 0x0143,       // lParam text; the index, or CB_ERR
     CB_DELETESTRING = 0x0144,    // wParam index; the count left, or CB_ERR
@@ -88,10 +87,8 @@ enum : WORD { CBN_SELCHANGE = 1, CBN_SETFOCUS = 3, CBN_KILLFOCUS = 4, CBN_DROPDO
 // the whole text. EN_CHANGE follows every change by the user or by WM_SETTEXT. ES_NUMBER takes
 // digits only; a character past the limit (EM_LIMITTEXT, PLATFORM_UI_TEXT_MAX at most) is refused
 // and EN_MAXTEXT sent. A tap places the caret.
-enum : DWORD {
-    ES_LEFT = 0x0000, ES_CENTER = 0x0001, ES_RIGHT = 0x0002, ES_AUTOHSCROLL = 0x0080,
-    ES_READONLY = 0x0800, ES_NUMBER = 0x2000,
-};
+constexpr DWORD ES_LEFT = 0x0000, ES_CENTER = 0x0001, ES_RIGHT = 0x0002, ES_AUTOHSCROLL = 0x0080,
+                ES_READONLY = 0x0800, ES_NUMBER = 0x2000;
 enum : UINT {
     EM_GETSEL = 0x00B0,          // *wParam start, *lParam end (DWORD*), may be null; MAKELONG
     EM_SETSEL = 0x00B1,          // wParam start, lParam end (-1: to the end; start -1: none)

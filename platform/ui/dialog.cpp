@@ -77,9 +77,10 @@ RECT ToPixels(const StoredDialog &t, int x, int y, int cx, int cy) {
     return r;
 }
 
+// The control's own styles count: the dialog itself may still be hidden (WM_INITDIALOG).
 bool IsTabStop(HWND hwnd) {
-    LONG style = GetWindowLongW(hwnd, GWL_STYLE);
-    return (style & WS_TABSTOP) && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd);
+    DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+    return (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
 struct ChildList {

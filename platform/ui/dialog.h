@@ -27,7 +27,7 @@ typedef INT_PTR (*DLGPROC)(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 enum : int { DWLP_MSGRESULT = 0, DWLP_USER = 8, DWL_MSGRESULT = 0, DWL_USER = 8 };
 
 // Dialog styles (recorded; only DS_PIXELS changes the units of the template).
-enum : DWORD { DS_SETFONT = 0x40, DS_MODALFRAME = 0x80, DS_CENTER = 0x0800 };
+constexpr DWORD DS_SETFONT = 0x40, DS_MODALFRAME = 0x80, DS_CENTER = 0x0800;
 
 // --- Templates ---------------------------------------------------------------------------------
 // One row per control. Classes: "STATIC", "BUTTON", "COMBOBOX", "EDIT", "SysListView32" (any
@@ -46,7 +46,7 @@ enum : DWORD { DS_SETFONT = 0x40, DS_MODALFRAME = 0x80, DS_CENTER = 0x0800 };
 // Positions and sizes are dialog units (x: a quarter of the font's average character width,
 // y: an eighth of its height) unless the dialog's style holds DS_PIXELS, then pixels. A combo
 // box's height is that of its dropped list; the closed box is one row high.
-enum : DWORD { DS_PIXELS = 0x0001 };
+constexpr DWORD DS_PIXELS = 0x0001;
 struct PlatformDialogControlResource {
     const wchar_t *className;
     const wchar_t *text;       // null: empty

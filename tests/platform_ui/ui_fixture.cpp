@@ -10,6 +10,7 @@
 
 std::vector<std::string> gLog;
 std::function<void(HMENU menu)> gOnInitMenu;
+int gMainPaints = 0;
 
 namespace {
 
@@ -106,9 +107,13 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         gLog.push_back("initmenupopup " + std::to_string(LOWORD(static_cast<uintptr_t>(lParam))) + " " + Narrow(label));
         return 0;
     }
+    case WM_APP_FIX_UPDATE:
+        gLog.push_back("fix");
+        return 1;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
+        ++gMainPaints;
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
         RECT c;
@@ -160,6 +165,7 @@ void UiTest::SetUp() {
     p.height = height_;
     p.dpi = dpi_;
     gLog.clear();
+    gMainPaints = 0;
     gOnInitMenu = nullptr;
     gSteps.clear();
     gBackend = PlatformBackend{};

@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/profile.h"
+#include "platform/ui/ui_draw.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/ui_script.h"
 #include "platform/win.h"
@@ -18,6 +19,8 @@
 extern std::vector<std::string> gLog;
 // Called for WM_INITMENUPOPUP before it is logged (a test sets checks and greys here).
 extern std::function<void(HMENU menu)> gOnInitMenu;
+// WM_PAINTs the main window handled.
+extern int gMainPaints;
 
 class UiTest : public ::testing::Test {
 protected:
