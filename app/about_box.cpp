@@ -1,0 +1,70 @@
+#include "app/about_box.h"
+
+#include "app/main_window.h"
+#include "platform/win.h"
+#include "resources/program_resources.h"
+
+const wchar_t kAboutNameAndVersion[] = L"Satrova 1.0";
+const wchar_t kAboutDisclaimer[] = L"Use at your own risk.";
+
+namespace {
+
+enum : int { ABOUT_ICON = 106, ABOUT_NAME = 1201, ABOUT_DISCLAIMER = 1202 };
+
+// Pixels of the icon's top-left corner (the icon is 32 x 32); the texts, in dialog units, start
+// to its right and below it.
+const int kIconX = 8;
+const int kIconY = 8;
+
+const PlatformDialogControlResource kAboutControls[] = {
+    {L"STATIC", kAboutNameAndVersion, ABOUT_NAME, WS_VISIBLE | SS_LEFT, 0, 36, 10, 100, 10},
+    {L"STATIC", kAboutDisclaimer, ABOUT_DISCLAIMER, WS_VISIBLE | SS_LEFT, 0, 6, 36, 132, 10},
+};
+
+HBITMAP aboutIcon = nullptr;
+
+void PaintIcon(HWND dialog) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(dialog, &ps);
+    if (aboutIcon) {
+        HDC source = CreateCompatibleDC(dc);
+        HGDIOBJ previous = SelectObject(source, aboutIcon);
+        BitBlt(dc, kIconX, kIconY, 32, 32, source, 0, 0, SRCCOPY);
+        SelectObject(source, previous);
+        DeleteDC(source);
+    }
+    EndPaint(dialog, &ps);
+}
+
+INT_PTR AboutProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    switch (msg) {
+    case WM_INITDIALOG: {
+        SHINITDLGINFO info = {SHIDIM_FLAGS, dialog, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN};
+        SHInitDialog(&info);
+        aboutIcon = LoadBitmapW(programInstance, MAKEINTRESOURCEW(ABOUT_ICON));
+        return TRUE;
+    }
+    case WM_PAINT: PaintIcon(dialog); return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, LOWORD(wParam));
+            return TRUE;
+        }
+        return FALSE;
+    case WM_DESTROY:
+        if (aboutIcon) DeleteObject(aboutIcon);
+        aboutIcon = nullptr;
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+}  // namespace
+
+void RegisterAboutBox() {
+    const PlatformDialogResource about = {L"Satrova", 0, 0, 0, 0, 144, 100, kAboutControls,
+                                          static_cast<int>(sizeof kAboutControls / sizeof kAboutControls[0])};
+    PlatformRegisterDialogResource(DIALOG_ABOUT, &about);
+}
+
+void RunAboutBox(HWND owner) { DialogBoxParamW(programInstance, MAKEINTRESOURCEW(DIALOG_ABOUT), owner, AboutProc, 0); }

@@ -1,0 +1,27 @@
+#include "app/clock_timer.h"
+
+#include "app/main_window.h"
+#include "gps/start_stop.h"
+#include "nmea/link_hooks.h"
+#include "platform/win.h"
+#include "views/view_state.h"
+
+namespace {
+
+void ClockTimerProc(HWND, UINT, UINT_PTR, DWORD) { ClockTimerTick(); }
+
+}  // namespace
+
+void OnRmcTime(HWND window) {
+    KillClockTimer();
+    clockTimer = SetTimer(nullptr, CLOCK_TIMER_REQUEST, CLOCK_TIMER_MS, ClockTimerProc);
+    if (!clockTimer)
+        MessageBoxW(window, L"Create Time Timer fail: 0x08200a21\n\nPress OK to continue...", L"Satrova",
+                    MB_OK | MB_ICONERROR);
+    clockRunning = 1;
+}
+
+void ClockTimerTick() {
+    AdvanceLocalTime(LinkFix(), kLocalTimeSecond);
+    if (ViewId == VIEW_GPS_INFO && mainWindow) Redraw(mainWindow);
+}

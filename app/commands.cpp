@@ -1,0 +1,354 @@
+#include "app/commands.h"
+
+#include <cwchar>
+
+#include "app/about_box.h"
+#include "app/backlight.h"
+#include "app/command_hooks.h"
+#include "app/follow_pause.h"
+#include "app/global_objects.h"
+#include "app/key_state.h"
+#include "app/main_window.h"
+#include "app/menu_bar.h"
+#include "app/notify_window.h"
+#include "app/options_file.h"
+#include "app/settings.h"
+#include "app/text_copy.h"
+#include "gps/gps_setup_hook.h"
+#include "gps/radio_mode.h"
+#include "gps/serial_link.h"
+#include "gps/start_stop.h"
+#include "mapmodel/calibration.h"
+#include "mapmodel/map_state.h"
+#include "mapmodel/screen_metrics.h"
+#include "mapview/track_hooks.h"
+#include "mapview/track_timer_hooks.h"
+#include "nmea/link_hooks.h"
+#include "platform/win.h"
+#include "resources/program_resources.h"
+#include "views/view_bitmaps.h"
+#include "views/view_hooks.h"
+#include "views/view_state.h"
+
+namespace {
+
+enum : UINT { TRACK_TIMER_REQUEST = 1027 };
+
+// Room for a menu text built from a name.
+enum { NAMED_ITEM_CHARS = 2 * MAX_PATH };
+
+void ShowStringMessage(HWND owner, int stringId, UINT icon) {
+    wchar_t text[512];
+    LoadStringW(programInstance, static_cast<UINT>(stringId), text, 512);
+    MessageBoxW(owner, text, L"Satrova", MB_OK | icon);
+}
+
+// A view command coming from the Satellite Statistics dialog ends it first.
+void CloseStatisticsDialog() {
+    HWND dialog = SatelliteStatisticsDialog();
+    if (!dialog) return;
+    EndDialog(dialog, IDCANCEL);
+    notificationWindow = mainWindow;
+}
+
+void ShowView(HWND window, int view) {
+    CloseStatisticsDialog();
+    ViewId = view;
+    MapMode = MAP_MODE_OTHER_VIEW;
+    Redraw(window);
+}
+
+void ShowWorldMap(HWND window) {
+    CloseStatisticsDialog();
+    if (ViewId == VIEW_MAP && MapMode == MAP_MODE_WORLD) return;
+    EndFollowPause(mainWindow);
+    ViewId = VIEW_MAP;
+    MapMode = MAP_MODE_WORLD;
+    if (!WorldCentre.valid) {
+        WorldCentre = MapPoint{1, 0.0, 0.0, ViewCentre.x, ViewCentre.y, 0.0, 0.0};
+        WorldOrigin = WorldCentre;
+    }
+    Redraw(window);
+}
+
+void ShowLoadedMap(HWND window) {
+    CloseStatisticsDialog();
+    // Only the menu item and the key of a loaded map send this; without one there is nothing
+    // to show.
+    if (!MapImageLoaded()) return;
+    if (ViewId == VIEW_MAP && MapMode == MAP_MODE_LOADED) return;
+    EndFollowPause(mainWindow);
+    ViewId = VIEW_MAP;
+    MapMode = MAP_MODE_LOADED;
+    Redraw(window);
+}
+
+// Add POI and View Log File end in the Map view: the loaded map when it can place the points,
+// else the world map.
+void SwitchToMapView(HWND window) {
+    if (ViewId == VIEW_MAP) return;
+    OnCommand(window, MapImageLoaded() && Calibrated ? CMD_LOADED_MAP : CMD_WORLD_MAP, 0, nullptr);
+}
+
+// Run-time menu items go on the main window's bar, and on the statistics dialog's bar too while
+// the command comes from there.
+template <typename Edit>
+void EditMenus(HWND window, Edit edit) {
+    edit(mainWindow);
+    if (window && window != mainWindow) edit(window);
+}
+
+void PutLoadedMapItem(HWND window) {
+    HMENU mapMenu = MenuHolding(ViewPopup(window), CMD_WORLD_MAP);
+    if (!mapMenu) return;
+    wchar_t text[NAMED_ITEM_CHARS];
+    LoadedMapItemText(LoadedMapName(), text, NAMED_ITEM_CHARS);
+    DeleteMenu(mapMenu, CMD_LOADED_MAP, MF_BYCOMMAND);
+    InsertMenuW(mapMenu, 1, MF_BYPOSITION | MF_STRING, CMD_LOADED_MAP, text);
+}
+
+void PutCloseLogItem(HWND window) {
+    HMENU trackMenu = MenuHolding(MainMenuPopup(window), CMD_ENABLE_LOGGER);
+    if (!trackMenu) return;
+    wchar_t text[NAMED_ITEM_CHARS];
+    CloseLogItemText(ViewedLogTitle(), text, NAMED_ITEM_CHARS);
+    DeleteMenu(trackMenu, CMD_CLOSE_LOG_FILE, MF_BYCOMMAND);
+    AppendMenuW(trackMenu, MF_STRING, CMD_CLOSE_LOG_FILE, text);
+}
+
+void RemoveCloseLogItem(HWND window) {
+    HMENU popup = MainMenuPopup(window);
+    if (popup) DeleteMenu(popup, CMD_CLOSE_LOG_FILE, MF_BYCOMMAND);
+}
+
+void TrackTimerProc(HWND, UINT, UINT_PTR, DWORD) { TrackTimerTick(mainWindow); }
+
+// The track timer anew with trackIntervalMs; `failure` is shown (no owner) if it cannot be made.
+void RestartTrackTimer(const wchar_t *failure) {
+    KillTrackTimer();
+    trackTimer = SetTimer(nullptr, TRACK_TIMER_REQUEST, static_cast<UINT>(ValidTrackIntervalMs(trackIntervalMs)),
+                          TrackTimerProc);
+    if (!trackTimer) MessageBoxW(nullptr, failure, L"Satrova", MB_OK | MB_ICONERROR);
+}
+
+void SetTrackInterval(HWND window, int intervalMs) {
+    trackIntervalMs = intervalMs;
+    if (LinkRunning()) RestartTrackTimer(L"Create Track Timer failed: 0x08200a13\n\nPress OK to continue...");
+    Redraw(window);
+}
+
+void ToggleTrackLogger(HWND window) {
+    if (trackLoggerEnabled) {
+        trackLoggerEnabled = 0;
+        ClearTrackLogPath();
+    } else {
+        trackLoggerEnabled = 1;
+        if (LinkRunning()) {
+            StartTrackLog(window);
+            RestartTrackTimer(L"Create Track Timer failed: 0x08200a14\n\nPress OK to continue...");
+        }
+    }
+    Redraw(window);
+}
+
+void LoadMap(HWND window) {
+    if (!LoadMapIntoView(window)) return;
+    CloseStatisticsDialog();
+    MapMode = MAP_MODE_LOADED;
+    ViewId = VIEW_MAP;
+    EditMenus(window, PutLoadedMapItem);
+    Redraw(window);
+}
+
+void AddPoi(HWND window) {
+    if (!AddPoiFromFile(window)) return;
+    showPoi = 1;
+    SwitchToMapView(window);
+}
+
+void ViewLogFile(HWND window) {
+    if (!OpenViewedTrackLog(window)) return;
+    CloseStatisticsDialog();
+    EditMenus(window, PutCloseLogItem);
+    showTrack = 1;
+    viewedLogLoaded = 1;
+    SwitchToMapView(window);
+}
+
+void CloseLogFile(HWND window) {
+    viewedLogLoaded = 0;
+    Clear(&viewedLogWorld);
+    Clear(&viewedLogMap);
+    ClearViewedLogPathAndTitle();
+    EditMenus(window, RemoveCloseLogItem);
+    Redraw(window);
+}
+
+void CancelRefPointPicking(HWND window) {
+    MapViewCentrePoint = SavedViewCentrePoint;
+    RefPointPickMode = 0;
+    ReplaceMenuBar(window, MENU_MAIN);
+    RebuildMenus(window);
+    Redraw(window);
+}
+
+void Toggle(HWND window, int *setting) {
+    *setting = !*setting;
+    Redraw(window);
+}
+
+// "%s" + suffix, with the name cut so that the suffix always fits.
+void NameWithSuffix(const wchar_t *prefix, const wchar_t *name, const wchar_t *suffix, wchar_t *out, int size) {
+    if (size <= 0) return;
+    size_t room = static_cast<size_t>(size);
+    size_t used = CopyText(out, room, prefix);
+    size_t suffixLength = std::wcslen(suffix);
+    size_t nameRoom = room - used > suffixLength ? room - used - suffixLength : 1;
+    used += CopyText(out + used, nameRoom, name);
+    CopyText(out + used, room - used, suffix);
+}
+
+}  // namespace
+
+void LoadedMapItemText(const wchar_t *mapName, wchar_t *out, int size) {
+    NameWithSuffix(L"", mapName, L"\t[5]", out, size);
+}
+
+void CloseLogItemText(const wchar_t *title, wchar_t *out, int size) {
+    wchar_t prefix[32];
+    LoadStringW(programInstance, IDS_CLOSE_LOG_PREFIX, prefix, 32);
+    NameWithSuffix(prefix, title, L"", out, size);
+}
+
+void ReplaceMenuBar(HWND window, int menuId) {
+    HWND old = SHFindMenuBar(window);
+    if (old) DestroyWindow(old);
+    CreateProgramMenuBar(window, menuId);
+}
+
+void RebuildMenus(HWND window) {
+    if (MapImageLoaded()) PutLoadedMapItem(window);
+    SetStartStopMenuItem(window, LinkRunning());
+    if (viewedLogLoaded) PutCloseLogItem(window);
+}
+
+void EnterRefPointPicking(HWND window) {
+    EndFollowPause(mainWindow);
+    SavedViewCentrePoint = MapViewCentrePoint;
+    savedArrowKeyMode = arrowKeyMode;
+    RefPointPickMode = 1;
+    arrowKeyMode = 1;
+    ReplaceMenuBar(window, MENU_REF_POINT_PICK);
+    SetSoftKeyText(window, CMD_PICK_OK, IDS_OK);
+    Redraw(window);
+}
+
+void FinishRefPointDialog(HWND window, INT_PTR result) {
+    arrowKeyMode = savedArrowKeyMode;
+    if (result == IDOK) {
+        ReplaceMenuBar(window, MENU_MAIN);
+        RebuildMenus(window);
+    } else {
+        SetSoftKeyText(window, CMD_PICK_OK, IDS_OK);
+    }
+    Redraw(window);
+}
+
+void ExitProgram(HWND window) {
+    wchar_t question[128];
+    LoadStringW(programInstance, IDS_EXIT_QUESTION, question, 128);
+    if (MessageBoxW(window, question, L"Satrova", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+
+    EnterTrackLock();
+    SaveOptions();
+    KillTrackTimer();
+    KillClockTimer();
+    KillBlinkTimer();
+    blinkPhase = 0;
+    ViewId = -1;
+    Clear(&recordedTrackWorld);
+    Clear(&recordedTrackMap);
+    ClearTrackLogPath();
+    LeaveTrackLock();
+
+    if (LinkRunning()) {
+        int reason = StopLink(&serialLink);
+        if (reason == STOP_REASON_DISCONNECTED) ShowStringMessage(window, IDS_GPS_DISCONNECTED, MB_ICONERROR);
+        else if (reason == STOP_REASON_TIMEOUT) ShowStringMessage(window, IDS_GPS_DATA_TIMEOUT, MB_ICONERROR);
+    }
+    CloseStatisticsDialog();
+
+    if (MapImage) DeleteObject(MapImage);
+    MapImage = nullptr;
+    DeleteViewBitmaps();
+    DeletePoiIcons();
+
+    Clear(&viewedLogWorld);
+    Clear(&viewedLogMap);
+    Clear(&poiFiles);
+
+    SwitchRadioOffIfSwitchedOn();
+    // FIXME: trackLock is deleted here once the track log owns it.
+    if (keepBacklightOn) ReleaseBacklightRequirement();
+    DestroyWindow(mainWindow);
+}
+
+void OnCommand(HWND window, int command, int, HWND) {
+    switch (command) {
+    case CMD_GPS_INFO: ShowView(window, VIEW_GPS_INFO); return;
+    case CMD_SATELLITE_GRAPH: ShowView(window, VIEW_SATELLITE); return;
+    case CMD_COMPASS: ShowView(window, VIEW_COMPASS); return;
+    case CMD_SPEED: ShowView(window, VIEW_SPEED); return;
+    case CMD_STATISTICS:
+        // FIXME: the Satellite Statistics dialog (108) is not written yet; it runs here modally
+        // with ViewId -1 unless it is open already.
+        return;
+    case CMD_WORLD_MAP: ShowWorldMap(window); return;
+    case CMD_LOADED_MAP: ShowLoadedMap(window); return;
+    case CMD_SHOW_MAP: Toggle(window, &showMap); return;
+    case CMD_SHOW_REF_POINTS: Toggle(window, &showRefPoints); return;
+    case CMD_SHOW_TRACK: Toggle(window, &showTrack); return;
+    case CMD_SHOW_POI: Toggle(window, &showPoi); return;
+    case CMD_START_GPS: StartGps(window); return;
+    case CMD_STOP_GPS: StopGps(window); return;
+    case CMD_GPS_SETUP: ShowGpsSetup(window); return;
+    case CMD_LOAD_MAP: LoadMap(window); return;
+    case CMD_PICK_OK: FinishRefPointDialog(window, RunSetRefPointDialog(window)); return;
+    case CMD_PICK_CANCEL: CancelRefPointPicking(window); return;
+    case CMD_ADD_POI: AddPoi(window); return;
+    case CMD_REMOVE_ALL_POI:
+        Clear(&poiFiles);
+        Redraw(window);
+        return;
+    case CMD_INTERVAL_10S: SetTrackInterval(window, 10000); return;
+    case CMD_INTERVAL_20S: SetTrackInterval(window, 20000); return;
+    case CMD_INTERVAL_30S: SetTrackInterval(window, 30000); return;
+    case CMD_INTERVAL_60S: SetTrackInterval(window, 60000); return;
+    case CMD_ENABLE_LOGGER: ToggleTrackLogger(window); return;
+    case CMD_VIEW_LOG_FILE: ViewLogFile(window); return;
+    case CMD_CLOSE_LOG_FILE: CloseLogFile(window); return;
+    case CMD_ALARM_OFF:
+        speedAlarmOn = 0;
+        Redraw(window);
+        return;
+    case CMD_UNIT_METRIC:
+    case CMD_UNIT_IMPERIAL:
+    case CMD_UNIT_NAUTICAL:
+        unitSystem = command - CMD_UNIT_METRIC;
+        Redraw(window);
+        return;
+    case CMD_OPTIONS: RunOptionsDialog(window); return;
+    case CMD_ABOUT: RunAboutBox(window); return;
+    case CMD_EXIT: ExitProgram(window); return;
+    default: break;
+    }
+    if (command >= CMD_SET_REF_POINT_1 && command <= CMD_SET_REF_POINT_5) {
+        showRefPoints = 1;
+        refPointPickIndex = command - CMD_SET_REF_POINT_1;
+        EnterRefPointPicking(window);
+    } else if (command >= CMD_ALARM_50 && command <= CMD_ALARM_120) {
+        speedAlarmLimit = 50 + 10 * (command - CMD_ALARM_50);
+        speedAlarmOn = 1;
+        Redraw(window);
+    }
+}

@@ -1,0 +1,99 @@
+#include "app/layout.h"
+
+#include "mapmodel/map_state.h"
+#include "mapmodel/screen_metrics.h"
+#include "mapview/zoom_hooks.h"
+#include "platform/win.h"
+#include "views/view_geometry.h"
+#include "views/view_state.h"
+
+int rowPadding = 0;
+int clientWidth = 0;
+int clientHeightLessMenuBar = 0;
+
+namespace {
+
+// The screen's dots per inch, measured once.
+int screenDpiX = 0;
+int screenDpiY = 0;
+
+}  // namespace
+
+LayoutPanels LayoutPanelsFor(int layoutUnit) {
+    if (layoutUnit == 15) return LayoutPanels{28, 21, 66};
+    return LayoutPanels{52, 42, 129};
+}
+
+int IsLandscapeClient(RECT client) { return client.bottom - client.top < client.right - client.left; }
+
+void ComputeLayoutRects(RECT client, int layoutUnit, int menuBarHeight, RECT *view, RECT *map) {
+    LayoutPanels panels = LayoutPanelsFor(layoutUnit);
+    *view = client;
+    *map = client;
+    if (IsLandscapeClient(client)) {
+        view->left += layoutUnit / 2 + panels.launcherWidth;
+        map->left += layoutUnit / 2 + panels.launcherWidth;
+        view->right -= layoutUnit / 2 + panels.alarmColumnWidth;
+        map->right -= layoutUnit / 2 + panels.alarmColumnWidth;
+    } else {
+        view->bottom -= layoutUnit / 2 + panels.stripHeight;
+        map->bottom -= layoutUnit / 2 + panels.stripHeight;
+    }
+    view->bottom -= menuBarHeight;
+    map->bottom -= menuBarHeight;
+}
+
+int RowPaddingForWidth(int width) { return (4 - ((width / 8) % 4)) % 4; }
+
+int MenuBarHeightOf(HWND window) {
+    HWND bar = SHFindMenuBar(window);
+    RECT r = {0, 0, 0, 0};
+    if (!bar || !GetWindowRect(bar, &r)) return 0;
+    return r.bottom - r.top;
+}
+
+void ComputeScreenMetrics() {
+    if (screenDpiY == 0) {
+        HDC screen = GetDC(nullptr);
+        screenDpiX = GetDeviceCaps(screen, LOGPIXELSX);
+        screenDpiY = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    LayoutUnit = LayoutUnitForDpi(screenDpiY);
+    OverviewLength = OverviewLengthForDpi(screenDpiX);
+    ScaleBarLength = ScaleBarLengthForDpi(screenDpiX);
+}
+
+void LayOutRects(HWND window) {
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(window, &client);
+    viewRect = client;
+    MapViewRect = client;
+    menuBarHeight = MenuBarHeightOf(window);
+    ComputeLayoutRects(client, LayoutUnit, menuBarHeight, &viewRect, &MapViewRect);
+}
+
+double FinishLayout(HWND window, HDC dc) {
+    ViewCentre = ViewCentreOf(MapViewRect, LayoutUnit);
+    double ratio = FitWorld(MapViewRect);
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(window, &client);
+    rowPadding = RowPaddingForWidth(client.right - client.left);
+    ComputeViewGeometry(window, dc, viewRect);
+    return ratio;
+}
+
+void Relayout(HWND window) {
+    // FIXME: the track log's lists are not written yet: this runs under trackLock, and the
+    // recorded and viewed world tracks are rescaled about the new ViewCentre by the ratio
+    // FinishLayout returns.
+    LayOutRects(window);
+    HDC dc = GetDC(window);
+    FinishLayout(window, dc);
+    ReleaseDC(window, dc);
+    if (MapImageLoaded()) FitLoadedMap(MapViewRect);
+    ResetMapViews(MapImageLoaded(), 1);
+    WorldZoomSteps = 0;
+    MapZoomSteps = 0;
+    ClearMapZoomHistory();
+}

@@ -1,0 +1,162 @@
+// The program shell in the runner: dump sections "ViewId", "settings", "layout", "shell" and
+// "records", and the command `await raise [SECONDS]`.
+//
+//   "ViewId":0
+//   "settings":{"showMap":1,...,"btDeviceName":"","btDeviceAddress":0,...,"storageCardPresent":0}
+//   "layout":{"LayoutUnit":15,"OverviewLength":32,"ScaleBarLength":45,"menuBarHeight":26,
+//             "viewRect":[0,0,240,221],"MapViewRect":[0,0,240,221],"ViewCentre":{"x":120,"y":118},
+//             "rowPadding":2,"clientWidth":240,"clientHeightLessMenuBar":294}
+//   "shell":{"arrowKeyMode":0,...,"backlightRequirement":true,"radioSwitchedOn":0}
+//   "records":{"powerSetCalls":1,"powerReleaseCalls":0,"backlightHeld":true,"remoteRaises":0,
+//              "sounds":[{"stop":false,"file":"114.wav"}],"bitmapsLoaded":true}
+//
+// `await raise` lets the program run (in real time, up to SECONDS, default 30) until another
+// process has asked it to raise its window; it prints "awaiting raise" first, so whoever starts
+// that process knows the window is there. A second instance started meanwhile finds it.
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/backlight.h"
+#include "app/key_state.h"
+#include "app/layout.h"
+#include "app/settings.h"
+#include "gps/radio_mode.h"
+#include "mapmodel/screen_metrics.h"
+#include "platform/backend.h"
+#include "platform/power.h"
+#include "platform/sound.h"
+#include "tools/script/script_context.h"
+#include "tools/script/script_registry.h"
+#include "views/view_bitmaps.h"
+#include "views/view_state.h"
+
+namespace {
+
+void WriteRect(JsonWriter &out, const char *key, const RECT &r) {
+    out.Key(key);
+    out.BeginArray();
+    out.Number(static_cast<int>(r.left));
+    out.Number(static_cast<int>(r.top));
+    out.Number(static_cast<int>(r.right));
+    out.Number(static_cast<int>(r.bottom));
+    out.EndArray();
+}
+
+void WriteViewId(JsonWriter &out) { out.Number(ViewId); }
+
+void WriteSettings(JsonWriter &out) {
+    out.BeginObject();
+    out.Member("showMap", showMap);
+    out.Member("showTrack", showTrack);
+    out.Member("showRefPoints", showRefPoints);
+    out.Member("showPoi", showPoi);
+    out.Member("useBluetooth", useBluetooth);
+    out.Member("baudIndex", baudIndex);
+    out.Member("comPort", comPort);
+    out.Member("trackLoggerEnabled", trackLoggerEnabled);
+    out.Member("trackIntervalMs", trackIntervalMs);
+    out.Member("speedAlarmLimit", speedAlarmLimit);
+    out.Member("speedAlarmOn", speedAlarmOn);
+    out.Member("unitSystem", unitSystem);
+    out.Member("btDeviceName", btDeviceName);
+    out.Member("btDeviceAddress", static_cast<int64_t>(btDeviceAddress));
+    out.Member("autoBluetoothPower", autoBluetoothPower);
+    out.Member("keepBacklightOn", keepBacklightOn);
+    out.Member("logNmea", logNmea);
+    out.Member("storageLocation", storageLocation);
+    out.Member("storageCardPresent", storageCardPresent);
+    out.EndObject();
+}
+
+void WriteLayout(JsonWriter &out) {
+    out.BeginObject();
+    out.Member("LayoutUnit", LayoutUnit);
+    out.Member("OverviewLength", OverviewLength);
+    out.Member("ScaleBarLength", ScaleBarLength);
+    out.Member("menuBarHeight", menuBarHeight);
+    WriteRect(out, "viewRect", viewRect);
+    WriteRect(out, "MapViewRect", MapViewRect);
+    out.Key("ViewCentre");
+    out.BeginObject();
+    out.Member("x", ViewCentre.x);
+    out.Member("y", ViewCentre.y);
+    out.EndObject();
+    out.Member("rowPadding", rowPadding);
+    out.Member("clientWidth", clientWidth);
+    out.Member("clientHeightLessMenuBar", clientHeightLessMenuBar);
+    out.EndObject();
+}
+
+void WriteShell(JsonWriter &out) {
+    out.BeginObject();
+    out.Member("arrowKeyMode", arrowKeyMode);
+    out.Member("savedArrowKeyMode", savedArrowKeyMode);
+    out.Member("repeatCount", repeatCount);
+    out.Member("panStep", panStep);
+    out.Member("panRequest", panRequest);
+    out.Member("zoomRequest", zoomRequest);
+    out.Member("CompassMode", CompassMode);
+    out.Member("refPointPickIndex", refPointPickIndex);
+    out.MemberBool("backlightRequirement", backlightRequirement != nullptr);
+    out.Member("radioSwitchedOn", radioSwitchedOn);
+    out.EndObject();
+}
+
+// The file name of a host path.
+std::string BaseName(const char *path) {
+    std::string p = path;
+    size_t slash = p.rfind('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+void WriteRecords(JsonWriter &out) {
+    out.BeginObject();
+    out.Member("powerSetCalls", PlatformPowerSetCalls());
+    out.Member("powerReleaseCalls", PlatformPowerReleaseCalls());
+    out.MemberBool("backlightHeld", PlatformBacklightHeld());
+    out.Member("remoteRaises", PlatformRemoteRaiseCount());
+    out.Key("sounds");
+    out.BeginArray();
+    for (int i = 0; i < PlatformSoundCallCount(); ++i) {
+        PlatformSoundCall call = PlatformSoundCallAt(i);
+        out.BeginObject();
+        out.MemberBool("stop", call.stop);
+        out.Member("file", BaseName(call.hostPath));
+        out.MemberBool("accepted", call.accepted);
+        out.EndObject();
+    }
+    out.EndArray();
+    out.MemberBool("bitmapsLoaded", statusIconsBitmap != nullptr && alarmColumnBitmap != nullptr);
+    out.EndObject();
+}
+
+bool RunAwait(const std::vector<std::string> &args, std::string &error) {
+    int seconds = 30;
+    if (args.empty() || args[0] != "raise" || args.size() > 2 ||
+        (args.size() == 2 && (!ScriptParseInt(args[1], seconds) || seconds <= 0))) {
+        error = "await needs: raise [SECONDS]";
+        return false;
+    }
+    ScriptPrintLine("awaiting raise");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (PlatformRemoteRaiseCount() == 0) {
+        if (!ScriptSettle()) return true;
+        if (std::chrono::steady_clock::now() > deadline) {
+            error = "no raise within " + std::to_string(seconds) + " s";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+DumpSectionRegistration viewIdSection("ViewId", WriteViewId);
+DumpSectionRegistration settingsSection("settings", WriteSettings);
+DumpSectionRegistration layoutSection("layout", WriteLayout);
+DumpSectionRegistration shellSection("shell", WriteShell);
+DumpSectionRegistration recordsSection("records", WriteRecords);
+ScriptCommandRegistration awaitCommand("await", RunAwait);
+
+}  // namespace
