@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/layout.h"
 #include "app/settings.h"
 #include "gps/start_stop.h"
 #include "mapmodel/map_state.h"
@@ -26,6 +27,7 @@
 #include "views/view_font.h"
 #include "views/view_geometry.h"
 #include "views/view_state.h"
+#include "views/view_strings.h"
 
 struct ScreenProfile {
     int width, height, dpi;
@@ -46,29 +48,6 @@ inline LRESULT ViewTestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-// The program's labels the views load by number.
-inline void RegisterViewStrings() {
-    static const PlatformStringEntry entries[] = {
-        {40081, L"Alt"}, {40082, L"Speed"}, {40083, L"Course"}, {40084, L"Sat. View"},
-    };
-    PlatformRegisterStringTable(entries, 4);
-}
-
-// The viewRect rule of start-up: landscape gives up both side columns, portrait the bottom
-// strip, both the menu bar.
-inline RECT TestViewRect(RECT client, int u, int menuBar) {
-    const bool low = u == 15;
-    RECT r = client;
-    if (client.bottom - client.top < client.right - client.left) {
-        r.left += u / 2 + (low ? 28 : 52);
-        r.right -= u / 2 + (low ? 21 : 42);
-    } else {
-        r.bottom -= u / 2 + (low ? 66 : 129);
-    }
-    r.bottom -= menuBar;
-    return r;
-}
-
 class ViewScreen {
 public:
     explicit ViewScreen(const ScreenProfile &p) {
@@ -84,7 +63,7 @@ public:
         PlatformSetBackend(nullptr);
         EXPECT_TRUE(PlatformStart());
         EXPECT_EQ(PlatformScreenWidth(), p.width);
-        RegisterViewStrings();
+        RegisterViewStrings();  // as start-up does with the program's strings
 
         UnregisterClassW(L"ViewTestMain", nullptr);
         WNDCLASSW wc{};
@@ -103,7 +82,7 @@ public:
         menuBarHeight = PlatformMenuBarHeight();
         RECT client;
         GetClientRect(window_, &client);
-        viewRect = MapViewRect = TestViewRect(client, LayoutUnit, menuBarHeight);
+        ComputeLayoutRects(client, LayoutUnit, menuBarHeight, &viewRect, &MapViewRect);
         ViewCentre = ViewCentreOf(MapViewRect, LayoutUnit);
         ComputeViewGeometry(window_, dc, viewRect);
         ReleaseDC(window_, dc);

@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include "platform/strings.h"
 #include "platform/timefmt.h"
+#include "platform/window.h"
+#include "views/view_strings.h"
 #include "views/view_text.h"
 
 namespace {
@@ -149,6 +152,19 @@ TEST(ViewText, DateTimeLine) {
     FormatDateTimeLine(0, localTime, out, 128);
     EXPECT_STREQ(out, L"- - / - - / - -    - - : - - : - -");
     EXPECT_STREQ(kDateTimePlaceholder, L"- - / - - / - -    - - : - - : - -");
+}
+
+TEST(ViewText, LabelsInTheStringTable) {
+    RegisterViewStrings();
+    struct Case {
+        UINT id;
+        const wchar_t *text;
+    } cases[] = {{40081, L"Alt"}, {40082, L"Speed"}, {40083, L"Course"}, {40084, L"Sat. View"}};
+    for (const Case &c : cases) {
+        wchar_t out[32];
+        EXPECT_GT(LoadStringW(GetModuleHandleW(nullptr), c.id, out, 32), 0) << c.id;
+        EXPECT_STREQ(out, c.text) << c.id;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+// The labels of the views.
+#include "platform/strings.h"
+#include "views/gps_info_view.h"
+#include "views/view_strings.h"
+
+namespace {
+
+const PlatformStringEntry kViewStrings[] = {
+    {IDS_ALT, L"Alt"},
+    {IDS_SPEED, L"Speed"},
+    {IDS_COURSE, L"Course"},
+    {IDS_SAT_VIEW, L"Sat. View"},
+};
+
+}  // namespace
+
+void RegisterViewStrings() {
+    PlatformRegisterStringTable(kViewStrings, static_cast<int>(sizeof kViewStrings / sizeof kViewStrings[0]));
+}
