@@ -209,6 +209,9 @@ DWORD ReaderThread(void *param) {
             text[0] = 0;
         }
     }
+    // Bytes that came after the last flush still belong in the log.
+    if (link->batchLength > 0 && std::atomic_ref<int>(logNmea).load(std::memory_order_relaxed))
+        AppendNmeaLog(link, link->batch, link->batchLength, nullptr, 0);
     link->stopRequested = 0;
     return 0;
 }
