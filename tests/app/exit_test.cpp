@@ -1,0 +1,113 @@
+// Exit: the question, and with Yes the options file, the backlight and the exit code.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/main_window.h"
+#include "platform/power.h"
+#include "platform/win.h"
+#include "tests/app/program_fixture.h"
+#include "views/view_state.h"
+
+namespace {
+
+class ExitTest : public ProgramTest {};
+
+std::vector<unsigned char> ReadBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void PutWord(std::vector<unsigned char> &bytes, int offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(offset + i)] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+const wchar_t kQuestion[] = L"Do you really want to exit the program?";
+
+TEST_F(ExitTest, YesWritesTheOptionsReleasesTheBacklightAndEndsWithZero) {
+    bool heldWhileRunning = false;
+    int setCallsWhileRunning = 0;
+    int code = RunProgram({
+        [] { ChooseMenu(L"Menu>Unit>Nautical"); },
+        [] { ChooseMenu(L"Menu>Speed Alarm>120"); },
+        [&] {
+            heldWhileRunning = PlatformBacklightHeld();
+            setCallsWhileRunning = PlatformPowerSetCalls();
+            PlatformQueueMessageBoxAnswer(IDYES);
+            ChooseMenu(L"Menu>Exit");
+        },
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(IsWindow(mainWindow));
+    EXPECT_EQ(ViewId, -1);
+
+    ASSERT_EQ(PlatformRecordedMessageBoxes().size(), 1u);
+    const PlatformMessageBoxRecord &box = PlatformRecordedMessageBoxes()[0];
+    EXPECT_EQ(box.text, kQuestion);
+    EXPECT_EQ(box.caption, L"Satrova");
+    EXPECT_EQ(box.type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+    EXPECT_EQ(box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONQUESTION));
+
+    // The first start has no options file: the settings' initial values, with the two changes.
+    std::vector<unsigned char> expected(600, 0);
+    for (int offset : {0, 4, 8, 12, 16}) PutWord(expected, offset, 1);  // show*, useBluetooth
+    PutWord(expected, 32, 10000);  // trackIntervalMs
+    PutWord(expected, 36, 120);    // speedAlarmLimit
+    PutWord(expected, 40, 1);      // speedAlarmOn
+    PutWord(expected, 44, 2);      // unitSystem: Nautical
+    PutWord(expected, 588, 1);     // keepBacklightOn
+    EXPECT_EQ(ReadBytes(OptionsFile()), expected);
+
+    EXPECT_TRUE(heldWhileRunning);
+    EXPECT_EQ(setCallsWhileRunning, 1);
+    EXPECT_EQ(PlatformPowerReleaseCalls(), 1);
+    EXPECT_FALSE(PlatformBacklightHeld());
+    EXPECT_EQ(PlatformPowerRequirementsHeld(), 0);
+    EXPECT_EQ(PlatformModuleLoadsOutstanding(), 0);
+}
+
+TEST_F(ExitTest, NoKeepsTheProgramRunningAndWritesNothing) {
+    bool aliveAfterNo = false;
+    int viewAfterNo = -2;
+    int code = RunProgram({
+        [] {
+            PlatformQueueMessageBoxAnswer(IDNO);
+            ChooseMenu(L"Menu>Exit");
+        },
+        [&] {
+            aliveAfterNo = IsWindow(mainWindow);
+            viewAfterNo = ViewId;
+        },
+    });
+    EXPECT_EQ(code, kStillRunning);
+    EXPECT_TRUE(aliveAfterNo);
+    EXPECT_EQ(viewAfterNo, VIEW_GPS_INFO);
+    ASSERT_EQ(PlatformRecordedMessageBoxes().size(), 1u);
+    EXPECT_EQ(PlatformRecordedMessageBoxes()[0].text, kQuestion);
+    EXPECT_FALSE(std::filesystem::exists(OptionsFile()));
+    EXPECT_EQ(PlatformPowerReleaseCalls(), 0);
+    EXPECT_TRUE(PlatformBacklightHeld());
+}
+
+TEST_F(ExitTest, WithoutKeepBacklightNothingIsHeldOrReleased) {
+    // An options file that clears keepBacklightOn.
+    std::vector<unsigned char> file(600, 0);
+    PutWord(file, 32, 10000);
+    PutWord(file, 36, 50);
+    std::filesystem::create_directories(Sandbox() + "/appdata/Satrova");
+    std::ofstream(OptionsFile(), std::ios::binary).write(reinterpret_cast<const char *>(file.data()), 600);
+
+    int code = RunProgram({
+        [] {
+            PlatformQueueMessageBoxAnswer(IDYES);
+            ChooseMenu(L"Menu>Exit");
+        },
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(PlatformPowerSetCalls(), 0);
+    EXPECT_EQ(PlatformPowerReleaseCalls(), 0);
+    // Saved as loaded.
+    EXPECT_EQ(ReadBytes(OptionsFile()), file);
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// Menu bar 101 in the running program: the run-time Start/Stop item, the pop-up rules, the
+// reference-point picking bar and the About box.
+#include "app/about_box.h"
+#include "app/key_state.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "mapmodel/map_state.h"
+#include "nmea/link_hooks.h"
+#include "platform/ui/ui_script.h"
+#include "platform/win.h"
+#include "tests/app/program_fixture.h"
+#include "views/view_state.h"
+
+namespace {
+
+class MenusTest : public ProgramTest {};
+
+std::vector<std::wstring> SoftKeyTexts() {
+    std::vector<std::wstring> texts;
+    for (const UiSoftKeyView &key : PlatformUiMenuView().keys) texts.push_back(key.text);
+    return texts;
+}
+
+void Command(int command) { SendMessageW(mainWindow, WM_COMMAND, MAKEWPARAM(command, 0), 0); }
+
+TEST_F(MenusTest, TheFirstMenuItemFollowsTheLink) {
+    std::vector<std::wstring> first;
+    std::vector<int> running;
+    RunProgram({
+        [&] {
+            first.push_back(MainMenuItemText(0));
+            useBluetooth = 0;  // the wired receiver on COM0, a script port here
+            comPort = 0;
+            Key('0');
+        },
+        [&] {
+            running.push_back(LinkRunning());
+            first.push_back(MainMenuItemText(0));
+            Key('0');
+        },
+        [&] {
+            running.push_back(LinkRunning());
+            first.push_back(MainMenuItemText(0));
+            ChooseMenu(L"Menu>Start GPS");
+        },
+        [&] {
+            running.push_back(LinkRunning());
+            first.push_back(MainMenuItemText(0));
+            ChooseMenu(L"Menu>Stop GPS");
+        },
+        [&] { first.push_back(MainMenuItemText(0)); },
+    });
+    EXPECT_EQ(running, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(first, (std::vector<std::wstring>{L"Start GPS\t[0]", L"Stop GPS\t[0]", L"Start GPS\t[0]",
+                                                 L"Stop GPS\t[0]", L"Start GPS\t[0]"}));
+    // Nothing went wrong on the way.
+    EXPECT_TRUE(PlatformRecordedMessageBoxes().empty());
+}
+
+TEST_F(MenusTest, RadioChecksFollowTheSettings) {
+    struct Seen {
+        bool off, at90, at50, interval30, interval10, imperial, metric;
+    } before{}, after{};
+    RunProgram({
+        [&] {
+            OpenMenus();
+            before = {ItemChecked(40044), ItemChecked(40049), ItemChecked(40045), ItemChecked(40057),
+                      ItemChecked(40055), ItemChecked(40018), ItemChecked(40017)};
+            ChooseMenu(L"Menu>Speed Alarm>90");
+        },
+        [] { ChooseMenu(L"Menu>Track>Interval 30s"); },
+        [] { ChooseMenu(L"Menu>Unit>Imperial"); },
+        [&] {
+            OpenMenus();
+            after = {ItemChecked(40044), ItemChecked(40049), ItemChecked(40045), ItemChecked(40057),
+                     ItemChecked(40055), ItemChecked(40018), ItemChecked(40017)};
+        },
+    });
+    EXPECT_TRUE(before.off && !before.at90 && !before.at50);
+    EXPECT_TRUE(before.interval10 && !before.interval30);
+    EXPECT_TRUE(before.metric && !before.imperial);
+    EXPECT_TRUE(!after.off && after.at90 && !after.at50);
+    EXPECT_TRUE(after.interval30 && !after.interval10);
+    EXPECT_TRUE(after.imperial && !after.metric);
+    EXPECT_EQ(speedAlarmOn, 1);
+    EXPECT_EQ(speedAlarmLimit, 90);
+    EXPECT_EQ(trackIntervalMs, 30000);
+    EXPECT_EQ(unitSystem, UNIT_IMPERIAL);
+}
+
+TEST_F(MenusTest, ChecksAndGreysOfTheViewPopup) {
+    bool worldChecked[2] = {true, false};
+    bool showTrackChecked[2] = {false, true};
+    bool showMapGrayed = false, refPointGrayed = false, loggerChecked = true;
+    RunProgram({
+        [&] {
+            OpenMenus();
+            worldChecked[0] = ItemChecked(40029);
+            showTrackChecked[0] = ItemChecked(40032);
+            showMapGrayed = ItemGrayed(40031);
+            refPointGrayed = ItemGrayed(40036);
+            loggerChecked = ItemChecked(40039);
+            ChooseMenu(L"View>Map>Show Track");
+        },
+        [] { ChooseMenu(L"View>Map>World Map"); },
+        [&] {
+            OpenMenus();
+            worldChecked[1] = ItemChecked(40029);
+            showTrackChecked[1] = ItemChecked(40032);
+        },
+    });
+    // Outside the Map view neither map is checked; in it the world map is.
+    EXPECT_FALSE(worldChecked[0]);
+    EXPECT_TRUE(worldChecked[1]);
+    EXPECT_TRUE(showTrackChecked[0]);
+    EXPECT_FALSE(showTrackChecked[1]);
+    EXPECT_EQ(showTrack, 0);
+    // No map is loaded: Show Map and the Set Ref Point items are greyed.
+    EXPECT_TRUE(showMapGrayed);
+    EXPECT_TRUE(refPointGrayed);
+    EXPECT_FALSE(loggerChecked);
+}
+
+TEST_F(MenusTest, PickingAReferencePointSwapsTheBarAndCancelRestoresTheMenus) {
+    std::vector<std::wstring> pickingKeys, afterCancel;
+    int pickMode = -1, arrows = -1, refPoints = -1, index = -1, pickModeAfter = -1, arrowsAfter = -1;
+    std::wstring firstItemAfter;
+    RunProgram({
+        [&] {
+            Key('4');
+            showRefPoints = 0;
+            Command(40036);  // Set Ref Point 3
+            pickingKeys = SoftKeyTexts();
+            pickMode = RefPointPickMode;
+            arrows = arrowKeyMode;
+            refPoints = showRefPoints;
+            index = refPointPickIndex;
+            SetStandInLink(1, 0);
+            PressSoftKey(2);  // Cancel
+        },
+        [&] {
+            afterCancel = SoftKeyTexts();
+            pickModeAfter = RefPointPickMode;
+            arrowsAfter = arrowKeyMode;
+            firstItemAfter = MainMenuItemText(0);
+            SetStandInLink(0, 0);
+        },
+    });
+    EXPECT_EQ(pickingKeys, (std::vector<std::wstring>{L"OK", L"Cancel"}));
+    EXPECT_EQ(pickMode, 1);
+    EXPECT_EQ(arrows, 1);
+    EXPECT_EQ(refPoints, 1);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(afterCancel, (std::vector<std::wstring>{L"View", L"Menu"}));
+    EXPECT_EQ(pickModeAfter, 0);
+    EXPECT_EQ(arrowsAfter, 1);  // stays as the pick left it
+    // The rebuilt menu says what the link does.
+    EXPECT_EQ(firstItemAfter, L"Stop GPS\t[0]");
+}
+
+TEST_F(MenusTest, PickingOkThatIsNotConfirmedKeepsPicking) {
+    std::vector<std::wstring> keys;
+    int arrows = -1, pickMode = -1;
+    RunProgram({
+        [&] {
+            Key('4');
+            arrowKeyMode = 0;
+            Command(40034);
+            PressSoftKey(1);  // OK: the dialog is cancelled
+        },
+        [&] {
+            keys = SoftKeyTexts();
+            arrows = arrowKeyMode;
+            pickMode = RefPointPickMode;
+        },
+    });
+    EXPECT_EQ(keys, (std::vector<std::wstring>{L"OK", L"Cancel"}));
+    EXPECT_EQ(arrows, 0);  // back to what it was before the pick
+    EXPECT_EQ(pickMode, 1);
+}
+
+TEST_F(MenusTest, AboutShowsTheNameAndTheDisclaimerUntilDone) {
+    UiDialogView open, closed;
+    RunProgram({
+        [] { ChooseMenu(L"Menu>About"); },
+        [&] {
+            open = PlatformUiDialogView();
+            std::string error;
+            EXPECT_TRUE(PlatformUiDialogPress(IDOK, error)) << error;
+        },
+        [&] { closed = PlatformUiDialogView(); },
+    });
+    ASSERT_TRUE(open.open);
+    EXPECT_TRUE(open.modal);
+    EXPECT_TRUE(open.doneButton);
+    std::vector<std::wstring> texts;
+    for (const UiControlView &c : open.controls) texts.push_back(c.text);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{kAboutNameAndVersion, kAboutDisclaimer}));
+    EXPECT_FALSE(closed.open);
+}
+
+}  // namespace
