@@ -36,7 +36,7 @@ std::map<HWND, ComboState> &Combos() {
     static std::map<HWND, ComboState> all;
     return all;
 }
-HWND gDropped = nullptr;
+thread_local HWND gDropped = nullptr;  // the open list of this thread
 
 ComboState *Find(HWND hwnd) {
     auto it = Combos().find(hwnd);

@@ -17,7 +17,7 @@ struct Gesture {
     DWORD result = 0;
     std::vector<MSG> deferred;  // the stylus messages that ended it, for the window afterwards
 };
-Gesture *gGesture = nullptr;
+thread_local Gesture *gGesture = nullptr;
 
 void HeldLongEnough(HWND, UINT, UINT_PTR id, DWORD) {
     Gesture *g = gGesture;

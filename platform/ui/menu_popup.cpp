@@ -34,7 +34,8 @@ struct Tracker {
     UiTrackResult result;
 };
 
-Tracker *gTracker = nullptr;
+// A menu belongs to the thread that opened it (the message filter runs on every thread).
+thread_local Tracker *gTracker = nullptr;
 
 UiMenuLayout Measure(const std::vector<UiMenuItem> &items, const UiMenuMetrics &m, HFONT font) {
     std::vector<UiMenuRowMetrics> rows;

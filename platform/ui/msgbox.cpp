@@ -55,7 +55,7 @@ struct Box {
     RECT textRect = {};
     RECT iconRect = {};
 };
-Box *gBox = nullptr;
+thread_local Box *gBox = nullptr;  // the open box of this thread
 
 const wchar_t *ButtonText(int id) {
     switch (id) {
