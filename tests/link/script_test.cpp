@@ -1,0 +1,166 @@
+// The whole program through the script runner: Start GPS by key 0 on a "script" port, sentences
+// pushed with `nmea` and `feed`, the clock moved with `wait`, the result read from `dump` and the
+// message boxes the runner prints.
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/options_record.h"
+
+namespace {
+
+struct Played {
+    int exitCode = -1;
+    std::vector<std::string> lines;  // stdout
+};
+
+class ScriptRun : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/satrova-link-script-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        top_ = pattern;
+        for (const char *sub : {"root", "documents", "appdata/Satrova", "runtime"})
+            std::filesystem::create_directories(top_ + "/" + sub);
+        WriteFile("device.ini", "[screen]\nwidth = 240\nheight = 320\ndpi = 96\n[folders]\nroot = " + top_ +
+                                    "/root\ndocuments = " + top_ + "/documents\nappdata = " + top_ +
+                                    "/appdata\nruntime = " + top_ +
+                                    "/runtime\nstorage_card =\n[ports]\nCOM5 = script\n[clock]\n"
+                                    "start = 2007-01-19 15:30:45\nzone = Europe/Berlin\n");
+        options_ = DefaultOptionsRecord();
+        options_.useBluetooth = 0;
+        options_.comPort = 5;
+        options_.keepBacklightOn = 0;
+    }
+    void TearDown() override {
+        std::error_code error;
+        std::filesystem::remove_all(top_, error);
+    }
+    void WriteFile(const std::string &name, const std::string &bytes) {
+        std::ofstream out(top_ + "/" + name, std::ios::binary);
+        out << bytes;
+    }
+    Played Play(const std::string &script) {
+        BYTE bytes[OPTIONS_RECORD_SIZE];
+        EncodeOptionsRecord(&options_, bytes);
+        WriteFile("appdata/Satrova/options", std::string(reinterpret_cast<char *>(bytes), sizeof bytes));
+        WriteFile("script.txt", script);
+        const std::string command = std::string(SATROVA_BINARY_DIR) + "/satrova-script --device " + top_ +
+                                    "/device.ini --out " + top_ + "/out " + top_ + "/script.txt 2>/dev/null";
+        Played run;
+        FILE *pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return run;
+        std::string out;
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        const int status = pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+        return run;
+    }
+    std::string top_;
+    OptionsRecord options_;
+};
+
+// The text of a sentence for `nmea`: "$BODY*HH\r\n" with the escapes written out.
+std::string NmeaLine(const std::string &body) {
+    unsigned sum = 0;
+    for (unsigned char c : body) sum ^= c;
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "*%02X\\r\\n", sum);
+    return "nmea $" + body + tail + "\n";
+}
+
+std::string Rmc(int second) {
+    char body[128];
+    std::snprintf(body, sizeof body, "GPRMC,1530%02d.00,A,4807.%04d,N,01131.0000,E,12.5,54.7,190107,,", second,
+                  second);
+    return NmeaLine(body);
+}
+
+bool Has(const std::string &line, const std::string &part) { return line.find(part) != std::string::npos; }
+
+TEST_F(ScriptRun, KeyZeroStartsTheGpsAndTheDumpFollowsTheBurstsOfEachSecond) {
+    std::string script = "key 0x30\n" + Rmc(0);
+    for (int second = 1; second <= 3; second++) script += "wait 1000\n" + Rmc(second) + "dump\n";
+    Played run = Play(script);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 4u);  // three dumps and "exit 0"
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        const std::string &dump = run.lines[i];
+        char time[32], latitude[32];
+        std::snprintf(time, sizeof time, "\"utcTime\":\"1530%02d.00\"", i + 1);
+        std::snprintf(latitude, sizeof latitude, "\"latitude\":\"4807.%04d\"", i + 1);
+        EXPECT_TRUE(Has(dump, time)) << dump.substr(0, 300);
+        EXPECT_TRUE(Has(dump, latitude));
+        EXPECT_TRUE(Has(dump, "\"link\":{\"running\":1,\"validFix\":1,\"stopReason\":0,\"errorCode\":\"\","
+                              "\"portName\":\"COM5:\",\"baudRate\":38400,\"idleSeconds\":0"));
+        EXPECT_TRUE(Has(dump, "{\"text\":\"Stop GPS\\t[0]\",\"command\":40012"));
+    }
+}
+
+TEST_F(ScriptRun, ThirtySilentSecondsGiveTheTimeoutMessageAndTheMenuOffersStartAgain) {
+    Played run = Play("key 0x30\n" + Rmc(0) + "wait 29999\ndump\nwait 1\ndump\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 4u);
+    EXPECT_TRUE(Has(run.lines[0], "\"link\":{\"running\":1"));
+    EXPECT_EQ(run.lines[1],
+              "msgbox caption=\"Satrova\" icon=error buttons=ok text=\"Receive GPS Data Timeout!\\n\\nThe GPS may "
+              "experience problems and need to restart.\\n\\nNote: if the program stops responding, please switch "
+              "off the GPS, and the program will return to normal.\"");
+    EXPECT_TRUE(Has(run.lines[2], "\"link\":{\"running\":0,\"validFix\":0,\"stopReason\":2"));
+    EXPECT_TRUE(Has(run.lines[2], "\"items\":[{\"text\":\"Start GPS\\t[0]\",\"command\":40011"));
+    EXPECT_EQ(run.lines[3], "exit 0");
+}
+
+TEST_F(ScriptRun, APortThatCannotBeOpenedGivesTheUnableToConnectMessage) {
+    options_.comPort = 4;
+    Played run = Play("key 0x30\ndump\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 3u);
+    EXPECT_EQ(run.lines[0],
+              "msgbox caption=\"Satrova\" icon=information buttons=ok text=\"Unable to connect to the GPS "
+              "(0x08200a06).\\n\\nPlease check the GPS connection setup and try Start GPS again.\"");
+    EXPECT_TRUE(Has(run.lines[1], "\"link\":{\"running\":0,\"validFix\":0,\"stopReason\":0,\"errorCode\":"
+                                  "\"0x08200a06\",\"portName\":\"COM4:\""));
+}
+
+TEST_F(ScriptRun, FeedPushesAFileAndTheNmeaLogHoldsItsBytes) {
+    options_.logNmea = 1;
+    std::string capture;
+    for (int second = 0; second < 3; second++) {
+        char body[128];
+        std::snprintf(body, sizeof body, "GPGGA,1530%02d.00,4807.0000,N,01131.0000,E,1,07,1.1,%d.5,M,46.9,M,,",
+                      second, 500 + second);
+        unsigned sum = 0;
+        for (unsigned char c : std::string(body)) sum ^= c;
+        char tail[8];
+        std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+        capture += std::string("$") + body + tail;
+    }
+    WriteFile("capture.nmea", capture);
+    Played run = Play("key 0x30\nwait 1000\nfeed capture.nmea\ndump\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 2u);
+    EXPECT_TRUE(Has(run.lines[0], "\"altitude\":\"502.5\",\"altitudeUnit\":\"M\""));
+    EXPECT_TRUE(Has(run.lines[0], "\"logPath\":\"\\\\My Documents\\\\My GPS\\\\NMEA0183\\\\20070119153045_NMEA0183.log\""));
+    std::ifstream log(top_ + "/documents/My GPS/NMEA0183/20070119153045_NMEA0183.log", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << log.rdbuf();
+    EXPECT_EQ(bytes.str(), capture);
+}
+
+}  // namespace
