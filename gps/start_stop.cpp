@@ -6,6 +6,7 @@
 #include "app/global_objects.h"
 #include "app/settings.h"
 #include "app/text_copy.h"
+#include "gps/radio_mode.h"
 #include "gps/serial_link.h"
 #include "gps/virtual_port_hooks.h"
 #include "mapmodel/map_state.h"
@@ -24,7 +25,6 @@ enum : UINT { IDM_MENU_SOFTKEY = 40009, MENU_SOFTKEY_INDEX = 1 };
 enum : UINT {
     IDS_SEARCH_BLUETOOTH_FIRST = 40092, IDS_NO_COM_PORT = 40093, IDS_UNABLE_TO_CONNECT = 40094,
     IDS_START_FAILED = 40095, IDS_DISCONNECTED = 40096, IDS_DATA_TIMEOUT = 40097,
-    IDS_OPEN_BLUETOOTH_FAIL = 40192,
 };
 
 UINT_PTR blinkTimer = 0;
@@ -137,10 +137,7 @@ void StartGps(HWND window) {
 
     if (autoBluetoothPower) {
         SetWaitCursor(true);
-        if (ReadBluetoothRadioMode() == 0) {
-            if (SetBluetoothRadioMode(1) != 0) ShowLinkMessage(window, IDS_OPEN_BLUETOOTH_FAIL, MB_ICONERROR);
-            else radioSwitchedOn = 1;
-        }
+        SwitchRadioOnIfOff(window);
         SetWaitCursor(false);
     }
 

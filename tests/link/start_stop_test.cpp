@@ -5,6 +5,7 @@
 #include "app/global_objects.h"
 #include "app/settings.h"
 #include "app/text_copy.h"
+#include "gps/radio_mode.h"
 #include "gps/serial_link.h"
 #include "gps/start_stop.h"
 #include "link_fixture.h"
@@ -111,6 +112,27 @@ TEST_F(StartStop, TheBlinkPhaseTogglesOnlyWhileRunningWithoutAValidFix) {
     Advance(3000);
     BlinkTimerTick();
     EXPECT_EQ(blinkPhase, 0);
+}
+
+TEST_F(StartStop, WithAutomaticPowerAnOffRadioIsSwitchedOnAndTheGpsStillStarts) {
+    PlatformMutableProfile().radioOn = false;
+    PlatformBluetoothReset();
+    autoBluetoothPower = 1;
+    radioSwitchedOn = 0;
+    Start();
+    DWORD mode = 9;
+    BthGetMode(&mode);
+    EXPECT_EQ(mode, 1u);
+    EXPECT_EQ(radioSwitchedOn, 1);
+    EXPECT_EQ(PlatformBluetoothSetModeCalls(), 1);
+    EXPECT_EQ(serialLink.running, 1);
+    EXPECT_TRUE(Boxes().empty());
+    Stop();
+    // A radio already on is left alone.
+    radioSwitchedOn = 0;
+    Start();
+    EXPECT_EQ(PlatformBluetoothSetModeCalls(), 1);
+    EXPECT_EQ(radioSwitchedOn, 0);
 }
 
 TEST_F(StartStop, ANewLinkStartsWithTheInitialValues) {
