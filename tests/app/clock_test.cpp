@@ -4,7 +4,9 @@
 #include "gps/start_stop.h"
 #include "nmea/gps_fix.h"
 #include "nmea/link_hooks.h"
+#include "app/settings.h"
 #include "platform/backend.h"
+#include "platform/serial_script.h"
 #include "platform/win.h"
 #include "tests/app/program_fixture.h"
 
@@ -77,6 +79,44 @@ TEST_F(ClockTest, TheLowWordCarriesIntoTheHighWord) {
     });
     EXPECT_EQ(after, nearCarry + kSecond);
     EXPECT_EQ(after >> 32, uint64_t{0x01C73BE4});
+}
+
+}  // namespace
+
+namespace {
+
+const char kRmc[] = "$GPRMC,153045.000,A,5330.0000,N,00958.0000,E,0.00,0.00,190107,,*0A\r\n";
+
+class ClockFromReceiverTest : public ProgramTest {};
+
+// The whole way: a receiver on COM0 sends an RMC; its date and time become localTime (the
+// device's zone is UTC here) and the clock ticks on from there.
+TEST_F(ClockFromReceiverTest, TheReceiversTimeTicksOn) {
+    int running = -1, clockAfterSync = -1;
+    uint64_t synced = 0, later = 0;
+    RunProgram({
+        [] {
+            useBluetooth = 0;
+            comPort = 0;
+            Key('0');
+        },
+        [&] {
+            running = LinkRunning();
+            PlatformScriptPortPush(0, kRmc, sizeof kRmc - 1);
+            PlatformAdvanceClock(1000);
+            // The batch goes to the parser with the first read after the watchdog's tick.
+            PlatformScriptPortPush(0, kRmc, sizeof kRmc - 1);
+            PlatformSettle();
+            clockAfterSync = clockRunning;
+            synced = LocalTime(LinkFix());
+            PlatformAdvanceClock(3000);
+            later = LocalTime(LinkFix());
+        },
+    });
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(clockAfterSync, 1);
+    EXPECT_EQ(synced, kStart);
+    EXPECT_EQ(later, kStart + 3 * kSecond);
 }
 
 }  // namespace

@@ -94,13 +94,14 @@ void ProgramTest::SetScreen(int width, int height, int dpi) {
 
 std::string ProgramTest::OptionsFile() const { return sandbox_ + "/appdata/Satrova/options"; }
 
-int ProgramTest::RunProgram(const std::vector<Step> &played) {
+int ProgramTest::RunProgram(const std::vector<Step> &played, const Step &atStart) {
     steps = played;
     nextStep = 0;
     PlatformHeadlessSetIdleHook(PlayNextStep);
     PlatformSetBackend(PlatformHeadlessBackend());
     EXPECT_TRUE(PlatformStart());
     PlatformStartMessageBoxRecorder();
+    if (atStart) atStart();
     wchar_t commandLine[1] = {0};
     return SatrovaWinMain(GetModuleHandleW(nullptr), nullptr, commandLine, SW_SHOW);
 }

@@ -27,8 +27,9 @@ protected:
 
     // The screen of the device (before RunProgram).
     void SetScreen(int width, int height, int dpi);
-    // Plays `steps` against the program; returns the entry's result.
-    int RunProgram(const std::vector<Step> &steps);
+    // Plays `steps` against the program; returns the entry's result. `atStart` runs once the
+    // platform has started, just before the entry.
+    int RunProgram(const std::vector<Step> &steps, const Step &atStart = nullptr);
 
     std::string Sandbox() const { return sandbox_; }
     // A host path below the sandbox's appdata folder: the options file.
