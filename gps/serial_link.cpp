@@ -294,14 +294,19 @@ int StartReader(SerialLink *link) {
         return 0;
     }
     // No second reader while one is still to be joined; and the new one needs the link window.
-    const bool ready = JoinReader(link, 0) && EnsureLinkWindow() != nullptr;
+    if (!JoinReader(link, 0) || EnsureLinkWindow() == nullptr) {
+        CopyText(link->errorCode, L"0x08200a0e");
+        KillTimer(nullptr, link->watchdogTimer);
+        link->watchdogTimer = 0;
+        return 0;
+    }
     // The reader goes on from the record the program shows (Stop GPS has cleared it).
-    if (ready) std::memcpy(&link->parseFix, &link->fix, kFixTextBytes);
+    std::memcpy(&link->parseFix, &link->fix, kFixTextBytes);
     link->stopRequested = 0;
     link->running = 1;
     SetIdleSeconds(link, 0);
-    if (ready) link->readerThread = CreateThread(nullptr, 0, ReaderThread, link, 0, nullptr);
-    if (!ready || link->readerThread == nullptr) {
+    link->readerThread = CreateThread(nullptr, 0, ReaderThread, link, 0, nullptr);
+    if (link->readerThread == nullptr) {
         CopyText(link->errorCode, L"0x08200a0e");
         KillTimer(nullptr, link->watchdogTimer);
         link->watchdogTimer = 0;

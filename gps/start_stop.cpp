@@ -197,8 +197,8 @@ void StopGps(HWND window) {
     else if (reason == STOP_REASON_TIMEOUT) ShowLinkMessage(window, IDS_DATA_TIMEOUT, MB_ICONERROR);
 
     ClearFixGroups(&serialLink.fix);
-    FixOnWorld.valid = 0;
-    FixOnMap.valid = 0;
+    FixOnWorld = MapPoint{};
+    FixOnMap = MapPoint{};
     ResetMapViews(MapImageLoaded() ? 1 : 0, 1);
 
     SetStartStopMenuItem(window, 0);

@@ -96,6 +96,38 @@ TEST_F(Watchdog, AStopWhileTheReaderWaitsInItsSendEndsTheReaderAndShowsNothingMo
     EXPECT_EQ(gWindowLog.fixUpdates, 0);
 }
 
+TEST_F(Watchdog, AReaderThatDoesNotEndInTimeIsKeptAndJoinedBeforeTheNextStart) {
+    Start();
+    Advance(1000);
+    // The reader takes the bytes and then waits for the link lock, which this thread holds.
+    EnterCriticalSection(&serialLink.lock);
+    const std::string burst = Burst(1);
+    PlatformScriptPortPush(5, burst.data(), burst.size());
+    ASSERT_TRUE(PlatformSettle());
+    const int stopReason = StopLink(&serialLink);
+    EXPECT_EQ(stopReason, STOP_REASON_NONE);
+    EXPECT_EQ(serialLink.running, 0);
+    const bool kept = serialLink.readerThread != nullptr;  // not ended: kept, not forgotten
+    DWORD code = 0;
+    if (kept) GetExitCodeThread(serialLink.readerThread, &code);
+    const bool portOpen = serialLink.portHandle != INVALID_HANDLE_VALUE;
+    LeaveCriticalSection(&serialLink.lock);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(code, STILL_ACTIVE);
+    EXPECT_TRUE(portOpen);
+    ASSERT_TRUE(PlatformSettle());
+    EXPECT_EQ(gWindowLog.fixUpdates, 0);
+
+    // The next start joins it before the port is opened again, and the new reader works.
+    Start();
+    EXPECT_TRUE(Boxes().empty());
+    ASSERT_EQ(serialLink.running, 1);
+    Advance(1000);
+    Push(Burst(2));
+    ASSERT_EQ(gWindowLog.fixUpdates, 1);
+    EXPECT_EQ(BurstSecond(DisplayFix()), 2);
+}
+
 TEST_F(Watchdog, EveryTenthTickAsksForATimeSynchronisation) {
     Start();
     Push(Burst(0));
