@@ -26,13 +26,8 @@ HBITMAP aboutIcon = nullptr;
 void PaintIcon(HWND dialog) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(dialog, &ps);
-    if (aboutIcon) {
-        HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ previous = SelectObject(source, aboutIcon);
-        BitBlt(dc, kIconX, kIconY, 32, 32, source, 0, 0, SRCCOPY);
-        SelectObject(source, previous);
-        DeleteDC(source);
-    }
+    // The icon's magenta background lets the dialog's white show through.
+    if (aboutIcon) TransparentImage(dc, kIconX, kIconY, 32, 32, aboutIcon, 0, 0, 32, 32, RGB(255, 0, 255));
     EndPaint(dialog, &ps);
 }
 

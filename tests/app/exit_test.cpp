@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "app/main_window.h"
+#include "app/settings.h"
+#include "nmea/link_hooks.h"
 #include "platform/power.h"
 #include "platform/win.h"
 #include "tests/app/program_fixture.h"
@@ -108,6 +110,27 @@ TEST_F(ExitTest, WithoutKeepBacklightNothingIsHeldOrReleased) {
     EXPECT_EQ(PlatformPowerReleaseCalls(), 0);
     // Saved as loaded.
     EXPECT_EQ(ReadBytes(OptionsFile()), file);
+}
+
+TEST_F(ExitTest, StopsARunningLinkOnTheWay) {
+    int runningBefore = -1;
+    int code = RunProgram({
+        [] {
+            useBluetooth = 0;
+            comPort = 0;
+            Key('0');
+        },
+        [&] {
+            runningBefore = LinkRunning();
+            PlatformQueueMessageBoxAnswer(IDYES);
+            ChooseMenu(L"Menu>Exit");
+        },
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(runningBefore, 1);
+    EXPECT_EQ(LinkRunning(), 0);
+    // Only the question: a user's stop reports nothing.
+    EXPECT_EQ(PlatformRecordedMessageBoxes().size(), 1u);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include "app/about_box.h"
 #include "app/key_state.h"
 #include "app/main_window.h"
+#include "app/menu_bar.h"
 #include "app/settings.h"
 #include "mapmodel/map_state.h"
 #include "nmea/link_hooks.h"
+#include "platform/backend.h"
 #include "platform/ui/ui_script.h"
 #include "platform/win.h"
 #include "tests/app/program_fixture.h"
@@ -181,10 +183,22 @@ TEST_F(MenusTest, PickingOkThatIsNotConfirmedKeepsPicking) {
 
 TEST_F(MenusTest, AboutShowsTheNameAndTheDisclaimerUntilDone) {
     UiDialogView open, closed;
+    int magenta = -1, coloured = -1;
     RunProgram({
         [] { ChooseMenu(L"Menu>About"); },
         [&] {
             open = PlatformUiDialogView();
+            // The icon at the dialog's top left: drawn, with its magenta background left out.
+            POINT origin = {0, 0};
+            ClientToScreen(GetActiveWindow(), &origin);
+            const uint32_t *screen = PlatformScreenPixels();
+            magenta = coloured = 0;
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 48; ++x) {
+                    uint32_t p = screen[(origin.y + y) * PlatformScreenWidth() + origin.x + x];
+                    magenta += p == 0xFF00FF;
+                    coloured += p != 0xFFFFFF;
+                }
             std::string error;
             EXPECT_TRUE(PlatformUiDialogPress(IDOK, error)) << error;
         },
@@ -197,6 +211,29 @@ TEST_F(MenusTest, AboutShowsTheNameAndTheDisclaimerUntilDone) {
     for (const UiControlView &c : open.controls) texts.push_back(c.text);
     EXPECT_EQ(texts, (std::vector<std::wstring>{kAboutNameAndVersion, kAboutDisclaimer}));
     EXPECT_FALSE(closed.open);
+    EXPECT_EQ(magenta, 0);
+    EXPECT_GT(coloured, 300);
+}
+
+TEST_F(MenusTest, ThePopupsAreFoundByCommandOrByIndex) {
+    HMENU byCommand[2] = {}, byIndex[2] = {}, none = nullptr;
+    RunProgram({
+        [&] {
+            HWND bar = SHFindMenuBar(mainWindow);
+            byCommand[0] = FindMenuBarPopup(bar, 40010, 5);
+            byCommand[1] = FindMenuBarPopup(bar, 40009, 5);
+            byIndex[0] = FindMenuBarPopup(bar, 12345, 0);
+            byIndex[1] = FindMenuBarPopup(bar, 12345, 1);
+            none = FindMenuBarPopup(bar, 12345, 5);
+        },
+    });
+    ASSERT_NE(byCommand[0], nullptr);
+    ASSERT_NE(byCommand[1], nullptr);
+    EXPECT_NE(byCommand[0], byCommand[1]);
+    EXPECT_EQ(byIndex[0], byCommand[0]);
+    EXPECT_EQ(byIndex[1], byCommand[1]);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(GetMenuItemID(byCommand[0], 0), 40059u);  // View: GPS Info first
 }
 
 }  // namespace
