@@ -84,6 +84,12 @@ void TrackTimerProc(HWND, UINT, UINT_PTR, DWORD) { TrackTimerTick(trackWindow); 
 
 void BlinkTimerProc(HWND, UINT, UINT_PTR, DWORD) { BlinkTimerTick(); }
 
+// The texts are normally registered at start-up; a start without it still shows them.
+void EnsureLinkStrings() {
+    wchar_t probe[2];
+    if (LoadStringW(GetModuleHandleW(nullptr), IDS_UNABLE_TO_CONNECT, probe, 2) == 0) RegisterLinkStrings();
+}
+
 void SetWaitCursor(bool wait) { SetCursor(LoadCursorW(nullptr, wait ? IDC_WAIT : IDC_ARROW)); }
 
 }  // namespace
@@ -127,7 +133,7 @@ void KillTrackTimer() {
 }
 
 void StartGps(HWND window) {
-    RegisterLinkStrings();
+    EnsureLinkStrings();
     // A second start would reopen the port under the running reader.
     if (serialLink.running) {
         SetStartStopMenuItem(window, 1);
@@ -180,7 +186,7 @@ void StartGps(HWND window) {
 }
 
 void StopGps(HWND window) {
-    RegisterLinkStrings();
+    EnsureLinkStrings();
     EnterTrackLock();
     KillTrackTimer();
     KillClockTimer();
