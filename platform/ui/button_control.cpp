@@ -30,6 +30,7 @@ void Click(HWND hwnd) {
         InvalidateRect(hwnd, nullptr, FALSE);
     }
     UiNotifyParent(hwnd, BN_CLICKED);
+    if (IsWindow(hwnd)) UiPostWake(GetParent(hwnd));
 }
 
 void PaintPush(HWND hwnd, HDC dc, const RECT &c, const ButtonState &s, bool enabled) {

@@ -378,11 +378,10 @@ BOOL IsDialogMessageW(HWND dialog, MSG *msg) {
         bool wanted = (code & DLGC_WANTALLKEYS) ||
                       (vk == VK_TAB ? (code & DLGC_WANTTAB) : (code & DLGC_WANTARROWS));
         if (wanted) return FALSE;
-        if (m == WM_KEYDOWN) {
-            bool previous = vk == VK_UP;
-            HWND next = NextTabStop(dialog, focusInside ? focus : nullptr, previous);
-            if (next) SetFocus(next);
-        }
+        // Without a control to move to, the dialog gets the key itself.
+        HWND next = NextTabStop(dialog, focusInside ? focus : nullptr, vk == VK_UP);
+        if (!next) return FALSE;
+        if (m == WM_KEYDOWN) SetFocus(next);
         return TRUE;
     }
     return FALSE;

@@ -9,6 +9,7 @@
 #include "platform/ui/dialog_internal.h"
 #include "platform/ui/dialog_state.h"
 #include "platform/ui/menubar.h"
+#include "platform/ui/menubar_internal.h"
 #include "platform/ui/ui_draw.h"
 #include "platform/ui/ui_internal.h"
 
@@ -97,7 +98,7 @@ LRESULT TitleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (msg == WM_LBUTTONUP) {
             gTitle.pressed = false;
             if (GetCapture() == hwnd) ReleaseCapture();
-            if (inside) PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+            if (inside) UiPostCommand(dialog, IDOK, 0);
         }
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
@@ -135,6 +136,7 @@ void UiPlaceFullScreenDialog(HWND dialog) {
 void UiSyncDialogTitle(HWND dialog, bool shown) {
     UiDialogState *d = UiFindDialog(dialog);
     if (d && d->title) ShowWindow(d->title, shown ? SW_SHOWNA : SW_HIDE);
+    UiShowMenuBarsOf(dialog, shown);
 }
 
 BOOL SHInitDialog(SHINITDLGINFO *info) {

@@ -21,5 +21,5 @@ UiDialogState *UiFindDialog(HWND hwnd);
 // Places a full-screen dialog and its title strip on the screen as it is now.
 void UiPlaceFullScreenDialog(HWND dialog);
 void UiRegisterDialogTitleClass();
-// Shows or hides the title strip with its dialog.
+// Shows or hides the title strip and the menu bars with their dialog.
 void UiSyncDialogTitle(HWND dialog, bool shown);

@@ -6,7 +6,8 @@
 // the row's small icon. When the scroll bar shows, column 0 gives up the width it takes.
 //
 // Input: a tap on a row selects and focuses it (LVN_ITEMCHANGED for each row whose state
-// changed), its release on the same row sends NM_CLICK and then LVN_ITEMACTIVATE; Up and Down
+// changed), its release on the same row sends NM_CLICK and then LVN_ITEMACTIVATE (and posts a
+// WM_NULL to the parent, see menu.h); Up and Down
 // move the selection (and keep it in view), Enter sends NM_RETURN and LVN_ITEMACTIVATE; every
 // key-down is first reported as LVN_KEYDOWN. The scroll bar scrolls by a row (its arrows), by a
 // page (its track) or follows the stylus (its thumb). Notifications are WM_NOTIFY to the parent

@@ -120,6 +120,7 @@ void Activate(HWND hwnd, UINT code, int row, POINT at) {
         nm.uNewState = s->model.rows[static_cast<size_t>(row)].state;
     }
     Notify(hwnd, &nm.hdr);
+    if (code == LVN_ITEMACTIVATE && IsWindow(hwnd)) UiPostWake(GetParent(hwnd));
 }
 
 // Selects and focuses `row` as the user does, keeping it in view.

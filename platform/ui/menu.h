@@ -9,7 +9,10 @@
 // When a pop-up opens (from a soft key, a sub-menu item or TrackPopupMenu) its owner window gets
 // WM_INITMENUPOPUP (wParam the HMENU, LOWORD(lParam) its position in its parent, HIWORD 0) first,
 // so the owner can check, grey, rename, add and delete items. Choosing an enabled item closes the
-// menu and posts WM_COMMAND (LOWORD(wParam) the item's command, HIWORD 0, lParam 0) to the owner.
+// menu and posts WM_COMMAND (LOWORD(wParam) the item's command, HIWORD 0, lParam 0) to the owner,
+// and a WM_NULL after it, so a loop that looks at its flags once it has the next message (the
+// file browser's) sees at once what the command did. Soft keys, the Done button, button clicks
+// and list activations are followed by a WM_NULL the same way.
 // Inside an open menu: Up/Down move the highlight (skipping separators), Right or Enter opens a
 // sub-menu, Enter chooses, Left or Escape closes one level; a tap on an item chooses it, a tap
 // outside every open pop-up closes the menu.

@@ -409,7 +409,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, TPMPARAM
     if (!result.shown) return FALSE;
     if (flags & TPM_RETURNCMD) return result.chosen ? static_cast<BOOL>(result.command) : 0;
     if (result.chosen && IsWindow(owner)) {
-        PostMessageW(owner, WM_COMMAND, MAKEWPARAM(static_cast<int>(result.command), 0), 0);
+        UiPostCommand(owner, result.command, 0);
     }
     return TRUE;
 }

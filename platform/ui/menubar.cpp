@@ -111,8 +111,7 @@ void Activate(HWND hwnd, int key, bool byKey) {
     SoftKey soft = bar->keys[static_cast<size_t>(key)];
     HWND parent = bar->parent;
     if (!soft.popup || !UiMenuIsValid(soft.popup)) {
-        PostMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<int>(soft.command), 0),
-                     reinterpret_cast<LPARAM>(hwnd));
+        UiPostCommand(parent, soft.command, reinterpret_cast<LPARAM>(hwnd));
         return;
     }
     bar->open = key;
@@ -137,7 +136,7 @@ void Activate(HWND hwnd, int key, bool byKey) {
     bar->open = -1;
     InvalidateRect(hwnd, nullptr, FALSE);
     if (result.chosen && IsWindow(parent)) {
-        PostMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<int>(result.command), 0), 0);
+        UiPostCommand(parent, result.command, 0);
     }
     int next = result.switchToKey;
     if (next < 0 && result.cancelledByTap) {
@@ -434,6 +433,14 @@ void UiInvalidateMenuBarsOf(HWND parent) {
     for (auto &entry : Bars()) {
         if (entry.second.parent == parent) InvalidateRect(entry.first, nullptr, FALSE);
     }
+}
+
+void UiShowMenuBarsOf(HWND parent, bool shown) {
+    std::vector<HWND> bars;
+    for (auto &entry : Bars()) {
+        if (entry.second.parent == parent) bars.push_back(entry.first);
+    }
+    for (HWND bar : bars) ShowWindow(bar, shown ? SW_SHOWNA : SW_HIDE);
 }
 
 bool UiSoftKeyFilter(const MSG *msg) {

@@ -26,3 +26,5 @@ std::vector<UiSoftKeyInfo> UiMenuBarKeys(HWND bar);
 bool UiPressSoftKey(HWND bar, int key, bool byKey);
 // Repaints the bars of `parent` (after it was enabled or disabled).
 void UiInvalidateMenuBarsOf(HWND parent);
+// Shows or hides the bars of `parent` with it (a modeless dialog hidden by EndDialog).
+void UiShowMenuBarsOf(HWND parent, bool shown);

@@ -143,9 +143,16 @@ LRESULT BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (gBox && gBox->hwnd == hwnd && HIWORD(wParam) == BN_CLICKED) Answer(*gBox, LOWORD(wParam));
         return 0;
-    case WM_SETTINGCHANGE:
-        // Rotated: the box is laid out again by its owner's MessageBoxW call on the next box.
+    case WM_SETTINGCHANGE: {
+        // Rotated: the box keeps its size and moves to the middle of the new screen.
+        RECT r, area = UiMenuArea();
+        GetWindowRect(hwnd, &r);
+        int w = r.right - r.left, h = r.bottom - r.top;
+        int x = area.left + std::max(0, static_cast<int>(area.right - area.left) - w) / 2;
+        int y = area.top + std::max(0, static_cast<int>(area.bottom - area.top) - h) / 2;
+        MoveWindow(hwnd, x, y, w, h, TRUE);
         return 0;
+    }
     default:
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }

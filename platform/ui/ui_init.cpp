@@ -120,3 +120,9 @@ size_t UiBoundedLength(const wchar_t *text, size_t limit) {
     while (n <= limit && text[n]) ++n;
     return n;
 }
+
+void UiPostCommand(HWND target, UINT command, LPARAM lParam) {
+    if (PostMessageW(target, WM_COMMAND, MAKEWPARAM(static_cast<int>(command), 0), lParam)) UiPostWake(target);
+}
+
+void UiPostWake(HWND target) { PostMessageW(target, WM_NULL, 0, 0); }

@@ -39,6 +39,12 @@ COLORREF UiHighlightText();
 // edit with its whole text selected.
 enum : UINT { kUiMsgUserSelect = 0x07E0, kUiMsgUserActivate = 0x07E1, kUiMsgUserFocus = 0x07E2 };
 
+// Posts a command as the user's choice gives it, followed by a WM_NULL: a loop that checks its
+// flags once it has the next message (the file browser's) sees at once what the command did.
+void UiPostCommand(HWND target, UINT command, LPARAM lParam);
+// Posts just the WM_NULL (after a notification that was sent).
+void UiPostWake(HWND target);
+
 // Runs the calling thread's messages (get, translate, dispatch) until done() holds. done() is
 // asked after every message and whenever the thread had nothing to do, so a flag set by the
 // script runner's command is seen. A WM_QUIT is posted again and ends the loop: false.

@@ -260,7 +260,7 @@ bool PlatformUiChooseMenu(const std::wstring &path, std::string &error) {
             error = "soft key " + Quoted(soft.label) + " has no pop-up menu";
             return false;
         }
-        PostMessageW(owner, WM_COMMAND, MAKEWPARAM(static_cast<int>(soft.command), 0), reinterpret_cast<LPARAM>(bar));
+        UiPostCommand(owner, soft.command, reinterpret_cast<LPARAM>(bar));
         return true;
     }
     HMENU menu = soft.popup;
@@ -307,7 +307,7 @@ bool PlatformUiChooseMenu(const std::wstring &path, std::string &error) {
             error = Quoted(label) + " is no sub-menu";
             return false;
         }
-        PostMessageW(owner, WM_COMMAND, MAKEWPARAM(static_cast<int>(item.id), 0), 0);
+        UiPostCommand(owner, item.id, 0);
         return true;
     }
     return false;
@@ -388,7 +388,7 @@ bool PlatformUiDialogPress(int id, std::string &error) {
     HWND dialog = TopDialog(error);
     if (!dialog) return false;
     if (id == IDOK && UiDialogHasDone(dialog)) {
-        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+        UiPostCommand(dialog, IDOK, 0);
         return true;
     }
     HWND control = GetDlgItem(dialog, id);
@@ -401,7 +401,7 @@ bool PlatformUiDialogPress(int id, std::string &error) {
             return false;
         }
         if (id == IDCANCEL) {
-            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+            UiPostCommand(dialog, IDCANCEL, 0);
             return true;
         }
         error = id == IDOK ? "the dialog has no Done button" : "the dialog has no control " + std::to_string(id);

@@ -43,6 +43,9 @@ INT_PTR Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 42);
         if (LOWORD(wParam) == IDOK) EndDialog(dialog, IDOK);
         return TRUE;
+    case WM_KEYDOWN:
+        gDialogLog.push_back("key " + std::to_string(wParam));
+        return TRUE;
     case WM_DESTROY:
         gDialogLog.push_back("destroy");
         return TRUE;
@@ -235,6 +238,25 @@ TEST_F(DialogTest, DownAndTabMoveTheFocusAcrossTabStops) {
     });
     // The static is no tab stop; the order wraps round.
     EXPECT_EQ(focus, (std::vector<int>{1146, 1003, 1148, 1146, 1148}));
+}
+
+// The statistics table: statics only, so the dialog itself takes the keys (and passes them on).
+TEST_F(DialogTest, KeysReachADialogWithoutTabStops) {
+    const PlatformDialogControlResource cells[] = {{L"STATIC", L"ID", 1051, WS_VISIBLE | SS_CENTER, 0, 0, 0, 20, 10}};
+    PlatformDialogResource table = {L"Satrova", 0, 0, 0, 0, 100, 100, cells, 1};
+    ASSERT_TRUE(PlatformRegisterDialogResource(203, &table));
+    Play({
+        [&] { DialogBoxW(nullptr, MAKEINTRESOURCE(203), main_, Proc); },
+        [] { PressKey(0x31); },
+        [] { PressKey(VK_DOWN); },
+        [] { PressKey(VK_RETURN); },
+        [] { EndDialog(gDialog, 0); },
+    });
+    std::vector<std::string> keys;
+    for (const std::string &line : gDialogLog) {
+        if (line.rfind("key", 0) == 0) keys.push_back(line);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"key 49", "key 40", "key 13"}));
 }
 
 TEST_F(DialogTest, ItsOwnMenuBarActsAndTheOwnersDoesNot) {
