@@ -236,4 +236,18 @@ TEST_F(MenusTest, ThePopupsAreFoundByCommandOrByIndex) {
     EXPECT_EQ(GetMenuItemID(byCommand[0], 0), 40059u);  // View: GPS Info first
 }
 
+TEST_F(MenusTest, AMenuBarThatCannotBeMadeEndsTheProgramWithOne) {
+    HWND made = reinterpret_cast<HWND>(1);
+    int code = RunProgram({
+        [&] { made = CreateProgramMenuBar(mainWindow, 999); },
+        [] { ADD_FAILURE() << "the program went on after the failure"; },
+    });
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(code, 1);
+    ASSERT_EQ(PlatformRecordedMessageBoxes().size(), 1u);
+    EXPECT_EQ(PlatformRecordedMessageBoxes()[0].text, L"Create Main Menu failed!");
+    EXPECT_EQ(PlatformRecordedMessageBoxes()[0].caption, L"Satrova");
+    EXPECT_EQ(PlatformRecordedMessageBoxes()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+}
+
 }  // namespace
