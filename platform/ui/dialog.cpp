@@ -284,6 +284,7 @@ INT_PTR DialogBoxParamW(HINSTANCE, LPCWSTR name, HWND owner, DLGPROC proc, LPARA
     UiCloseDroppedCombo();
     HWND top = owner;
     while (top && (GetWindowLongW(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+    HWND previousFocus = GetFocus();
     HWND dialog = Create(name, top, proc, param, true);
     if (!dialog) return -1;
     bool disabled = top && IsWindowEnabled(top);
@@ -303,7 +304,8 @@ INT_PTR DialogBoxParamW(HINSTANCE, LPCWSTR name, HWND owner, DLGPROC proc, LPARA
         UiInvalidateMenuBarsOf(top);
     }
     if (IsWindow(dialog)) DestroyWindow(dialog);
-    if (top && IsWindow(top)) SetForegroundWindow(top);
+    if (previousFocus && IsWindow(previousFocus) && IsWindowEnabled(previousFocus)) SetFocus(previousFocus);
+    else if (top && IsWindow(top)) SetForegroundWindow(top);
     return result;
 }
 

@@ -54,6 +54,7 @@ struct Box {
     bool done = false;
     RECT textRect = {};
     RECT iconRect = {};
+    Box *outer = nullptr;  // the box this one was shown over
 };
 thread_local Box *gBox = nullptr;  // the open box of this thread
 
@@ -121,14 +122,16 @@ void PaintBox(HWND hwnd) {
     GetClientRect(hwnd, &c);
     UiFill(dc, c, kUiWhite);
     UiFrame(dc, c, kUiFrame);
-    if (gBox && gBox->hwnd == hwnd) {
+    Box *b = gBox;
+    while (b && b->hwnd != hwnd) b = b->outer;
+    if (b) {
         RECT strip = {c.left + 1, c.top + 1, c.right - 1, c.top + PlatformMenuBarHeight()};
         UiFill(dc, strip, kUiBarColour);
         RECT title = strip;
         title.left += UiScale(6);
-        UiText(dc, gBox->caption, title, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS, kUiWhite, UiBoldFont());
-        DrawIcon(dc, gBox->iconRect, gBox->type);
-        UiText(dc, gBox->text, gBox->textRect, DT_LEFT | DT_TOP | DT_WORDBREAK, kUiBlack, UiFont());
+        UiText(dc, b->caption, title, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS, kUiWhite, UiBoldFont());
+        DrawIcon(dc, b->iconRect, b->type);
+        UiText(dc, b->text, b->textRect, DT_LEFT | DT_TOP | DT_WORDBREAK, kUiBlack, UiFont());
     }
     EndPaint(hwnd, &ps);
 }
@@ -141,7 +144,9 @@ LRESULT BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;
     case WM_COMMAND:
-        if (gBox && gBox->hwnd == hwnd && HIWORD(wParam) == BN_CLICKED) Answer(*gBox, LOWORD(wParam));
+        for (Box *b = gBox; b; b = b->outer) {
+            if (b->hwnd == hwnd && HIWORD(wParam) == BN_CLICKED) Answer(*b, LOWORD(wParam));
+        }
         return 0;
     case WM_SETTINGCHANGE: {
         // Rotated: the box keeps its size and moves to the middle of the new screen.
@@ -170,7 +175,6 @@ int TextHeight(const std::wstring &text, int width) {
 
 int ShowDrawnBox(HWND owner, const std::wstring &text, const std::wstring &caption, UINT type) {
     PlatformUiInit();
-    if (gBox) return 0;  // one box at a time
     UiCancelMenu();
     UiCloseDroppedCombo();
     HWND top = owner;
@@ -202,6 +206,7 @@ int ShowDrawnBox(HWND owner, const std::wstring &text, const std::wstring &capti
     box.hwnd = CreateWindowExW(WS_EX_TOPMOST, kBoxClass, caption.c_str(), WS_POPUP, x, y, width, height,
                                top, nullptr, nullptr, nullptr);
     if (!box.hwnd) return 0;
+    box.outer = gBox;  // a box shown while another waits goes on top of it
     gBox = &box;
     int n = static_cast<int>(box.buttons.size());
     int bw = std::min(UiScale(64), (width - pad * (n + 1)) / std::max(n, 1));
@@ -213,6 +218,7 @@ int ShowDrawnBox(HWND owner, const std::wstring &text, const std::wstring &capti
                                  reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
         box.buttonWindows.push_back(b);
     }
+    HWND previousFocus = GetFocus();
     bool disabled = top && IsWindowEnabled(top);
     if (disabled) {
         EnableWindow(top, FALSE);
@@ -226,9 +232,11 @@ int ShowDrawnBox(HWND owner, const std::wstring &text, const std::wstring &capti
         EnableWindow(top, TRUE);
         UiInvalidateMenuBarsOf(top);
     }
-    gBox = nullptr;
+    gBox = box.outer;
     if (IsWindow(hwnd)) DestroyWindow(hwnd);
-    if (top && IsWindow(top)) SetForegroundWindow(top);
+    // The focus goes back where it was (a box shown over another gives it back to that one).
+    if (previousFocus && IsWindow(previousFocus) && IsWindowEnabled(previousFocus)) SetFocus(previousFocus);
+    else if (top && IsWindow(top)) SetForegroundWindow(top);
     return box.done ? box.answer : 0;
 }
 

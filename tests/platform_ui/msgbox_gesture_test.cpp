@@ -83,6 +83,26 @@ TEST_F(MessageBoxTest, DrawnBoxAnswersByTapAndKeys) {
     EXPECT_EQ(CountLog("command"), 0) << "the keys went to the boxes, not the main window";
 }
 
+TEST_F(MessageBoxTest, ABoxOverAnotherIsAnsweredFirst) {
+    int outer = 0, inner = 0;
+    Play({
+        [&] { outer = MessageBoxW(main_, L"Create Time Timer fail: 0x08200a21\n\nPress OK to continue...", L"Satrova",
+                                  MB_OK | MB_ICONERROR); },
+        [&] { inner = MessageBoxW(main_, L"Exit?", L"Satrova", MB_YESNO | MB_ICONQUESTION); },
+        [&] {
+            EXPECT_EQ(outer, 0) << "the first box still waits";
+            PressKey(VK_RETURN);
+        },
+        [&] {
+            EXPECT_EQ(inner, IDYES);
+            PressKey(VK_ESCAPE);
+        },
+    });
+    EXPECT_EQ(inner, IDYES);
+    EXPECT_EQ(outer, IDOK) << "Escape on an OK box answers OK";
+    EXPECT_TRUE(IsWindowEnabled(main_));
+}
+
 // --- tap-and-hold ---------------------------------------------------------------------------
 
 std::vector<DWORD> gGestures;
