@@ -86,7 +86,8 @@ enum : WORD { CBN_SELCHANGE = 1, CBN_SETFOCUS = 3, CBN_KILLFOCUS = 4, CBN_DROPDO
 // caret (or the selection); Left/Right move the caret, Home/End jump. Gaining the focus selects
 // the whole text. EN_CHANGE follows every change by the user or by WM_SETTEXT. ES_NUMBER takes
 // digits only; a character past the limit (EM_LIMITTEXT, PLATFORM_UI_TEXT_MAX at most) is refused
-// and EN_MAXTEXT sent. A tap places the caret.
+// and EN_MAXTEXT sent. A tap focuses the edit (selecting its text); on a focused edit it places
+// the caret.
 constexpr DWORD ES_LEFT = 0x0000, ES_CENTER = 0x0001, ES_RIGHT = 0x0002, ES_AUTOHSCROLL = 0x0080,
                 ES_READONLY = 0x0800, ES_NUMBER = 0x2000;
 enum : UINT {
