@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "app/global_objects.h"
+#include "app/menu_bar.h"
 #include "app/settings.h"
 #include "app/text_copy.h"
 #include "gps/radio_mode.h"
@@ -21,7 +22,6 @@ UINT_PTR trackTimer = 0;
 
 namespace {
 
-enum : UINT { IDM_MENU_SOFTKEY = 40009, MENU_SOFTKEY_INDEX = 1 };
 enum : UINT {
     IDS_SEARCH_BLUETOOTH_FIRST = 40092, IDS_NO_COM_PORT = 40093, IDS_UNABLE_TO_CONNECT = 40094,
     IDS_START_FAILED = 40095, IDS_DISCONNECTED = 40096, IDS_DATA_TIMEOUT = 40097,
@@ -58,28 +58,6 @@ void Redraw(HWND window) {
     UpdateWindow(window);
 }
 
-// The pop-up behind the "Menu" soft key: by the key's command, else by its index, else from the
-// button's data.
-HMENU MenuPopup(HWND window) {
-    HWND bar = SHFindMenuBar(window);
-    if (bar == nullptr) return nullptr;
-    TBBUTTONINFOW info = {};
-    info.cbSize = sizeof info;
-    info.dwMask = TBIF_LPARAM;
-    if (SendMessageW(bar, TB_GETBUTTONINFOW, IDM_MENU_SOFTKEY, reinterpret_cast<LPARAM>(&info)) >= 0 &&
-        info.lParam != 0)
-        return reinterpret_cast<HMENU>(info.lParam);
-    info.dwMask = TBIF_LPARAM | TBIF_BYINDEX;
-    info.lParam = 0;
-    if (SendMessageW(bar, TB_GETBUTTONINFOW, MENU_SOFTKEY_INDEX, reinterpret_cast<LPARAM>(&info)) >= 0 &&
-        info.lParam != 0)
-        return reinterpret_cast<HMENU>(info.lParam);
-    TBBUTTON button = {};
-    if (SendMessageW(bar, TB_GETBUTTON, MENU_SOFTKEY_INDEX, reinterpret_cast<LPARAM>(&button)))
-        return reinterpret_cast<HMENU>(button.dwData);
-    return nullptr;
-}
-
 void TrackTimerProc(HWND, UINT, UINT_PTR, DWORD) { TrackTimerTick(trackWindow); }
 
 void BlinkTimerProc(HWND, UINT, UINT_PTR, DWORD) { BlinkTimerTick(); }
@@ -95,7 +73,7 @@ void SetWaitCursor(bool wait) { SetCursor(LoadCursorW(nullptr, wait ? IDC_WAIT :
 }  // namespace
 
 void SetStartStopMenuItem(HWND window, int running) {
-    HMENU popup = MenuPopup(window);
+    HMENU popup = MainMenuPopup(window);
     if (popup == nullptr) return;
     DeleteMenu(popup, IDM_START_GPS, MF_BYCOMMAND);
     DeleteMenu(popup, IDM_STOP_GPS, MF_BYCOMMAND);
