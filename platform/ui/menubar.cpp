@@ -417,7 +417,7 @@ std::vector<UiSoftKeyInfo> UiMenuBarKeys(HWND hwnd) {
         RECT r = KeyRect(hwnd, static_cast<int>(k));
         OffsetRect(&r, origin.x, origin.y);
         out.push_back({key.command, key.label, key.state, key.style,
-                       UiMenuIsValid(key.popup) ? key.popup : nullptr, r,
+                       UiMenuIsValid(key.popup) ? key.popup : nullptr, key.popupIndex, r,
                        KeyUsable(*bar, static_cast<int>(k))});
     }
     return out;

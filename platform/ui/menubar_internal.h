@@ -11,6 +11,7 @@ struct UiSoftKeyInfo {
     BYTE state;
     BYTE style;
     HMENU popup;   // drop-down keys: their pop-up
+    int popupIndex; // its position in the bar's menu (LOWORD of its WM_INITMENUPOPUP)
     RECT rect;     // screen coordinates
     bool usable;   // a tap would act: enabled, not indeterminate or hidden, the parent enabled
 };

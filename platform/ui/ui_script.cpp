@@ -264,7 +264,7 @@ bool PlatformUiChooseMenu(const std::wstring &path, std::string &error) {
         return true;
     }
     HMENU menu = soft.popup;
-    SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(key, 0));
+    SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(soft.popupIndex, 0));
     std::wstring where = parts[0];
     if (parts.size() == 1) {
         error = Quoted(parts[0]) + " opens a pop-up: name one of its items (" + ItemList(menu) + ")";
