@@ -1,6 +1,7 @@
 // The string table: every text the user reads that is not a fixed format. The texts of Start
 // GPS and Stop GPS are registered with them (resources/strings_link.cpp).
 #include "gps/start_stop.h"
+#include "views/view_strings.h"
 #include "platform/strings.h"
 #include "resources/program_resources.h"
 
@@ -23,4 +24,5 @@ const PlatformStringEntry kStrings[] = {
 void RegisterProgramStrings() {
     PlatformRegisterStringTable(kStrings, static_cast<int>(sizeof kStrings / sizeof kStrings[0]));
     RegisterLinkStrings();
+    RegisterViewStrings();
 }

@@ -1,5 +1,7 @@
 #include "tools/script/json_writer.h"
 
+#include <charconv>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -149,13 +151,13 @@ void JsonWriter::Number(double value) {
         text_ += "null";
         return;
     }
-    // Enough digits to read the same double back, shortest first.
-    char buf[40];
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-        if (std::strtod(buf, nullptr) == value) break;
-    }
-    text_ += buf;
+    // The shortest text that reads back as the same double; whole numbers print without an
+    // exponent (120, not 1.2e+02) so outside checks can match them as written.
+    char buf[64];
+    auto result = std::to_chars(buf, buf + sizeof buf, value);
+    if (std::fabs(value) < 1e15 && value == std::floor(value))
+        result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    text_.append(buf, result.ptr);
 }
 
 void JsonWriter::Bool(bool value) {
