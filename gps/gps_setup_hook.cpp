@@ -1,4 +1,5 @@
-// FIXME: stand-in until the GPS Setup dialog exists.
 #include "gps/gps_setup_hook.h"
 
-void ShowGpsSetup(HWND) {}
+#include "gps/gps_setup_dialog.h"
+
+void ShowGpsSetup(HWND window) { RunGpsSetupDialog(window); }

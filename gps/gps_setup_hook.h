@@ -1,7 +1,6 @@
 // The GPS Setup dialog (113), run modally by command 40043 and key F8 while the GPS is stopped.
-//
-// FIXME: the dialog is not written yet; gps_setup_hook.cpp holds a stand-in that does nothing.
 #pragma once
 #include "platform/types.h"
 
+// Runs the dialog (gps/gps_setup_dialog.h) over `window`.
 void ShowGpsSetup(HWND window);
