@@ -9,6 +9,7 @@
 #include "mapmodel/map_state.h"
 #include "nmea/link_hooks.h"
 #include "platform/sound.h"
+#include "platform/ui/ui_script.h"
 #include "platform/win.h"
 #include "tests/app/program_fixture.h"
 #include "views/view_state.h"
@@ -127,26 +128,35 @@ TEST_F(KeysTest, KeyFiveDoesNothingBeforeAMapIsLoaded) {
 TEST_F(KeysTest, F8OpensGpsSetupOnlyWhileStopped) {
     std::vector<int> stopped, running;
     bool grayedWhileRunning = false, grayedWhileStopped = true;
+    bool dialogWhileStopped = false, dialogWhileRunning = true;
     RunProgram({
         [&] {
             RecordCommands();
-            Key(VK_F8);
-            stopped = recordedCommands;
             OpenMenus();
             grayedWhileStopped = ItemGrayed(40043);
+            // The dialog runs modally: the next step plays inside it.
+            Key(VK_F8);
+        },
+        [&] {
+            stopped = recordedCommands;
+            dialogWhileStopped = PlatformUiDialogView().open;
+            PressSoftKey(2);
         },
         [&] {
             SetStandInLink(1, 0);
             recordedCommands.clear();
             Key(VK_F8);
             running = recordedCommands;
+            dialogWhileRunning = PlatformUiDialogView().open;
             OpenMenus();
             grayedWhileRunning = ItemGrayed(40043);
             SetStandInLink(0, 0);
         },
     });
     EXPECT_EQ(stopped, std::vector<int>{40043});
+    EXPECT_TRUE(dialogWhileStopped);
     EXPECT_TRUE(running.empty());
+    EXPECT_FALSE(dialogWhileRunning);
     EXPECT_FALSE(grayedWhileStopped);
     EXPECT_TRUE(grayedWhileRunning);
 }
