@@ -26,7 +26,7 @@ void SetErrorCode(wchar_t (&errorCode)[LINK_ERROR_CODE_CHARS], const wchar_t *co
 // Ends the lookup and releases the buffer on the ways out of the result loop that give up early.
 int GiveUp(HANDLE lookup, void *buffer, wchar_t (&errorCode)[LINK_ERROR_CODE_CHARS], const wchar_t *code,
            int result) {
-    WSALookupServiceEnd(lookup);
+    inquiryLookup.end(lookup);
     inquiryBuffer.release(buffer);
     if (code != nullptr) SetErrorCode(errorCode, code);
     else errorCode[0] = L'\0';
@@ -74,6 +74,7 @@ void RestoreCursor() { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); }
 }  // namespace
 
 InquiryBufferFunctions inquiryBuffer = {AllocateZeroed, Release};
+InquiryLookupFunctions inquiryLookup = {WSALookupServiceBeginW, WSALookupServiceNextW, WSALookupServiceEnd};
 
 int BluetoothInquiry(wchar_t (&errorCode)[LINK_ERROR_CODE_CHARS], BluetoothDeviceEntry *table, int *maxCount) {
     const int wanted = *maxCount;
@@ -88,7 +89,7 @@ int BluetoothInquiry(wchar_t (&errorCode)[LINK_ERROR_CODE_CHARS], BluetoothDevic
     BLOB blob = {sizeof inquiry, reinterpret_cast<BYTE *>(&inquiry)};
     query.lpBlob = &blob;
     HANDLE lookup = nullptr;
-    WSALookupServiceBeginW(&query, LUP_CONTAINERS, &lookup);
+    inquiryLookup.begin(&query, LUP_CONTAINERS, &lookup);
     if (lookup == nullptr) {
         // The simulated adapter (like a stack that checks the radio first) refuses to begin while
         // the radio is off; that is "Bluetooth off", not a failed lookup.
@@ -102,7 +103,7 @@ int BluetoothInquiry(wchar_t (&errorCode)[LINK_ERROR_CODE_CHARS], BluetoothDevic
 
     void *buffer = inquiryBuffer.allocate(BT_INQUIRY_BUFFER_BYTES);
     if (buffer == nullptr) {
-        WSALookupServiceEnd(lookup);
+        inquiryLookup.end(lookup);
         SetErrorCode(errorCode, L"0x08200a02");
         return INQUIRY_FAILED;
     }
@@ -112,7 +113,7 @@ int BluetoothInquiry(wchar_t (&errorCode)[LINK_ERROR_CODE_CHARS], BluetoothDevic
     while (found < wanted) {
         DWORD size = BT_INQUIRY_BUFFER_BYTES;
         auto *result = static_cast<WSAQUERYSETW *>(buffer);
-        if (WSALookupServiceNextW(lookup, LUP_RETURN_NAME | LUP_RETURN_ADDR, &size, result) != 0) {
+        if (inquiryLookup.next(lookup, LUP_RETURN_NAME | LUP_RETURN_ADDR, &size, result) != 0) {
             endError = WSAGetLastError();
             ended = true;
             break;
@@ -120,7 +121,8 @@ int BluetoothInquiry(wchar_t (&errorCode)[LINK_ERROR_CODE_CHARS], BluetoothDevic
         if (result->lpszServiceInstanceName == nullptr || result->lpszServiceInstanceName[0] == L'\0')
             return GiveUp(lookup, buffer, errorCode, nullptr, INQUIRY_OK);
         CopyText(table[found].name, result->lpszServiceInstanceName);
-        if (result->lpcsaBuffer == nullptr || result->lpcsaBuffer->RemoteAddr.lpSockaddr == nullptr)
+        if (result->lpcsaBuffer == nullptr || result->lpcsaBuffer->RemoteAddr.lpSockaddr == nullptr ||
+            result->lpcsaBuffer->RemoteAddr.iSockaddrLength < static_cast<int>(sizeof(SOCKADDR_BTH)))
             return GiveUp(lookup, buffer, errorCode, L"0x08200a04", INQUIRY_FAILED);
         SOCKADDR_BTH remote;
         std::memcpy(&remote, result->lpcsaBuffer->RemoteAddr.lpSockaddr, sizeof remote);
@@ -137,7 +139,7 @@ int BluetoothInquiry(wchar_t (&errorCode)[LINK_ERROR_CODE_CHARS], BluetoothDevic
     }
 
     *maxCount = found;
-    WSALookupServiceEnd(lookup);
+    inquiryLookup.end(lookup);
     if (inquiryBuffer.release(buffer) != 0) {
         SetErrorCode(errorCode, L"0x08200a05");
         return INQUIRY_FAILED;

@@ -42,6 +42,14 @@ struct InquiryBufferFunctions {
     int (*release)(void *buffer);
 };
 extern InquiryBufferFunctions inquiryBuffer;
+// The lookup calls (the platform's by default); a test replaces them to play answers the adapter
+// never gives: results without a name or an address, other errors.
+struct InquiryLookupFunctions {
+    int (*begin)(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup);
+    int (*next)(HANDLE lookup, DWORD flags, DWORD *bufferLength, WSAQUERYSETW *results);
+    int (*end)(HANDLE lookup);
+};
+extern InquiryLookupFunctions inquiryLookup;
 
 // --- the search thread ---------------------------------------------------------------------------
 

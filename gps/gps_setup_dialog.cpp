@@ -293,6 +293,7 @@ INT_PTR GpsSetupDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_INITDIALOG: OnInitDialog(dialog); return TRUE;
     case WM_SIZE: LayOut(dialog); return FALSE;
     case WM_COMMAND: return OnCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+    case WM_CLOSE: OnCancel(dialog); return TRUE;
     case WM_APP_SEARCH_BEGIN:
         if (dialog != gpsSetupDialog) return Answer(dialog, 0);
         searching = true;

@@ -1,5 +1,7 @@
 // The device inquiry: what it finds, how it ends, and every failure code.
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,118 @@ TEST_F(Inquiry, BufferFailures) {
     };
     EXPECT_EQ(Run(), INQUIRY_OK);
     EXPECT_EQ(count_, 3);
+}
+
+// Answers the simulated adapter never gives, played through the lookup calls.
+struct Answer {
+    const wchar_t *name;  // null: no name
+    bool address;
+    int error;            // nonzero: the call fails with this error
+};
+std::vector<Answer> gAnswers;
+size_t gNextAnswer = 0;
+int gBegun = 0, gEnded = 0;
+HANDLE const kFakeLookup = reinterpret_cast<HANDLE>(0x5a5a0);
+
+int FakeBegin(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup) {
+    EXPECT_EQ(query->dwNameSpace, static_cast<DWORD>(NS_BTH));
+    EXPECT_EQ(flags, static_cast<DWORD>(LUP_CONTAINERS));
+    ++gBegun;
+    *lookup = kFakeLookup;
+    return 0;
+}
+int FakeNext(HANDLE lookup, DWORD flags, DWORD *length, WSAQUERYSETW *results) {
+    EXPECT_EQ(lookup, kFakeLookup);
+    EXPECT_EQ(flags, 0x110u);
+    EXPECT_EQ(*length, static_cast<DWORD>(BT_INQUIRY_BUFFER_BYTES));
+    if (gNextAnswer >= gAnswers.size()) {
+        WSASetLastError(WSA_E_NO_MORE);
+        return SOCKET_ERROR;
+    }
+    const Answer &a = gAnswers[gNextAnswer++];
+    if (a.error != 0) {
+        WSASetLastError(a.error);
+        return SOCKET_ERROR;
+    }
+    // The record, its address and its name, in the caller's buffer as the platform lays them out.
+    auto *base = reinterpret_cast<unsigned char *>(results);
+    std::memset(base, 0, 1024);
+    auto *csaddr = reinterpret_cast<CSADDR_INFO *>(base + sizeof(WSAQUERYSETW));
+    auto *remote = reinterpret_cast<SOCKADDR_BTH *>(base + sizeof(WSAQUERYSETW) + sizeof(CSADDR_INFO));
+    const size_t nameAt = (sizeof(WSAQUERYSETW) + sizeof(CSADDR_INFO) + sizeof(SOCKADDR_BTH) + 7) / 8 * 8;
+    auto *name = reinterpret_cast<wchar_t *>(base + nameAt);
+    results->dwSize = sizeof(WSAQUERYSETW);
+    if (a.name) {
+        std::wcscpy(name, a.name);
+        results->lpszServiceInstanceName = name;
+    }
+    if (a.address) {
+        remote->addressFamily = AF_BTH;
+        remote->btAddr = 0x100 + gNextAnswer;
+        csaddr->RemoteAddr.lpSockaddr = reinterpret_cast<SOCKADDR *>(remote);
+        csaddr->RemoteAddr.iSockaddrLength = sizeof(SOCKADDR_BTH);
+        results->lpcsaBuffer = csaddr;
+        results->dwNumberOfCsAddrs = 1;
+    }
+    WSASetLastError(0);
+    return 0;
+}
+int FakeEnd(HANDLE lookup) {
+    EXPECT_EQ(lookup, kFakeLookup);
+    ++gEnded;
+    return 0;
+}
+
+class InquiryAnswers : public Inquiry {
+protected:
+    void SetUp() override {
+        Inquiry::SetUp();
+        saved_ = inquiryLookup;
+        inquiryLookup = {FakeBegin, FakeNext, FakeEnd};
+        gNextAnswer = 0;
+        gBegun = gEnded = 0;
+    }
+    void TearDown() override {
+        inquiryLookup = saved_;
+        Inquiry::TearDown();
+    }
+    InquiryLookupFunctions saved_;
+};
+
+// How each run of answers ends: the result, the count, the error code; the lookup is ended once
+// whichever way the loop is left.
+TEST_F(InquiryAnswers, EndingTable) {
+    struct Case {
+        const char *what;
+        std::vector<Answer> answers;
+        int result, count;
+        const wchar_t *code;
+    } cases[] = {
+        {"two, then no more", {{L"A", true, 0}, {L"B", true, 0}}, INQUIRY_OK, 2, L"stale"},
+        {"a nameless answer first", {{nullptr, true, 0}}, INQUIRY_OK, 0, L""},
+        {"an empty name after one", {{L"A", true, 0}, {L"", true, 0}}, INQUIRY_OK, 0, L""},
+        {"no address", {{L"A", true, 0}, {L"B", false, 0}}, INQUIRY_FAILED, 0, L"0x08200a04"},
+        {"the radio goes off", {{L"A", true, 0}, {nullptr, false, WSAENETDOWN}}, INQUIRY_BLUETOOTH_OFF, 0, L""},
+        {"another error", {{L"A", true, 0}, {nullptr, false, WSAEFAULT}}, INQUIRY_FAILED, 1, L"0x08200a03"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        gAnswers = c.answers;
+        gNextAnswer = 0;
+        gBegun = gEnded = 0;
+        EXPECT_EQ(Run(), c.result);
+        EXPECT_EQ(count_, c.count);
+        EXPECT_STREQ(code_, c.code);
+        EXPECT_EQ(gBegun, 1);
+        EXPECT_EQ(gEnded, 1);
+    }
+    gAnswers = {{L"A", true, 0}, {L"B", true, 0}};
+    gNextAnswer = 0;
+    Run();
+    EXPECT_STREQ(table_[0].name, L"A");
+    EXPECT_EQ(table_[0].address, 0x101u);
+    EXPECT_STREQ(table_[1].name, L"B");
+    EXPECT_EQ(table_[1].address, 0x102u);
 }
 
 }  // namespace

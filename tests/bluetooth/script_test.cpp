@@ -263,6 +263,20 @@ TEST_F(BluetoothScript, DialogClosedMidSearch) {
     EXPECT_EQ(Field(Field(dumps[0], "settings"), "btDeviceName"), "\"\"");
 }
 
+// F8 opens GPS Setup while the GPS is stopped, and does nothing while it runs.
+TEST_F(BluetoothScript, KeyF8WhileStopped) {
+    Played run = Play(
+        "key F8\ndump\ndialog check 1106 0\ndialog press IDOK\n"
+        "key 0x30\nwait 1000\nkey F8\ndump\n");
+    ASSERT_EQ(run.exitCode, 0);
+    std::vector<std::string> dumps = run.Dumps();
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(Field(Field(dumps[0], "dialog"), "caption"), "\"GPS Setup\"");
+    EXPECT_EQ(Field(Field(dumps[1], "link"), "running"), "1");
+    EXPECT_EQ(Field(Field(dumps[1], "link"), "portName"), "\"COM0:\"");
+    EXPECT_EQ(Field(dumps[1], "dialog"), "null");
+}
+
 // A wired receiver on a pty: Done on COM5 at 4800 makes Start GPS open "COM5:" at 4800 baud.
 TEST_F(BluetoothScript, WiredPortAtTheChosenRate) {
     int master = posix_openpt(O_RDWR | O_NOCTTY);
