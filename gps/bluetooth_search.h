@@ -14,7 +14,6 @@
 #include "gps/serial_link.h"
 #include "platform/win.h"
 
-struct SerialLink;
 
 enum {
     BT_INQUIRY_BUFFER_BYTES = 16384,  // one result: the query set, its address and its name
