@@ -25,6 +25,89 @@ std::vector<std::wstring> SoftKeyTexts() {
 
 void Command(int command) { SendMessageW(mainWindow, WM_COMMAND, MAKEWPARAM(command, 0), 0); }
 
+// The bar as the user first sees it: one line per item, indented by depth, "text = command"
+// ("-" a separator, a pop-up by its text alone).
+void Outline(const std::vector<UiMenuItemView> &items, const std::wstring &indent, std::vector<std::wstring> &out) {
+    for (const UiMenuItemView &item : items) {
+        if (item.separator) out.push_back(indent + L"-");
+        else if (item.popup) out.push_back(indent + item.text);
+        else out.push_back(indent + item.text + L" = " + std::to_wstring(item.command));
+        Outline(item.items, indent + L"  ", out);
+    }
+}
+
+TEST_F(MenusTest, MainBarHoldsEveryItemWithItsCommand) {
+    std::vector<std::wstring> outline;
+    RunProgram({
+        [&] {
+            for (const UiSoftKeyView &key : PlatformUiMenuView().keys) {
+                outline.push_back(key.text + L" = " + std::to_wstring(key.command) + (key.dropdown ? L" v" : L""));
+                Outline(key.items, L"  ", outline);
+            }
+        },
+    });
+    const std::vector<std::wstring> expected = {
+        L"View = 40010 v",
+        L"  GPS Info\t[1] = 40059",
+        L"  Satellite",
+        L"    Graph\t[2] = 40013",
+        L"    Statistics\t[3] = 40014",
+        L"  -",
+        L"  Map",
+        L"    World Map\t[4] = 40029",
+        L"    -",
+        L"    Show Map = 40031",
+        L"    Show Ref Points = 40053",
+        L"    Show Track = 40032",
+        L"    Show POI = 40033",
+        L"  Compass\t[6] = 40016",
+        L"  Speed\t[7] = 40015",
+        L"Menu = 40009 v",
+        L"  Start GPS\t[0] = 40011",
+        L"  GPS Setup\t[*] = 40043",
+        L"  -",
+        L"  Map",
+        L"    Load Map = 40020",
+        L"    -",
+        L"    Set Ref Point 1 = 40034",
+        L"    Set Ref Point 2 = 40035",
+        L"    Set Ref Point 3 = 40036",
+        L"    Set Ref Point 4 = 40037",
+        L"    Set Ref Point 5 = 40038",
+        L"  POI",
+        L"    Add POI = 40042",
+        L"    Remove All = 40068",
+        L"  Track",
+        L"    Interval 10s = 40055",
+        L"    Interval 20s = 40056",
+        L"    Interval 30s = 40057",
+        L"    Interval 60s = 40058",
+        L"    -",
+        L"    Enable Logger = 40039",
+        L"    View Log File = 40040",
+        L"  Speed Alarm",
+        L"    Off = 40044",
+        L"    -",
+        L"    50 = 40045",
+        L"    60 = 40046",
+        L"    70 = 40047",
+        L"    80 = 40048",
+        L"    90 = 40049",
+        L"    100 = 40050",
+        L"    110 = 40051",
+        L"    120 = 40052",
+        L"  Unit",
+        L"    Metric = 40017",
+        L"    Imperial = 40018",
+        L"    Nautical = 40019",
+        L"  -",
+        L"  Options = 40197",
+        L"  About = 40006",
+        L"  Exit = 40003",
+    };
+    EXPECT_EQ(outline, expected);
+}
+
 TEST_F(MenusTest, TheFirstMenuItemFollowsTheLink) {
     std::vector<std::wstring> first;
     std::vector<int> running;
