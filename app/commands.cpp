@@ -14,6 +14,7 @@
 #include "app/options_file.h"
 #include "app/settings.h"
 #include "app/text_copy.h"
+#include "gps/bluetooth_search.h"
 #include "gps/gps_setup_hook.h"
 #include "gps/radio_mode.h"
 #include "gps/serial_link.h"
@@ -287,6 +288,8 @@ void ExitProgram(HWND window) {
     Clear(&viewedLogMap);
     Clear(&poiFiles);
 
+    // A search left running by a closed GPS Setup dialog must not outlive the program's globals.
+    WaitForSearchThreads(15000);
     SwitchRadioOffIfSwitchedOn();
     // FIXME: trackLock is deleted here once the track log owns it.
     if (keepBacklightOn) ReleaseBacklightRequirement();
