@@ -12,6 +12,7 @@
 #include "gps/virtual_port_hooks.h"
 #include "nmea/nmea_log.h"
 #include "nmea/nmea_parser.h"
+#include "nmea/rmc_time.h"
 #include "nmea/speed_alarm.h"
 
 std::atomic<int> linkFlushFlag{0};
@@ -53,7 +54,19 @@ void PublishFix(SerialLink *link, bool synced) {
     link->validFix = link->fix.rmcStatus == 'A' ? 1 : 0;
 }
 
+// UI thread, while the reader waits in the parser's send: the shown record takes the new time,
+// then the notification window hears of it.
+LRESULT RelayRmcTime() {
+    SerialLink *link = watchedLink;
+    if (link == nullptr || link->stopRequested) return 0;
+    SetLocalTime(&link->fix, LocalTime(&link->parseFix));
+    HWND window = notificationWindow;
+    if (window != nullptr) SendMessageW(window, WM_APP_RMC_TIME, 0, 0);
+    return 1;
+}
+
 LRESULT LinkWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_APP_RMC_TIME) return RelayRmcTime();
     if (msg != WM_APP_LINK_BATCH) return DefWindowProcW(hwnd, msg, wParam, lParam);
     SerialLink *link = reinterpret_cast<SerialLink *>(lParam);
     // Once a stop has begun, the batch is not shown any more.
@@ -159,6 +172,7 @@ DWORD ReaderThread(void *param) {
     char text[LINK_BATCH_BYTES];
     int textLength = 0;
     text[0] = 0;
+    rmcTimeRelay = linkWindow;
 
     linkFlushFlag = 0;
     std::memset(link->batch, 0, sizeof link->batch);

@@ -13,6 +13,8 @@
 // therefore never see a record half written. localTime and rmcSyncPending are the shared words
 // (nmea/gps_fix.h): the watchdog arms rmcSyncPending of parseFix, the clock timer advances
 // localTime of fix, and the copy takes parseFix's localTime only when a parse synchronised it.
+// The parser's WM_APP_RMC_TIME goes the same way (nmea/rmc_time.h): the hidden window sets fix's
+// localTime from parseFix before passing the message on, so the clock never starts on the old time.
 //
 // Threads. The watchdog, OpenPort, StartReader and StopLink run on the user-interface thread.
 // running, validFix, stopRequested and the flush flag are atomic words. The lock guards

@@ -8,6 +8,8 @@
 #include "platform/timefmt.h"
 #include "platform/window.h"
 
+thread_local HWND rmcTimeRelay = nullptr;
+
 namespace {
 
 // The integer value of `prefix` followed by up to `count` characters of `text` from index
@@ -54,5 +56,6 @@ void SyncLocalTimeFromRmc(GpsFix *fix) {
     SetLocalTime(fix, FileTimeToLocalFileTime(&utc, &local) ? FileTimeValue(local) : 0);
 
     HWND window = notificationWindow;
-    if (window != nullptr) SendMessageW(window, WM_APP_RMC_TIME, 0, 0);
+    if (window == nullptr) return;
+    SendMessageW(rmcTimeRelay != nullptr ? rmcTimeRelay : window, WM_APP_RMC_TIME, 0, 0);
 }

@@ -15,3 +15,9 @@ void RmcCalendarTime(const char *utcDate, const char *utcTime, SYSTEMTIME *out);
 // (0 when the platform rejects the date-time or cannot shift it) and sends WM_APP_RMC_TIME to the
 // notification window, if there is one. Whatever the RMC status character says.
 void SyncLocalTimeFromRmc(GpsFix *fix);
+
+// The window that carries this thread's time messages in place of the notification window; null
+// unless set. The serial reader parses into a record of its own and sets it to the link's window,
+// which gives the record the program shows the new localTime before it passes WM_APP_RMC_TIME on
+// (gps/serial_link.h): a paint between the two must not show the old time with the clock running.
+extern thread_local HWND rmcTimeRelay;

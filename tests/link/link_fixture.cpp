@@ -46,6 +46,7 @@ LRESULT TestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 1;
     case WM_APP_RMC_TIME:
         gWindowLog.rmcTimes++;
+        gWindowLog.rmcShownTimes.push_back(LocalTime(&DisplayFix()));
         return 1;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDM_START_GPS) StartGps(hwnd);

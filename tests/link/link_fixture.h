@@ -16,6 +16,7 @@
 struct WindowLog {
     int fixUpdates = 0;              // WM_APP_FIX_UPDATE
     int rmcTimes = 0;                // WM_APP_RMC_TIME
+    std::vector<uint64_t> rmcShownTimes;  // localTime of DisplayFix() as each WM_APP_RMC_TIME found it
     int paints = 0;
     std::vector<GpsFix> fixes;       // DisplayFix() as each WM_APP_FIX_UPDATE found it
     std::vector<int> updateTicks;    // GetTickCount() at each WM_APP_FIX_UPDATE

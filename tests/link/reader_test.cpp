@@ -110,6 +110,9 @@ TEST_F(Reader, TheRmcTimeReachesTheShownRecordOnlyWhenItWasSynchronised) {
     Push(Burst(1));
     EXPECT_EQ(gWindowLog.rmcTimes, 1);
     EXPECT_EQ(LocalTime(&DisplayFix()), LocalTimeOf(0));  // the first RMC of the batch
+    // The window that starts its clock on the message finds the new time already shown.
+    ASSERT_EQ(gWindowLog.rmcShownTimes.size(), 1u);
+    EXPECT_EQ(gWindowLog.rmcShownTimes[0], LocalTimeOf(0));
     // The clock timer moves the shown time on; batches without a synchronisation leave it.
     AdvanceLocalTime(LinkFix(), 3 * 10000000ull);
     for (int second = 2; second <= 9; second++) {
@@ -123,6 +126,8 @@ TEST_F(Reader, TheRmcTimeReachesTheShownRecordOnlyWhenItWasSynchronised) {
     Push(Burst(10));
     EXPECT_EQ(gWindowLog.rmcTimes, 2);
     EXPECT_EQ(LocalTime(&DisplayFix()), LocalTimeOf(10));
+    ASSERT_EQ(gWindowLog.rmcShownTimes.size(), 2u);
+    EXPECT_EQ(gWindowLog.rmcShownTimes[1], LocalTimeOf(10));
 }
 
 }  // namespace
