@@ -168,6 +168,9 @@ TEST_F(StartStop, TheLinesSettingsOfTheLinkReachThePort) {
     EXPECT_EQ(timeouts.ReadTotalTimeoutConstant, 1000u);
     EXPECT_EQ(timeouts.WriteTotalTimeoutMultiplier, 10u);
     EXPECT_EQ(timeouts.WriteTotalTimeoutConstant, 10u);
+    DWORD mask = 0;
+    ASSERT_TRUE(GetCommMask(serialLink.portHandle, &mask));
+    EXPECT_EQ(mask, static_cast<DWORD>(EV_RXCHAR | EV_ERR));
 }
 
 TEST_F(StartStop, DestroyingARunningLinkEndsItsReaderAndClosesItsPort) {
