@@ -179,6 +179,39 @@ TEST_P(GpsInfoShot, ConnectionIconBlinksWithoutFixAndIsCrossedWhenStopped) {
     EXPECT_TRUE(showsCell(ICON_CELL_LOGGER_ON, loggerX));
 }
 
+TEST_P(GpsInfoShot, RulesUnderThePositionAltitudeAndDateLines) {
+    ViewScreen screen(GetParam());
+    screen.Paint();
+    const int u = LayoutUnit, L = viewRect.left, T = viewRect.top, R = viewRect.right;
+    const int x0 = L + u / 5 + u / 3;
+    const int h = TextHeight(L"E 000\u00b000.0000'", 8 * u / 7, 700);
+    const int h2 = TextHeight(L"Alt 0.00 m   Speed 0.00 km/h", u - 1, 400);
+    const int y3 = T + (2 * u) / 5 + 2 * h + 1 + h2 + u / 5 + 1;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT previous = nullptr;
+    HFONT font = CreateViewFont(dc, u - 1, 400, &previous);
+    const wchar_t *placeholder = L"- - / - - / - -    - - : - - : - -";
+    SIZE date = {0, 0};
+    GetTextExtentPoint32W(dc, placeholder, static_cast<int>(wcslen(placeholder)), &date);
+    ReleaseViewFont(dc, font, previous);
+    DeleteDC(dc);
+    struct Rule {
+        const char *name;
+        int y, x1, x2;
+    } rules[] = {
+        {"under the position", T + (2 * u) / 5 + 2 * h - 1, L + u / 3, R - u / 3},
+        {"under the altitude and speed", y3 - 2, L + u / 3, R - u / 3},
+        {"under the date, as long as it", y3 + date.cy + u / 5 - 1, L + u / 3, x0 + date.cx},
+    };
+    for (const Rule &r : rules) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(screen.Count(RECT{r.x1, r.y, r.x2, r.y + 1}, kBlackPixel), r.x2 - r.x1) << "row " << r.y;
+        // A line ends just before its end point.
+        EXPECT_EQ(screen.At(r.x1 - 1, r.y), kWhitePixel);
+        EXPECT_EQ(screen.At(r.x2, r.y), kWhitePixel);
+    }
+}
+
 TEST_P(GpsInfoShot, ViewIdWithoutViewPaintsPlainWhite) {
     ViewScreen screen(GetParam());
     SetStandInLink(1, 1);
