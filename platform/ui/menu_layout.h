@@ -24,10 +24,10 @@ struct UiMenuMetrics {
 UiMenuMetrics UiMenuMetricsFor(int dpi, int fontHeight);
 
 struct UiMenuLayout {
-    int width;
-    int height;
+    int width = 0;
+    int height = 0;
     std::vector<RECT> rows;  // in the pop-up's own coordinates
-    int shortcutLeft;        // where the shortcut column starts
+    int shortcutLeft = 0;    // where the shortcut column starts
 };
 UiMenuLayout UiLayoutMenu(const std::vector<UiMenuRowMetrics> &rows, const UiMenuMetrics &m);
 

@@ -3,6 +3,7 @@
 // resources folder, the layout values start-up computes, and a full-screen window whose paint
 // is PaintView. Shots are read from the frame buffer.
 #pragma once
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -156,7 +157,8 @@ constexpr uint32_t kStripBluePixel = 0xD6E9FA;  // RGB(214, 233, 250)
 template <size_t N>
 inline void SetField(char (&field)[N], const char *text) {
     std::memset(field, 0, N);
-    std::strncpy(field, text, N - 1);
+    const size_t length = std::min(std::strlen(text), N - 1);
+    std::memcpy(field, text, length);
 }
 
 // A pixel of one of the program's bitmaps, as 0x00RRGGBB.
