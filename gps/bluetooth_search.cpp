@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/format_message.h"
 #include "app/global_objects.h"
 #include "app/settings.h"
 #include "app/text_copy.h"
@@ -59,7 +60,7 @@ void ShowSearchString(HWND dialog, UINT stringId, UINT icon, const wchar_t *code
     wchar_t format[256];
     LoadStringW(GetModuleHandleW(nullptr), stringId, format, 256);
     wchar_t text[320];
-    FormatSetupMessage(format, code, text, 320);
+    FormatMessageWithCode(format, code, text, 320);
     ShowSearchMessage(dialog, text, icon);
 }
 

@@ -344,22 +344,6 @@ void FormatComEntry(int index, int available, const wchar_t *availableWord, wcha
     out[size - 1] = L'\0';
 }
 
-void FormatSetupMessage(const wchar_t *format, const wchar_t *code, wchar_t *out, size_t size) {
-    if (size == 0) return;
-    size_t n = 0;
-    bool replaced = false;
-    for (const wchar_t *p = format; *p != 0 && n + 1 < size; ++p) {
-        if (!replaced && p[0] == L'%' && p[1] == L's') {
-            for (const wchar_t *c = code; c != nullptr && *c != 0 && n + 1 < size; ++c) out[n++] = *c;
-            replaced = true;
-            ++p;
-        } else {
-            out[n++] = *p;
-        }
-    }
-    out[n] = L'\0';
-}
-
 DWORD BaudRateFromText(const wchar_t *text) {
     DWORD rate = 0;
     if (text == nullptr || *text == 0) return 0;

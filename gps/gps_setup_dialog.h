@@ -67,9 +67,6 @@ int GpsSetupFontHeight(int unit);
 
 // A COM list entry: "COM%d (%s)" with `availableWord` when the index is free, else "COM%d".
 void FormatComEntry(int index, int available, const wchar_t *availableWord, wchar_t *out, size_t size);
-// A message text with its one "%s" replaced by `code` (nothing when code is null); always
-// terminated within `size`.
-void FormatSetupMessage(const wchar_t *format, const wchar_t *code, wchar_t *out, size_t size);
 // The baud rate a list text stands for ("4800" -> 4800); 0 for text that is no number.
 DWORD BaudRateFromText(const wchar_t *text);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "app/format_message.h"
 #include "app/global_objects.h"
 #include "app/menu_bar.h"
 #include "app/settings.h"
@@ -31,25 +32,11 @@ UINT_PTR blinkTimer = 0;
 HWND blinkWindow = nullptr;
 HWND trackWindow = nullptr;
 
-// The message texts hold at most one "%s", the link's error code.
-void FormatWithCode(const wchar_t *format, const wchar_t *code, wchar_t *out, size_t size) {
-    size_t n = 0;
-    for (const wchar_t *p = format; *p != 0 && n + 1 < size; ++p) {
-        if (p[0] == L'%' && p[1] == L's' && code != nullptr) {
-            for (const wchar_t *c = code; *c != 0 && n + 1 < size; ++c) out[n++] = *c;
-            ++p;
-        } else {
-            out[n++] = *p;
-        }
-    }
-    out[n] = 0;
-}
-
 void ShowLinkMessage(HWND owner, UINT stringId, UINT icon, const wchar_t *code = nullptr) {
     wchar_t format[512];
     LoadStringW(GetModuleHandleW(nullptr), stringId, format, 512);
     wchar_t text[600];
-    FormatWithCode(format, code, text, 600);
+    FormatMessageWithCode(format, code, text, 600);
     MessageBoxW(owner, text, L"Satrova", MB_OK | icon);
 }
 

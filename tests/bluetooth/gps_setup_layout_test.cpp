@@ -1,6 +1,7 @@
 // The GPS Setup dialog's arithmetic: layout, font height, list texts, message texts.
 #include <gtest/gtest.h>
 
+#include "app/format_message.h"
 #include "gps/gps_setup_dialog.h"
 
 namespace {
@@ -65,12 +66,12 @@ TEST(GpsSetupTexts, MessageWithCode) {
     };
     for (const Case &c : cases) {
         wchar_t out[128];
-        FormatSetupMessage(c.format, c.code, out, 128);
+        FormatMessageWithCode(c.format, c.code, out, 128);
         EXPECT_STREQ(out, c.text);
     }
     wchar_t small[8];
     std::wmemset(small, L'X', 8);
-    FormatSetupMessage(L"failed: %s", L"0x08200a02", small, 8);
+    FormatMessageWithCode(L"failed: %s", L"0x08200a02", small, 8);
     EXPECT_STREQ(small, L"failed:");
 }
 

@@ -1,0 +1,7 @@
+// Message texts that carry one value, such as a link's error code, in a "%s".
+#pragma once
+#include <cstddef>
+
+// Copies `format` to `out` with its first "%s" replaced by `code` (nothing when code is null);
+// a later "%s" stays as it is. Always terminated within `size`; a size of 0 writes nothing.
+void FormatMessageWithCode(const wchar_t *format, const wchar_t *code, wchar_t *out, size_t size);
