@@ -5,6 +5,7 @@
 
 #include "app/format_message.h"
 #include "app/global_objects.h"
+#include "app/main_window.h"
 #include "app/menu_bar.h"
 #include "app/settings.h"
 #include "app/text_copy.h"
@@ -38,11 +39,6 @@ void ShowLinkMessage(HWND owner, UINT stringId, UINT icon, const wchar_t *code =
     wchar_t text[600];
     FormatMessageWithCode(format, code, text, 600);
     MessageBoxW(owner, text, L"Satrova", MB_OK | icon);
-}
-
-void Redraw(HWND window) {
-    InvalidateRect(window, nullptr, FALSE);
-    UpdateWindow(window);
 }
 
 void TrackTimerProc(HWND, UINT, UINT_PTR, DWORD) { TrackTimerTick(trackWindow); }
