@@ -121,14 +121,9 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;
     case WM_SETTEXT:
-        if (!UiTextAcceptable(lParam)) return FALSE;
-        DefWindowProcW(hwnd, msg, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
+        return UiSetControlText(hwnd, wParam, lParam);
     case WM_SETFONT:
-        DefWindowProcW(hwnd, msg, wParam, lParam);
-        if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
+        return UiSetControlFont(hwnd, wParam, lParam);
     case WM_ENABLE:
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

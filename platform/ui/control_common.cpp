@@ -24,3 +24,16 @@ bool UiTextAcceptable(LPARAM text) {
     return UiBoundedLength(reinterpret_cast<const wchar_t *>(text), PLATFORM_UI_TEXT_MAX) <=
            PLATFORM_UI_TEXT_MAX;
 }
+
+LRESULT UiSetControlText(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    if (!UiTextAcceptable(lParam)) return FALSE;
+    DefWindowProcW(hwnd, WM_SETTEXT, wParam, lParam);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+LRESULT UiSetControlFont(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    DefWindowProcW(hwnd, WM_SETFONT, wParam, lParam);
+    if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
