@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -19,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "app/options_record.h"
+#include "tests/script/script_process.h"
 
 extern "C" int ioctl(int fd, unsigned long request, ...);
 
@@ -123,18 +123,11 @@ protected:
                                     "/appdata\nruntime = " + top_ + "/runtime\nstorage_card =\n[ports]\n" + ports_ +
                                     "[bluetooth]\n" + bluetooth_ + "[clock]\nstart = 2007-01-19 15:30:45\nzone = UTC\n");
         WriteFile("script.txt", script);
-        const std::string command = std::string(SATROVA_BINARY_DIR) + "/satrova-script --device " + top_ +
-                                    "/device.ini --out " + top_ + "/out " + top_ + "/script.txt 2>/dev/null";
+        const ProcessResult result = RunProcess(
+            {RunnerPath(), "--device", top_ + "/device.ini", "--out", top_ + "/out", top_ + "/script.txt"});
         Played run;
-        FILE *pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return run;
-        std::string out;
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream lines(out);
+        run.exitCode = result.exitCode;
+        std::istringstream lines(result.out);
         for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
         return run;
     }

@@ -3,7 +3,6 @@
 // message boxes the runner prints.
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -16,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "app/options_record.h"
+#include "tests/script/script_process.h"
 
 namespace {
 
@@ -55,18 +55,11 @@ protected:
         EncodeOptionsRecord(&options_, bytes);
         WriteFile("appdata/Satrova/options", std::string(reinterpret_cast<char *>(bytes), sizeof bytes));
         WriteFile("script.txt", script);
-        const std::string command = std::string(SATROVA_BINARY_DIR) + "/satrova-script --device " + top_ +
-                                    "/device.ini --out " + top_ + "/out " + top_ + "/script.txt 2>/dev/null";
+        const ProcessResult result = RunProcess(
+            {RunnerPath(), "--device", top_ + "/device.ini", "--out", top_ + "/out", top_ + "/script.txt"});
         Played run;
-        FILE *pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return run;
-        std::string out;
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream lines(out);
+        run.exitCode = result.exitCode;
+        std::istringstream lines(result.out);
         for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
         return run;
     }
