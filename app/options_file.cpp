@@ -113,9 +113,32 @@ void SaveOptions() {
     BYTE bytes[OPTIONS_RECORD_SIZE];
     EncodeOptionsRecord(&optionsRecord, bytes);
 
+    // Opening the file itself first keeps the five tries against a file another program holds.
     HANDLE file = OpenOptionsFile(GENERIC_WRITE, OPEN_ALWAYS, false);
     if (file == INVALID_HANDLE_VALUE) return;
-    DWORD written = 0;
-    WriteFile(file, bytes, OPTIONS_RECORD_SIZE, &written, nullptr);
+    const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+
+    // The record is written beside the file and replaces it only once complete, so a write that
+    // fails (a full storage card) never leaves a short or half-new options file behind.
+    wchar_t newPath[MAX_PATH];
+    const int length = std::swprintf(newPath, MAX_PATH, L"%ls.new", optionsFilePath);
+    if (length < 0 || length >= MAX_PATH) {
+        DWORD written = 0;
+        WriteFile(file, bytes, OPTIONS_RECORD_SIZE, &written, nullptr);
+        CloseHandle(file);
+        return;
+    }
+    bool complete = false;
+    HANDLE next = CreateFileW(newPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (next != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        complete = WriteFile(next, bytes, OPTIONS_RECORD_SIZE, &written, nullptr) &&
+                   written == OPTIONS_RECORD_SIZE && FlushFileBuffers(next);
+        CloseHandle(next);
+    }
     CloseHandle(file);
+    if (complete && MoveFileExW(newPath, optionsFilePath, MOVEFILE_REPLACE_EXISTING)) return;
+    if (next != INVALID_HANDLE_VALUE) DeleteFileW(newPath);
+    if (!existed) DeleteFileW(optionsFilePath);
 }

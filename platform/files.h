@@ -60,6 +60,11 @@ BOOL FlushFileBuffers(HANDLE file);
 BOOL SetEndOfFile(HANDLE file);
 
 BOOL DeleteFileW(LPCWSTR name);
+// Renames a file. With MOVEFILE_REPLACE_EXISTING an existing file of the new name is replaced in
+// one step (readers see the old file or the new one, never a mix); without it ERROR_ALREADY_EXISTS.
+// A file held open without sharing, on either side, gives ERROR_SHARING_VIOLATION.
+enum : DWORD { MOVEFILE_REPLACE_EXISTING = 0x1 };
+BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags);
 // FILE_ATTRIBUTE_DIRECTORY for folders, FILE_ATTRIBUTE_NORMAL (or READONLY/HIDDEN) for files,
 // INVALID_FILE_ATTRIBUTES with the last error set when the path cannot be read.
 DWORD GetFileAttributesW(LPCWSTR name);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cwchar>
 #include <filesystem>
 
@@ -85,6 +86,35 @@ BOOL DeleteFileW(LPCWSTR name) {
     });
     if (!allowed) return Fail(ERROR_SHARING_VIOLATION);
     if (err != 0) return Fail(PlatformErrorFromErrno(err, mapped));
+    return TRUE;
+}
+
+BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags) {
+    PlatformMappedPath from, to;
+    if (DWORD code = PlatformMapDevicePath(existing, &from); code != ERROR_SUCCESS) return Fail(code);
+    if (DWORD code = PlatformMapDevicePath(newName, &to); code != ERROR_SUCCESS) return Fail(code);
+    if (PlatformIsVirtualFolder(from) || from.IsMountBase() || PlatformIsVirtualFolder(to) ||
+        to.IsMountBase())
+        return Fail(ERROR_ACCESS_DENIED);
+    struct stat source;
+    if (::lstat(from.host.c_str(), &source) != 0) return Fail(PlatformErrorFromErrno(errno, from));
+    if (!S_ISREG(source.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+    struct stat target;
+    const bool targetExists = ::lstat(to.host.c_str(), &target) == 0;
+    if (targetExists) {
+        if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
+        if (!S_ISREG(target.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+    }
+    // The share table's lock is not recursive: ask about the target first, then rename while the
+    // source's check holds the lock.
+    const bool targetFree =
+        !targetExists || PlatformShareRunIfDeletable(target.st_dev, target.st_ino, [] {});
+    int err = 0;
+    const bool sourceFree = targetFree && PlatformShareRunIfDeletable(source.st_dev, source.st_ino, [&] {
+        if (::rename(from.host.c_str(), to.host.c_str()) != 0) err = errno;
+    });
+    if (!sourceFree || !targetFree) return Fail(ERROR_SHARING_VIOLATION);
+    if (err != 0) return Fail(PlatformErrorFromErrno(err, to));
     return TRUE;
 }
 

@@ -232,3 +232,46 @@ TEST(ProgramFile, ModuleFileNameAndSpecialFolders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Folders, MoveFileReplacesOnlyWhenAskedAndRespectsOpenFiles) {
+    Sandbox box;
+    box.Write("docs/a.txt", "new");
+    box.Write("docs/b.txt", "old");
+
+    EXPECT_FALSE(MoveFileExW(L"\\My Documents\\a.txt", L"\\My Documents\\b.txt", 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(box.Read("docs/b.txt"), "old");
+
+    // Either side held open without sharing stops the move and changes nothing.
+    HANDLE held = CreateFileW(L"\\My Documents\\b.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(MoveFileExW(L"\\My Documents\\a.txt", L"\\My Documents\\b.txt", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    CloseHandle(held);
+    held = CreateFileW(L"\\My Documents\\a.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(MoveFileExW(L"\\My Documents\\a.txt", L"\\My Documents\\b.txt", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    CloseHandle(held);
+    EXPECT_EQ(box.Read("docs/a.txt"), "new");
+    EXPECT_EQ(box.Read("docs/b.txt"), "old");
+
+    EXPECT_TRUE(MoveFileExW(L"\\My Documents\\a.txt", L"\\My Documents\\b.txt", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(box.Exists("docs/a.txt"));
+    EXPECT_EQ(box.Read("docs/b.txt"), "new");
+
+    // A missing source, a folder, and a name leaving its folder are refused.
+    EXPECT_FALSE(MoveFileExW(L"\\My Documents\\a.txt", L"\\My Documents\\c.txt", 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    box.Write("docs/sub/x", "1");
+    EXPECT_FALSE(MoveFileExW(L"\\My Documents\\sub", L"\\My Documents\\d", 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(MoveFileExW(L"\\My Documents\\b.txt", L"\\My Documents\\..\\b.txt", 0));
+    EXPECT_EQ(box.Read("docs/b.txt"), "new");
+}
+
+}  // namespace
