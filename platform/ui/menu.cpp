@@ -58,6 +58,15 @@ bool Locate(PlatformMenu *menu, UINT position, UINT flags, PlatformMenu **holder
     return false;
 }
 
+// The item a handle and item reference name, or null; callers hold the menu lock.
+UiMenuItem *FindItem(HMENU handle, UINT item, UINT flags) {
+    PlatformMenu *menu = Find(handle);
+    PlatformMenu *holder = nullptr;
+    size_t index = 0;
+    if (!menu || !Locate(menu, item, flags, &holder, &index)) return nullptr;
+    return &holder->items[index];
+}
+
 bool IsAncestorOrSelf(PlatformMenu *candidate, PlatformMenu *menu) {
     for (PlatformMenu *m = menu; m; m = m->parent) {
         if (m == candidate) return true;
@@ -194,11 +203,9 @@ BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
 
 DWORD CheckMenuItem(HMENU handle, UINT item, UINT flags) {
     MenuLock lock(MenuMutex());
-    PlatformMenu *menu = Find(handle);
-    PlatformMenu *holder = nullptr;
-    size_t index = 0;
-    if (!menu || !Locate(menu, item, flags, &holder, &index)) return 0xFFFFFFFFu;
-    UiMenuItem &it = holder->items[index];
+    UiMenuItem *found = FindItem(handle, item, flags);
+    if (!found) return 0xFFFFFFFFu;
+    UiMenuItem &it = *found;
     DWORD previous = it.flags & MF_CHECKED;
     if (flags & MF_CHECKED) it.flags |= MF_CHECKED;
     else it.flags &= ~static_cast<UINT>(MF_CHECKED | MF_RADIOCHECK);
@@ -207,11 +214,9 @@ DWORD CheckMenuItem(HMENU handle, UINT item, UINT flags) {
 
 UINT EnableMenuItem(HMENU handle, UINT item, UINT flags) {
     MenuLock lock(MenuMutex());
-    PlatformMenu *menu = Find(handle);
-    PlatformMenu *holder = nullptr;
-    size_t index = 0;
-    if (!menu || !Locate(menu, item, flags, &holder, &index)) return 0xFFFFFFFFu;
-    UiMenuItem &it = holder->items[index];
+    UiMenuItem *found = FindItem(handle, item, flags);
+    if (!found) return 0xFFFFFFFFu;
+    UiMenuItem &it = *found;
     UINT previous = it.flags & (MF_GRAYED | MF_DISABLED);
     it.flags &= ~static_cast<UINT>(MF_GRAYED | MF_DISABLED);
     it.flags |= flags & (MF_GRAYED | MF_DISABLED);
@@ -237,11 +242,8 @@ BOOL CheckMenuRadioItem(HMENU handle, UINT first, UINT last, UINT check, UINT fl
 
 UINT GetMenuState(HMENU handle, UINT item, UINT flags) {
     MenuLock lock(MenuMutex());
-    PlatformMenu *menu = Find(handle);
-    PlatformMenu *holder = nullptr;
-    size_t index = 0;
-    if (!menu || !Locate(menu, item, flags, &holder, &index)) return 0xFFFFFFFFu;
-    return holder->items[index].flags;
+    UiMenuItem *found = FindItem(handle, item, flags);
+    return found ? found->flags : 0xFFFFFFFFu;
 }
 
 int GetMenuItemCount(HMENU handle) {
@@ -268,12 +270,10 @@ UINT GetMenuItemID(HMENU handle, int position) {
 
 int GetMenuStringW(HMENU handle, UINT item, LPWSTR buffer, int maxCount, UINT flags) {
     MenuLock lock(MenuMutex());
-    PlatformMenu *menu = Find(handle);
-    PlatformMenu *holder = nullptr;
-    size_t index = 0;
     if (buffer && maxCount > 0) buffer[0] = 0;
-    if (!menu || !Locate(menu, item, flags, &holder, &index)) return 0;
-    const std::wstring &text = holder->items[index].text;
+    UiMenuItem *found = FindItem(handle, item, flags);
+    if (!found) return 0;
+    const std::wstring &text = found->text;
     if (!buffer || maxCount <= 0) return static_cast<int>(text.size());
     size_t n = std::min(text.size(), static_cast<size_t>(maxCount - 1));
     std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), buffer);
