@@ -13,11 +13,13 @@ void ClockTimerProc(HWND, UINT, UINT_PTR, DWORD) { ClockTimerTick(); }
 }  // namespace
 
 void OnRmcTime(HWND window) {
+    StartClockTimer(window, L"Create Time Timer fail: 0x08200a21\n\nPress OK to continue...");
+}
+
+void StartClockTimer(HWND owner, const wchar_t *failure) {
     KillClockTimer();
     clockTimer = SetTimer(nullptr, CLOCK_TIMER_REQUEST, CLOCK_TIMER_MS, ClockTimerProc);
-    if (!clockTimer)
-        MessageBoxW(window, L"Create Time Timer fail: 0x08200a21\n\nPress OK to continue...", L"Satrova",
-                    MB_OK | MB_ICONERROR);
+    if (!clockTimer) MessageBoxW(owner, failure, L"Satrova", MB_OK | MB_ICONERROR);
     clockRunning = 1;
 }
 

@@ -16,5 +16,8 @@ constexpr uint64_t kLocalTimeSecond = 10000000;
 // WM_APP_RMC_TIME: (re)starts the timer and sets clockRunning. If the timer cannot be made,
 // shows "Create Time Timer fail: 0x08200a21\n\nPress OK to continue..." and goes on.
 void OnRmcTime(HWND window);
+// The same for the window that got the message, with its own failure text (the statistics
+// dialog's code differs).
+void StartClockTimer(HWND owner, const wchar_t *failure);
 // One tick: localTime + 1 s, and a repaint of the main window while it shows GPS Info.
 void ClockTimerTick();

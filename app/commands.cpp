@@ -28,7 +28,7 @@
 #include "platform/win.h"
 #include "resources/program_resources.h"
 #include "views/view_bitmaps.h"
-#include "views/view_hooks.h"
+#include "views/statistics_dialog.h"
 #include "views/view_state.h"
 
 namespace {
@@ -46,10 +46,23 @@ void ShowStringMessage(HWND owner, int stringId, UINT icon) {
 
 // A view command coming from the Satellite Statistics dialog ends it first.
 void CloseStatisticsDialog() {
-    HWND dialog = SatelliteStatisticsDialog();
+    HWND dialog = statisticsDialog;
     if (!dialog) return;
+    statisticsDialog = nullptr;
     EndDialog(dialog, IDCANCEL);
     notificationWindow = mainWindow;
+}
+
+// The table runs modally in place of the views; the main window behind it is blank meanwhile.
+void ShowStatistics(HWND window) {
+    if (statisticsDialog) return;
+    ViewId = -1;
+    Redraw(mainWindow);
+    RunStatisticsDialog(mainWindow);
+    // Exit ends the dialog and then destroys the main window before the run returns here.
+    if (!IsWindow(mainWindow)) return;
+    notificationWindow = mainWindow;
+    Redraw(window);
 }
 
 void ShowView(HWND window, int view) {
@@ -302,10 +315,7 @@ void OnCommand(HWND window, int command, int, HWND) {
     case CMD_SATELLITE_GRAPH: ShowView(window, VIEW_SATELLITE); return;
     case CMD_COMPASS: ShowView(window, VIEW_COMPASS); return;
     case CMD_SPEED: ShowView(window, VIEW_SPEED); return;
-    case CMD_STATISTICS:
-        // FIXME: the Satellite Statistics dialog (108) is not written yet; it runs here modally
-        // with ViewId -1 unless it is open already.
-        return;
+    case CMD_STATISTICS: ShowStatistics(window); return;
     case CMD_WORLD_MAP: ShowWorldMap(window); return;
     case CMD_LOADED_MAP: ShowLoadedMap(window); return;
     case CMD_SHOW_MAP: Toggle(window, &showMap); return;

@@ -9,7 +9,7 @@
 #include "platform/strings.h"
 #include "platform/ui/dialog.h"
 #include "platform/window.h"
-#include "views/view_hooks.h"
+#include "views/statistics_dialog.h"
 
 void StatisticsCellText(const char *field, int fieldWidth, wchar_t out[STATS_CELL_CHARS + 1]) {
     for (int i = 0; i <= STATS_CELL_CHARS; i++) out[i] = L'\0';
@@ -56,6 +56,6 @@ void OnFixUpdate(HWND window) {
     CheckSpeedAlarm(SpeedInDisplayUnit());
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
-    HWND dialog = SatelliteStatisticsDialog();
+    HWND dialog = statisticsDialog;
     if (dialog) RefreshStatisticsTable(dialog, fix);
 }

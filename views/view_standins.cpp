@@ -1,4 +1,4 @@
-// FIXME: stand-ins for the Satellite graph, Compass, Speed and Map views until they are written:
+// FIXME: stand-ins for the Compass, Speed and Map views until they are written:
 // each shows its frame (status icons, strip, map buttons) on a plain white background.
 #include "mapmodel/screen_metrics.h"
 #include "views/paint_view.h"
@@ -17,8 +17,6 @@ void PaintPlainView(HWND window, HDC dc, RECT view, int u) {
 }
 
 }  // namespace
-
-void PaintSatelliteView(HWND window, HDC dc, RECT view, int, int, int, int u) { PaintPlainView(window, dc, view, u); }
 
 void PaintCompassView(HWND window, HDC dc, RECT view, int, int, int, int u) { PaintPlainView(window, dc, view, u); }
 

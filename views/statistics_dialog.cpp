@@ -1,0 +1,152 @@
+#include "views/statistics_dialog.h"
+
+#include "app/clock_timer.h"
+#include "app/commands.h"
+#include "app/keys.h"
+#include "app/layout.h"
+#include "app/main_window.h"
+#include "app/menu_bar.h"
+#include "app/menu_rules.h"
+#include "app/notify_window.h"
+#include "gps/start_stop.h"
+#include "mapmodel/screen_metrics.h"
+#include "nmea/fix_update.h"
+#include "platform/win.h"
+#include "resources/program_resources.h"
+#include "views/statistics_layout.h"
+#include "views/view_fix.h"
+#include "views/view_font.h"
+
+HWND statisticsDialog = nullptr;
+
+const wchar_t kStatisticsClockTimerFailure[] = L"Create Time Timer fail: 0x08200a22\n\nPress OK to continue...";
+
+namespace {
+
+HFONT cellFont = nullptr;
+HFONT titleFont = nullptr;
+
+HFONT MakeFont(int height, int weight) {
+    LOGFONTW description = ViewFontDescription(height, weight);
+    return CreateFontIndirectW(&description);
+}
+
+void CreateFonts(HWND dialog) {
+    cellFont = MakeFont(LayoutUnit, 0);
+    titleFont = MakeFont(LayoutUnit + 1, 700);
+    SendDlgItemMessageW(dialog, STATS_TITLE, WM_SETFONT, reinterpret_cast<WPARAM>(titleFont), TRUE);
+    for (int row = 0; row < STATS_ROWS; row++)
+        for (int column = 0; column < STATS_COLUMNS; column++)
+            SendDlgItemMessageW(dialog, StatisticsCellId(row, column), WM_SETFONT, reinterpret_cast<WPARAM>(cellFont),
+                                TRUE);
+}
+
+void DeleteFonts() {
+    if (cellFont) DeleteObject(cellFont);
+    if (titleFont) DeleteObject(titleFont);
+    cellFont = nullptr;
+    titleFont = nullptr;
+}
+
+void Place(HWND dialog, int id, RECT r) {
+    MoveWindow(GetDlgItem(dialog, id), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+void LayOut(HWND dialog) {
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(dialog, &client);
+    HDC dc = GetDC(dialog);
+    const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(dialog, dc);
+    const StatisticsLayout layout = StatisticsLayoutFor(client, LayoutUnit, dpiX, dpiY);
+    Place(dialog, STATS_TITLE, layout.title);
+    for (int row = 0; row < STATS_ROWS; row++)
+        for (int column = 0; column < STATS_COLUMNS; column++)
+            Place(dialog, StatisticsCellId(row, column), layout.cell[row][column]);
+    // Without a valid fix the satellites' values mean nothing.
+    if (!ViewLinkValidFix()) {
+        for (int row = 1; row < STATS_ROWS; row++)
+            for (int column = 0; column < STATS_COLUMNS; column++)
+                SetDlgItemTextW(dialog, StatisticsCellId(row, column), L"0");
+    }
+    InvalidateRect(dialog, nullptr, TRUE);
+    UpdateWindow(dialog);
+}
+
+void OnInitDialog(HWND dialog) {
+    SHINITDLGINFO info = {SHIDIM_FLAGS, dialog, SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN};
+    SHInitDialog(&info);
+    statisticsDialog = dialog;
+    notificationWindow = dialog;
+    CreateProgramMenuBar(dialog, MENU_MAIN);
+    RebuildMenus(dialog);
+    CreateFonts(dialog);
+    LayOut(dialog);
+}
+
+// Start and Stop GPS bind the blink and track timers and the menu item to the window they are
+// given; the dialog ends long before the link does, so they go to the main window, and the
+// dialog's own menu follows.
+void OnStartStop(HWND dialog, int command) {
+    OnCommand(mainWindow, command, 0, nullptr);
+    if (IsWindow(dialog)) SetStartStopMenuItem(dialog, ViewLinkRunning());
+}
+
+void OnCommandMessage(HWND dialog, WPARAM wParam, LPARAM lParam) {
+    const int command = LOWORD(wParam);
+    if ((command == CMD_START_GPS || command == CMD_STOP_GPS) && mainWindow) {
+        OnStartStop(dialog, command);
+        return;
+    }
+    OnCommand(dialog, command, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+}
+
+void OnDestroy(HWND dialog) {
+    DeleteFonts();
+    if (statisticsDialog == dialog) statisticsDialog = nullptr;
+    // Destroyed without being ended (with its owner): nothing may be sent to it any more.
+    if (notificationWindow.load() == dialog) notificationWindow = IsWindow(mainWindow) ? mainWindow : nullptr;
+}
+
+INT_PTR Answer(HWND dialog, LRESULT result) {
+    SetWindowLongPtrW(dialog, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+}  // namespace
+
+INT_PTR StatisticsDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG: OnInitDialog(dialog); return FALSE;
+    case WM_SIZE: LayOut(dialog); return FALSE;
+    case WM_APP_FIX_UPDATE:
+        OnFixUpdate(dialog);
+        return Answer(dialog, 0);
+    case WM_APP_RMC_TIME:
+        StartClockTimer(dialog, kStatisticsClockTimerFailure);
+        return Answer(dialog, 0);
+    case WM_COMMAND:
+        OnCommandMessage(dialog, wParam, lParam);
+        return Answer(dialog, 0);
+    case WM_INITMENUPOPUP:
+        OnInitMenuPopup(dialog, reinterpret_cast<HMENU>(wParam));
+        return Answer(dialog, 0);
+    case WM_KEYDOWN:
+        OnKeyDown(dialog, static_cast<UINT>(wParam));
+        return Answer(dialog, 0);
+    case WM_SETTINGCHANGE:
+        if (wParam != SETTINGCHANGE_RESET || !mainWindow) return FALSE;
+        Relayout(mainWindow);
+        InvalidateRect(dialog, nullptr, TRUE);
+        UpdateWindow(dialog);
+        return Answer(dialog, 0);
+    case WM_DESTROY: OnDestroy(dialog); return FALSE;
+    default: return FALSE;
+    }
+}
+
+INT_PTR RunStatisticsDialog(HWND owner) {
+    RegisterStatisticsResources();
+    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(DIALOG_STATISTICS), owner,
+                           StatisticsDialogProc, 0);
+}
