@@ -1,0 +1,185 @@
+// The Satellite graph's and the statistics table's arithmetic: ring radii, label boxes, the
+// legend's segments, the projection (with bad GSV values) and the draw order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "views/satellite_layout.h"
+#include "views/statistics_layout.h"
+
+namespace {
+
+std::string Text(RECT r) {
+    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + "]";
+}
+#define EXPECT_RECT(actual, l, t, r, b) EXPECT_EQ(Text(actual), Text(RECT{l, t, r, b}))
+
+TEST(SkyRings, InsideTheTrueProjectionByATenthAndAFifthOfTheUnit) {
+    struct Case {
+        int d, u, r30, r60;
+    } cases[] = {
+        {90, 15, 76, 42},    // 77.94 - 1, 45 - 3
+        {180, 30, 152, 84},  // 155.88 - 3, 90 - 6
+        {10, 15, 7, 2},      // 8.66 - 1, 5 - 3
+        {0, 15, -1, -3},     // a degenerate plot gives rings that draw nothing
+    };
+    for (const Case &c : cases) {
+        const SkyRings rings = SkyRingsFor(c.d, c.u);
+        SCOPED_TRACE(std::to_string(c.d) + "/" + std::to_string(c.u));
+        EXPECT_EQ(rings.r30, c.r30);
+        EXPECT_EQ(rings.r60, c.r60);
+        EXPECT_NEAR(rings.r30d, c.d * std::sqrt(3.0) / 2 - c.u / 10, 1e-9);
+        EXPECT_NEAR(rings.r60d, c.d * 0.5 - c.u / 5, 1e-9);
+    }
+}
+
+TEST(SkyPlotPosition, ProjectionNorthUpEastRight) {
+    struct Case {
+        double elevation, azimuth;
+        int x, y;
+    } cases[] = {
+        {90, 0, 120, 100},   {90, 200, 120, 100},  // the zenith is the centre, whatever the azimuth
+        {0, 0, 120, 10},     {0, 90, 210, 100},   {0, 180, 120, 190}, {0, 270, 30, 100},
+        {60, 90, 165, 100},  // 90 cos 60 = 45
+        {45, 45, 165, 55},   // 90 cos 45 sin 45 = 45
+        {30, 135, 175, 155},  // 77.94 sin 135 = 55.11, truncated toward zero both ways
+        {0, -90, 30, 100},   // a negative azimuth is the same direction as 270
+        {95, 0, 120, 107},   // beyond the zenith: across the centre, still inside the plot
+        {-20, 0, 120, 16},
+        {1e6, 1e6, 0, 0},    // checked below: inside the plot
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.elevation) + "/" + std::to_string(c.azimuth));
+        const POINT p = SkyPlotPosition(120, 100, 90, c.elevation, c.azimuth);
+        if (c.x || c.y) {
+            EXPECT_EQ(p.x, c.x);
+            EXPECT_EQ(p.y, c.y);
+        }
+        EXPECT_LE(std::hypot(p.x - 120.0, p.y - 100.0), 90.0 + 1e-9);
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (double bad : {nan, inf, -inf}) {
+        const POINT a = SkyPlotPosition(120, 100, 90, bad, 30), b = SkyPlotPosition(120, 100, 90, 30, bad);
+        EXPECT_EQ(a.x, 120);
+        EXPECT_EQ(a.y, 100);
+        EXPECT_EQ(b.x, 120);
+        EXPECT_EQ(b.y, 100);
+    }
+}
+
+TEST(SatelliteDots, RadiusFromTheExtentOfTwoDigits) {
+    struct Case {
+        int w, h, r;
+    } cases[] = {{14, 13, 10}, {12, 12, 8}, {28, 26, 19}, {0, 0, 0}, {3, 4, 3}};  // 8.49 -> 8, 2.5 -> 3
+    for (const Case &c : cases) EXPECT_EQ(SatelliteDotRadius(c.w, c.h), c.r) << c.w << "x" << c.h;
+    EXPECT_RECT(PrnLabelBox(POINT{50, 60}, 14, 13), 42, 53, 58, 67);
+}
+
+TEST(SatelliteDots, AtMostTheTwelveStoredAndTheOrderAlternates) {
+    struct Count {
+        int inView, drawn;
+    } counts[] = {{-1, 0}, {0, 0}, {1, 1}, {7, 7}, {12, 12}, {14, 12}, {99, 12}};
+    for (const Count &c : counts) EXPECT_EQ(SatellitesToDraw(c.inView), c.drawn) << c.inView;
+    const int ascending[3] = {0, 1, 2}, descending[3] = {2, 1, 0};
+    for (int step = 0; step < 3; step++) {
+        EXPECT_EQ(SatelliteDrawIndex(step, 3, 0), ascending[step]);
+        EXPECT_EQ(SatelliteDrawIndex(step, 3, 1), descending[step]);
+    }
+}
+
+TEST(CompassLetters, BoxesJustOutsideTheRim) {
+    // Centre (120, 100), radius 90, u 15, a letter 10 x 14.
+    EXPECT_RECT(NorthLetterBox(120, 100, 90, 10, 14), 114, -5, 126, 9);
+    EXPECT_RECT(EastLetterBox(120, 100, 90, 15, 10, 14), 215, 92, 225, 108);
+    EXPECT_RECT(SouthLetterBox(120, 100, 90, 10, 14), 114, 191, 126, 205);
+    EXPECT_RECT(WestLetterBox(120, 100, 90, 15, 10, 14), 15, 92, 25, 108);
+}
+
+TEST(ElevationLabels, SplitAcrossTheRingsOnTheRightHalfAxis) {
+    // d 90, u 15: r30 76 (76.94), r60 42 (42.0); digits 7 wide, "90" 14, height 12.
+    const ElevationLabels labels = ElevationLabelsFor(120, 100, 90, 15, 7, 7, 7, 14, 12);
+    struct Case {
+        int index;
+        const wchar_t *text;
+        RECT box;
+        COLORREF background;
+    } cases[] = {
+        {ELEVATION_RIM_0, L"0", {206, 93, 214, 107}, RGB(255, 255, 255)},
+        {ELEVATION_30_0, L"0", {196, 93, 203, 107}, RGB(255, 255, 255)},
+        {ELEVATION_30_3, L"3", {189, 93, 196, 107}, RGB(244, 244, 244)},  // trunc(76.94 - 7) = 69
+        {ELEVATION_60_0, L"0", {162, 93, 169, 107}, RGB(244, 244, 244)},
+        {ELEVATION_60_6, L"6", {155, 93, 162, 107}, RGB(227, 227, 227)},
+        {ELEVATION_90, L"90", {112, 93, 128, 107}, RGB(227, 227, 227)},
+    };
+    for (const Case &c : cases) {
+        const ElevationLabel &label = labels.label[c.index];
+        SCOPED_TRACE(c.index);
+        EXPECT_STREQ(label.text, c.text);
+        EXPECT_EQ(Text(label.box), Text(c.box));
+        EXPECT_EQ(label.background, c.background);
+    }
+}
+
+TEST(SnrLegend, FiveSegmentsOfASeventhAndTheWideBlueOne) {
+    struct Case {
+        RECT view;
+        int u, snrWidth, h;
+        int xs, g;
+    } cases[] = {
+        {{0, 0, 240, 221}, 15, 24, 12, 34, 29},     // (240 - 34) / 7 = 29
+        {{45, 0, 595, 402}, 30, 46, 24, 111, 69},   // landscape, high resolution
+        {{0, 0, 480, 442}, 30, 46, 24, 66, 59},
+    };
+    for (const Case &c : cases) {
+        const SnrLegend legend = SnrLegendFor(c.view, c.u, c.snrWidth, c.h);
+        SCOPED_TRACE(Text(c.view));
+        EXPECT_EQ(legend.xs, c.xs);
+        EXPECT_EQ(legend.g, c.g);
+        const int B = c.view.bottom, top = B - 3 * c.h / 2 + 1, bottom = B - c.h + 1;
+        for (int i = 0; i < LEGEND_BOUNDS; i++) {
+            EXPECT_EQ(Text(legend.segment[i]), Text(RECT{c.xs + i * c.g, top, c.xs + (i + 1) * c.g, bottom})) << i;
+            EXPECT_EQ(legend.boundX[i], c.xs + (i + 1) * c.g);
+        }
+        EXPECT_EQ(Text(legend.segment[5]), Text(RECT{c.xs + 5 * c.g, top, c.view.right - c.u / 3, bottom}));
+    }
+    const RECT view = {0, 0, 240, 221};
+    EXPECT_RECT(LegendSnrBox(view, 15, 24, 12), 5, 208, 29, 220);
+    EXPECT_RECT(LegendZeroBox(34, view, 7, 12), 32, 209, 39, 221);
+    EXPECT_RECT(LegendBoundBox(63, view, 14, 12), 55, 209, 71, 221);
+    EXPECT_RECT(LegendNinetyNineBox(view, 14, 12), 225, 209, 239, 221);
+}
+
+TEST(StatisticsLayout, TitleAndThirteenRowsOfFourCells) {
+    struct Case {
+        RECT client;
+        int u, dpi;
+        RECT title, header0, row12Snr;
+    } cases[] = {
+        {{0, 0, 240, 268}, 15, 96, {40, 7, 200, 25}, {24, 33, 72, 51}, {168, 249, 216, 267}},
+        {{0, 0, 320, 188}, 15, 96, {80, 7, 240, 25}, {32, 33, 96, 51}, {224, 249, 288, 267}},
+        {{0, 0, 480, 536}, 30, 192, {80, 15, 400, 51}, {48, 66, 144, 102}, {336, 498, 432, 534}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(Text(c.client));
+        const StatisticsLayout layout = StatisticsLayoutFor(c.client, c.u, c.dpi, c.dpi);
+        EXPECT_EQ(Text(layout.title), Text(c.title));
+        EXPECT_EQ(Text(layout.cell[0][0]), Text(c.header0));
+        EXPECT_EQ(Text(layout.cell[12][3]), Text(c.row12Snr));
+        const int cw = (c.client.right - c.client.left) / 10, rh = 6 * c.u / 5;
+        for (int n = 0; n < STATS_ROWS; n++)
+            for (int k = 0; k < STATS_COLUMNS; k++)
+                EXPECT_EQ(Text(layout.cell[n][k]),
+                          Text(RECT{(2 * k + 1) * cw, rh * (n + 1) + c.u, (2 * k + 3) * cw, rh * (n + 2) + c.u}));
+    }
+}
+
+TEST(StatisticsLayout, CellIdsByRowAndColumn) {
+    struct Case {
+        int row, column, id;
+    } cases[] = {{0, 0, 1051}, {1, 0, 1052}, {12, 0, 1063}, {0, 1, 1064}, {0, 2, 1077}, {0, 3, 1090}, {12, 3, 1102}};
+    for (const Case &c : cases) EXPECT_EQ(StatisticsCellId(c.row, c.column), c.id) << c.row << "," << c.column;
+}
+
+}  // namespace
