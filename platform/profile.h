@@ -25,7 +25,8 @@ struct DeviceProfile {
     std::string program;              // the program's folder (bitmaps/, alarm.wav); default: the
                                       // resources folder beside the executable
     std::string runtime;              // named mutexes and window registry of this "device";
-                                      // default $XDG_RUNTIME_DIR/satrova or /tmp/satrova-UID
+                                      // default $XDG_RUNTIME_DIR/satrova or /tmp/satrova-UID;
+                                      // checked before use (platform/runtime_folder.h)
     // [ports] COM0..COM9: "" (no port), a tty path, "replay:FILE", "script", "gpsd:HOST:PORT"
     std::string ports[10];
     // [bluetooth]

@@ -4,7 +4,6 @@
 // flock is not atomic.
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,7 +14,7 @@
 
 #include "platform/kernel.h"
 #include "platform/kernel_object.h"
-#include "platform/profile.h"
+#include "platform/runtime_folder.h"
 #include "platform/settle.h"
 #include "platform/thread.h"
 #include "platform/strings_host.h"
@@ -75,27 +74,18 @@ std::string FileNameFor(const std::string &name) {
     return out;
 }
 
-bool MakeDirs(const std::string &path) {
-    size_t pos = 0;
-    while (pos != std::string::npos) {
-        pos = path.find('/', pos + 1);
-        std::string partial = path.substr(0, pos);
-        if (!partial.empty() && mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
-
 // Opens the lock file and reports whether another handle held it already. -1 on failure.
 int OpenNamedLock(const std::string &name, bool *existed) {
-    const std::string &runtime = PlatformProfile().runtime;
-    if (runtime.empty()) return -1;
-    std::string dir = runtime + "/mutex";
-    if (!MakeDirs(dir)) return -1;
-    int guard = open((dir + "/.guard").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (guard < 0) return -1;
+    int dir = PlatformOpenRuntimeFolder("mutex", nullptr);
+    if (dir < 0) return -1;
+    int guard = PlatformOpenRuntimeFile(dir, ".guard", O_RDWR | O_CREAT);
+    if (guard < 0) {
+        close(dir);
+        return -1;
+    }
     while (flock(guard, LOCK_EX) != 0 && errno == EINTR) {
     }
-    int fd = open((dir + "/" + FileNameFor(name)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = PlatformOpenRuntimeFile(dir, FileNameFor(name).c_str(), O_RDWR | O_CREAT);
     if (fd >= 0) {
         *existed = flock(fd, LOCK_EX | LOCK_NB) != 0;
         if (flock(fd, LOCK_SH) != 0) {
@@ -104,6 +94,7 @@ int OpenNamedLock(const std::string &name, bool *existed) {
         }
     }
     close(guard);
+    close(dir);
     return fd;
 }
 

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/profile.h"
+#include "platform/runtime_folder.h"
 #include "platform/window_internal.h"
 #include "platform/strings_host.h"
 
@@ -32,6 +33,7 @@ struct RemoteWindow {
 };
 
 struct RemoteState {
+    std::string runtime;  // the profile's runtime folder `dir` was opened for
     std::string dir;
     int dirFd = -1;
     int listenFd = -1;
@@ -46,17 +48,6 @@ RemoteState &Remote() {
 
 std::string Utf8(const std::wstring &w) { return PlatformWideToUtf8(w); }
 
-bool MakeDirs(const std::string &path) {
-    std::string partial;
-    size_t pos = 0;
-    while (pos != std::string::npos) {
-        pos = path.find('/', pos + 1);
-        partial = path.substr(0, pos);
-        if (!partial.empty() && mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
-
 void RemoveEntries();
 
 // The registry folder of the profile in force. A changed runtime folder (tests do that) moves
@@ -65,8 +56,7 @@ bool EnsureDirLocked() {
     RemoteState &r = Remote();
     const std::string &runtime = PlatformProfile().runtime;
     if (runtime.empty()) return false;
-    std::string dir = runtime + "/windows";
-    if (r.dirFd >= 0 && dir == r.dir) return true;
+    if (r.dirFd >= 0 && runtime == r.runtime) return true;
     if (r.dirFd >= 0) {
         RemoveEntries();
         if (r.listening) shutdown(r.listenFd, SHUT_RDWR);
@@ -75,21 +65,18 @@ bool EnsureDirLocked() {
         r.dirFd = -1;
         r.found.clear();
     }
-    r.dir = dir;
-    if (!MakeDirs(r.dir)) return false;
-    r.dirFd = open(r.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    r.runtime = runtime;
+    r.dirFd = PlatformOpenRuntimeFolder("windows", &r.dir);
     return r.dirFd >= 0;
 }
 
-// A socket address for a file in the registry folder; long folders go through the open
-// folder's /proc entry, since a socket path is limited to about a hundred bytes.
+// A socket address for a file in the registry folder, through the checked folder's descriptor
+// so that the socket lands in that very folder; the plain path only where /proc is missing.
 bool SocketAddress(pid_t pid, sockaddr_un *addr) {
     RemoteState &r = Remote();
     std::string name = std::to_string(pid) + ".sock";
-    std::string path = r.dir + "/" + name;
-    if (path.size() >= sizeof addr->sun_path) {
-        path = "/proc/self/fd/" + std::to_string(r.dirFd) + "/" + name;
-    }
+    std::string viaFd = "/proc/self/fd/" + std::to_string(r.dirFd);
+    std::string path = access(viaFd.c_str(), F_OK) == 0 ? viaFd + "/" + name : r.dir + "/" + name;
     if (path.size() >= sizeof addr->sun_path) return false;
     std::memset(addr, 0, sizeof *addr);
     addr->sun_family = AF_UNIX;
@@ -103,8 +90,8 @@ void RemoveEntries() {
     RemoteState &r = Remote();
     if (r.dirFd < 0) return;
     std::string pid = std::to_string(getpid());
-    unlinkat(r.dirFd, (pid + ".win").c_str(), 0);
-    if (r.listening) unlinkat(r.dirFd, (pid + ".sock").c_str(), 0);
+    PlatformRemoveRuntimeEntry(r.dirFd, (pid + ".win").c_str(), S_IFREG);
+    if (r.listening) PlatformRemoveRuntimeEntry(r.dirFd, (pid + ".sock").c_str(), S_IFSOCK);
 }
 
 void HandleConnection(int fd) {
@@ -142,7 +129,8 @@ void StartListenerLocked() {
     if (!SocketAddress(getpid(), &addr)) return;
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return;
-    unlink(addr.sun_path);
+    // A socket left by an earlier process with this pid; anything else there makes bind fail.
+    PlatformRemoveRuntimeEntry(r.dirFd, (std::to_string(getpid()) + ".sock").c_str(), S_IFSOCK);
     if (bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || listen(fd, 8) != 0) {
         close(fd);
         return;
@@ -168,12 +156,16 @@ void WmPublishWindowsLocked() {
     }
     std::string pid = std::to_string(getpid());
     std::string tmp = pid + ".win.tmp";
-    int fd = openat(r.dirFd, tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int create = O_WRONLY | O_CREAT | O_EXCL;
+    int fd = PlatformOpenRuntimeFile(r.dirFd, tmp.c_str(), create);
+    // A file left by an earlier process with this pid goes; a link there is left alone.
+    if (fd < 0 && errno == EEXIST && PlatformRemoveRuntimeEntry(r.dirFd, tmp.c_str(), S_IFREG))
+        fd = PlatformOpenRuntimeFile(r.dirFd, tmp.c_str(), create);
     if (fd < 0) return;
     bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     close(fd);
-    if (ok) renameat(r.dirFd, tmp.c_str(), r.dirFd, (pid + ".win").c_str());
-    else unlinkat(r.dirFd, tmp.c_str(), 0);
+    if (!ok || renameat(r.dirFd, tmp.c_str(), r.dirFd, (pid + ".win").c_str()) != 0)
+        PlatformRemoveRuntimeEntry(r.dirFd, tmp.c_str(), S_IFREG);
 }
 
 HWND WmFindRemote(const std::wstring *cls, const std::wstring *title) {
@@ -196,11 +188,11 @@ HWND WmFindRemote(const std::wstring *cls, const std::wstring *title) {
         pid_t pid = static_cast<pid_t>(std::atol(name.c_str()));
         if (pid <= 0 || pid == getpid()) continue;
         if (!ProcessAlive(pid)) {
-            unlinkat(r.dirFd, name.c_str(), 0);
-            unlinkat(r.dirFd, (std::to_string(pid) + ".sock").c_str(), 0);
+            PlatformRemoveRuntimeEntry(r.dirFd, name.c_str(), S_IFREG);
+            PlatformRemoveRuntimeEntry(r.dirFd, (std::to_string(pid) + ".sock").c_str(), S_IFSOCK);
             continue;
         }
-        int fd = openat(r.dirFd, name.c_str(), O_RDONLY | O_CLOEXEC);
+        int fd = PlatformOpenRuntimeFile(r.dirFd, name.c_str(), O_RDONLY);
         if (fd < 0) continue;
         std::string content;
         char buf[4096];

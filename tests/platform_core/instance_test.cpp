@@ -1,7 +1,8 @@
 // One program per device: the named mutex and the main window seen from a second process.
 //
 // The second process is this test executable again, running only SecondInstance.* with the
-// first one's runtime folder in SATROVA_CORE_SECOND_RUNTIME; on its own that case skips.
+// first one's runtime folder in SATROVA_CORE_SECOND_RUNTIME. That case exists only in the second
+// process: listed on its own it could do nothing but skip.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -86,20 +87,26 @@ TEST_F(InstanceTest, SecondProcessSeesTheMutexFindsTheWindowAndRaisesIt) {
     CloseHandle(again);
 }
 
-TEST(SecondInstance, FindsTheFirstAndRaisesIt) {
-    const char *runtime = std::getenv(kRuntimeVar);
-    if (!runtime) GTEST_SKIP() << "runs as the second process of InstanceTest";
-    PlatformMutableProfile().runtime = runtime;
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, kClass);
-    ASSERT_NE(mutex, nullptr);
-    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
-    CloseHandle(mutex);
-    EXPECT_EQ(FindWindowW(kClass, L"Another title"), nullptr);
-    HWND first = FindWindowW(kClass, kTitle);
-    ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(IsWindow(first));
-    EXPECT_TRUE(SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(first) | 1)));
-}
+class SecondInstance : public ::testing::Test {
+public:
+    void TestBody() override {
+        PlatformMutableProfile().runtime = std::getenv(kRuntimeVar);
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, kClass);
+        ASSERT_NE(mutex, nullptr);
+        EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+        CloseHandle(mutex);
+        EXPECT_EQ(FindWindowW(kClass, L"Another title"), nullptr);
+        HWND first = FindWindowW(kClass, kTitle);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(IsWindow(first));
+        EXPECT_TRUE(SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(first) | 1)));
+    }
+};
+
+[[maybe_unused]] const bool kSecondRegistered =
+    std::getenv(kRuntimeVar) != nullptr &&
+    ::testing::RegisterTest("SecondInstance", "FindsTheFirstAndRaisesIt", nullptr, nullptr, __FILE__, __LINE__,
+                            []() -> ::testing::Test * { return new SecondInstance; }) != nullptr;
 
 TEST_F(InstanceTest, MutexNamesAreSharedWithinTheProcessAndOwnershipIsPerThread) {
     HANDLE a = CreateMutexW(nullptr, TRUE, L"Some\\Name/With:Odd*Characters");
