@@ -18,7 +18,7 @@ POINT WorldInsetCross(POINT box, int iw, int h, double latitude, double longitud
 
 // One piece of the placed map along one axis: image columns i0..i1 shown in box columns b0..b1,
 // and the image coordinates p1, p2 of the view's two edges. Gives the box columns of the yellow
-// edges (lo, hi), kept at least about 8 apart.
+// edges (lo, hi), held near the piece and spread apart when 8 or fewer columns apart.
 struct InsetSpan {
     int lo, hi;
 };
