@@ -28,28 +28,26 @@ void DrawMapIcon(HDC dc, POINT at, int layoutUnit) {
 // Deep in the zoom ladder the image's edges lie far beyond int. Within a modest range the
 // stretch goes as computed; beyond it the part that reaches the frame is cut out first (the
 // source rectangle widened to whole pixels), so no edge overflows.
-void StretchClipped(HDC dc, int x, int y, int w, int h, HDC image, int sx, int sw, int sh, RECT frame) {
-    constexpr int kDirect = 1 << 28;
-    if (std::abs(x) < kDirect && std::abs(y) < kDirect && w < kDirect && h < kDirect) {
-        StretchBlt(dc, x, y, w, h, image, sx, 0, sw, sh, SRCCOPY);
+void StretchClipped(HDC dc, double x, double y, double w, double h, HDC image, int sx, int sw, int sh, RECT frame) {
+    constexpr double kDirect = 1 << 28;
+    if (std::fabs(x) < kDirect && std::fabs(y) < kDirect && w < kDirect && h < kDirect) {
+        StretchBlt(dc, TruncToPixel(x), TruncToPixel(y), TruncToPixel(w), TruncToPixel(h), image, sx, 0, sw, sh, SRCCOPY);
         return;
     }
-    const double fx = static_cast<double>(sw) / w, fy = static_cast<double>(sh) / h;
+    const double fx = sw / w, fy = sh / h;
     const double left = x < frame.left ? frame.left : x;
     const double top = y < frame.top ? frame.top : y;
-    const double right = static_cast<double>(x) + w > frame.right ? frame.right : static_cast<double>(x) + w;
-    const double bottom = static_cast<double>(y) + h > frame.bottom ? frame.bottom : static_cast<double>(y) + h;
-    if (right <= left || bottom <= top) return;
+    const double right = x + w > frame.right ? frame.right : x + w;
+    const double bottom = y + h > frame.bottom ? frame.bottom : y + h;
+    if (!(right > left) || !(bottom > top)) return;
     const int c0 = static_cast<int>(std::floor((left - x) * fx)), c1 = static_cast<int>(std::ceil((right - x) * fx));
     const int r0 = static_cast<int>(std::floor((top - y) * fy)), r1 = static_cast<int>(std::ceil((bottom - y) * fy));
-    const double dx0 = x + c0 / fx, dy0 = y + r0 / fy;
-    const double dx1 = x + c1 / fx, dy1 = y + r1 / fy;
     // The cut-out source again in view pixels, held to a margin around the frame.
     auto hold = [](double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); };
-    const int ox = static_cast<int>(hold(dx0, frame.left - 4096.0, frame.right));
-    const int oy = static_cast<int>(hold(dy0, frame.top - 4096.0, frame.bottom));
-    const int ex = static_cast<int>(hold(dx1, frame.left, frame.right + 4096.0));
-    const int ey = static_cast<int>(hold(dy1, frame.top, frame.bottom + 4096.0));
+    const int ox = static_cast<int>(hold(x + c0 / fx, frame.left - 4096.0, frame.right));
+    const int oy = static_cast<int>(hold(y + r0 / fy, frame.top - 4096.0, frame.bottom));
+    const int ex = static_cast<int>(hold(x + c1 / fx, frame.left, frame.right + 4096.0));
+    const int ey = static_cast<int>(hold(y + r1 / fy, frame.top, frame.bottom + 4096.0));
     StretchBlt(dc, ox, oy, ex - ox, ey - oy, image, sx + c0, r0, c1 - c0, r1 - r0, SRCCOPY);
 }
 
@@ -87,10 +85,9 @@ PlacedMapLayout LayOutPlacedMap(PointD tl, PointD br, PointD centre, PointD east
 void DrawMapImageLayer(HDC dc, HDC image, RECT frame, int u) {
     const int W = MapImageSize.cx, H = MapImageSize.cy;
     if (MapMode == MAP_MODE_LOADED) {
-        const int x = TruncToPixel(MapCornerTopLeft.viewX), y = TruncToPixel(MapCornerTopLeft.viewY);
-        const int w = TruncToPixel(std::fabs(MapCornerBottomRight.viewX - MapCornerTopLeft.viewX));
-        const int h = TruncToPixel(std::fabs(MapCornerBottomRight.viewY - MapCornerTopLeft.viewY));
-        if (w > 0 && h > 0) StretchClipped(dc, x, y, w, h, image, 0, W, H, frame);
+        const double w = std::trunc(std::fabs(MapCornerBottomRight.viewX - MapCornerTopLeft.viewX));
+        const double h = std::trunc(std::fabs(MapCornerBottomRight.viewY - MapCornerTopLeft.viewY));
+        if (w > 0 && h > 0) StretchClipped(dc, MapCornerTopLeft.viewX, MapCornerTopLeft.viewY, w, h, image, 0, W, H, frame);
         return;
     }
     if (!showMap || !Calibrated) return;
