@@ -2,7 +2,7 @@
 
 #include "mapmodel/map_state.h"
 #include "mapmodel/screen_metrics.h"
-#include "mapview/zoom_hooks.h"
+#include "mapview/map_zoom.h"
 #include "platform/win.h"
 #include "views/view_geometry.h"
 #include "views/view_state.h"

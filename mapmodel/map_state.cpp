@@ -7,7 +7,7 @@
 #include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
 #include "mapview/track_hooks.h"
-#include "mapview/zoom_hooks.h"
+#include "mapview/map_zoom.h"
 #include "nmea/link_hooks.h"
 
 MapPoint WorldOrigin;
@@ -62,8 +62,8 @@ void ShiftView(MapPoint *p, double dx, double dy) {
 
 int CalibratedAndLoaded() { return Calibrated && MapImageLoaded(); }
 
-// The world frame (latitude 80..-80, longitude -180..180) at a scale, from a temporary origin
-// of longitude 0 at ViewCentre.
+}  // namespace
+
 SizeD WorldFrameSize(double scale) {
     MapPoint origin = {};
     origin.viewX = ViewCentre.x;
@@ -72,8 +72,6 @@ SizeD WorldFrameSize(double scale) {
     PointD b = ProjectToWorld(origin, -kMaxProjectedLatitude, 180.0, scale);
     return SizeD{b.x - a.x, b.y - a.y};
 }
-
-}  // namespace
 
 PointD MapViewToImage(PointD viewPoint) {
     return ViewToImage(MapShownSize, ViewCentre, MapCentreImagePoint, ImageSizeD(), viewPoint);

@@ -57,6 +57,10 @@ inline int MapImageLoaded() { return MapImage != nullptr; }
 // old-to-new size ratio (0 the first time), by which stored world pixels are rescaled.
 double FitWorld(const RECT &mapViewRect);
 
+// Width and height of the world frame (latitude 80..-80, longitude -180..180) at a scale,
+// projected from a temporary origin of longitude 0 at ViewCentre.
+SizeD WorldFrameSize(double scale);
+
 // Fits the loaded image at zoom 0: MapFitByHeight, MapBaseSize, MapShownSize, OverviewSize and,
 // when calibrated, MapScale.
 void FitLoadedMap(const RECT &mapViewRect);

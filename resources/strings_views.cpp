@@ -1,5 +1,6 @@
 // The labels of the views.
 #include "platform/strings.h"
+#include "mapview/map_view.h"
 #include "views/gps_info_view.h"
 #include "views/view_strings.h"
 
@@ -16,4 +17,5 @@ const PlatformStringEntry kViewStrings[] = {
 
 void RegisterViewStrings() {
     PlatformRegisterStringTable(kViewStrings, static_cast<int>(sizeof kViewStrings / sizeof kViewStrings[0]));
+    RegisterMapViewStrings();
 }

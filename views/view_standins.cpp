@@ -1,4 +1,4 @@
-// FIXME: stand-ins for the Compass, Speed and Map views until they are written:
+// FIXME: stand-ins for the Compass and Speed views until they are written:
 // each shows its frame (status icons, strip, map buttons) on a plain white background.
 #include "mapmodel/screen_metrics.h"
 #include "views/paint_view.h"
@@ -21,7 +21,3 @@ void PaintPlainView(HWND window, HDC dc, RECT view, int u) {
 void PaintCompassView(HWND window, HDC dc, RECT view, int, int, int, int u) { PaintPlainView(window, dc, view, u); }
 
 void PaintSpeedView(HWND window, HDC dc, RECT view, int, int, int, int, int u) { PaintPlainView(window, dc, view, u); }
-
-void PaintMapView(HWND window, HDC dc, int left, int top, int right, int bottom, int u) {
-    PaintPlainView(window, dc, RECT{left, top, right, bottom}, u);
-}

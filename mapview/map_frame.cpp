@@ -1,0 +1,76 @@
+#include "mapview/map_frame.h"
+
+#include "mapmodel/map_state.h"
+#include "mapmodel/map_surfaces.h"
+#include "platform/gdi.h"
+#include "views/view_bitmaps.h"
+#include "views/view_frame.h"
+
+namespace {
+
+// A memory DC holding `bitmap`; null (nothing left to release) when either step fails.
+HDC HoldIn(HDC compatible, HGDIOBJ bitmap, HGDIOBJ *previous) {
+    *previous = nullptr;
+    if (!bitmap) return nullptr;
+    HDC dc = CreateCompatibleDC(compatible);
+    if (!dc) return nullptr;
+    *previous = SelectObject(dc, bitmap);
+    if (!*previous) {
+        DeleteDC(dc);
+        return nullptr;
+    }
+    return dc;
+}
+
+void Release(HDC *dc, HGDIOBJ previous) {
+    if (!*dc) return;
+    SelectObject(*dc, previous);
+    DeleteDC(*dc);
+    *dc = nullptr;
+}
+
+}  // namespace
+
+int OpenMapFrame(HWND window, HDC windowDc, int withMask, MapFrame *f) {
+    *f = MapFrame{};
+    f->area = ViewPaintArea(window);
+    const int width = f->area.right - f->area.left, height = f->area.bottom - f->area.top;
+    if (width <= 0 || height <= 0) return 0;
+
+    f->iconDc = HoldIn(windowDc, statusIconsBitmap, &f->iconPrevious);
+    if (!f->iconDc) return 0;
+    f->backBuffer = CreateMapSurface(window, windowDc, &f->backPixels);
+    f->backDc = HoldIn(windowDc, f->backBuffer, &f->backPrevious);
+    if (!f->backDc) {
+        CloseMapFrame(f);
+        return 0;
+    }
+    if (withMask) {
+        f->coneMask = CreateMapMask(window, windowDc, &f->maskBits);
+        f->maskDc = HoldIn(windowDc, f->coneMask, &f->maskPrevious);
+        if (!f->maskDc) {
+            CloseMapFrame(f);
+            return 0;
+        }
+        f->maskStride = MapMaskStride(width);
+    }
+    if (MapImageLoaded()) {
+        f->imageDc = HoldIn(windowDc, MapImage, &f->imagePrevious);
+        if (!f->imageDc) {
+            CloseMapFrame(f);
+            return 0;
+        }
+    }
+    PatBlt(f->backDc, 0, 0, width, height, WHITENESS);
+    return 1;
+}
+
+void CloseMapFrame(MapFrame *f) {
+    Release(&f->imageDc, f->imagePrevious);
+    Release(&f->maskDc, f->maskPrevious);
+    if (f->coneMask) DeleteObject(f->coneMask);
+    Release(&f->backDc, f->backPrevious);
+    if (f->backBuffer) DeleteObject(f->backBuffer);
+    Release(&f->iconDc, f->iconPrevious);
+    *f = MapFrame{};
+}

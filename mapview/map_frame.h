@@ -1,0 +1,30 @@
+// The off-screen frame of one Map view paint: the back buffer (32-bit, its pixels at hand), the
+// cone mask while the GPS runs, the status-icon strip and the loaded map image, each selected in
+// its own memory DC. Made at the start of the paint and released in reverse at its end.
+#pragma once
+#include <cstdint>
+
+#include "platform/types.h"
+
+struct MapFrame {
+    RECT area;             // client rectangle less the menu bar (top-left 0, 0)
+    HDC iconDc;
+    HGDIOBJ iconPrevious;
+    HDC backDc;
+    HBITMAP backBuffer;
+    HGDIOBJ backPrevious;
+    uint32_t *backPixels;  // bottom-up rows of area's width
+    HDC maskDc;            // null while the GPS is stopped
+    HBITMAP coneMask;
+    HGDIOBJ maskPrevious;
+    uint8_t *maskBits;     // bottom-up rows of maskStride bytes
+    int maskStride;
+    HDC imageDc;           // null while no map is loaded
+    HGDIOBJ imagePrevious;
+};
+
+// Makes the frame and fills the area white. 0 when a bitmap or DC cannot be made: whatever was
+// made is released and the paint is skipped, leaving the window as it was.
+int OpenMapFrame(HWND window, HDC windowDc, int withMask, MapFrame *frame);
+// Releases everything in reverse order of making.
+void CloseMapFrame(MapFrame *frame);

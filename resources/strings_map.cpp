@@ -1,0 +1,16 @@
+// The Map view's warnings.
+#include "mapview/map_view.h"
+#include "platform/strings.h"
+
+namespace {
+
+const PlatformStringEntry kMapViewStrings[] = {
+    {IDS_SET_TWO_REF_POINTS, L"Please set at least two ref. points!"},
+    {IDS_OUT_OF_RANGE, L"Out of range!"},
+};
+
+}  // namespace
+
+void RegisterMapViewStrings() {
+    PlatformRegisterStringTable(kMapViewStrings, static_cast<int>(sizeof kMapViewStrings / sizeof kMapViewStrings[0]));
+}

@@ -1,0 +1,326 @@
+// Shots of the Map view at both resolutions: the world without a map, the cone's blend on a
+// white map, the grey marker, the crosses, the scale-bar labels, a tiny placed map as its icon,
+// a map across the 180 meridian in two pieces, and bad input that must neither crash nor draw
+// outside the frame.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "mapmodel/calibration.h"
+#include "mapmodel/graticule.h"
+#include "mapmodel/map_adoption.h"
+#include "mapmodel/projection.h"
+#include "mapview/locator_inset.h"
+#include "mapview/map_zoom.h"
+#include "mapview/position_marker.h"
+#include "mapview/scale_bar.h"
+#include "app/key_state.h"
+#include "platform/image.h"
+#include "tests/views/test_canvas.h"
+#include "tests/views/view_screen.h"
+#include "views/view_font.h"
+
+namespace {
+
+constexpr uint32_t kConeOnWhite = 0xCDEAFF;
+constexpr uint32_t kGreen = 0x00C000;
+
+HBITMAP SolidImage(int width, int height, uint32_t colour) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    EXPECT_NE(bitmap, nullptr);
+    uint32_t *p = static_cast<uint32_t *>(bits);
+    for (long i = 0; i < static_cast<long>(width) * height; i++) p[i] = colour;
+    return bitmap;
+}
+
+MapPoint Ref(double latitude, double longitude, double x, double y) {
+    MapPoint p = {};
+    p.valid = 1;
+    p.latitude = latitude;
+    p.longitude = longitude;
+    p.imageX = x;
+    p.imageY = y;
+    return p;
+}
+
+class MapShot : public ::testing::TestWithParam<ScreenProfile> {
+protected:
+    void SetUp() override {
+        screen_ = new ViewScreen(GetParam());
+        const int dpi = GetParam().dpi;
+        OverviewLength = OverviewLengthForDpi(dpi);
+        ScaleBarLength = ScaleBarLengthForDpi(dpi);
+        BuildParallelScale();
+        WorldExtent = SizeD{0, 0};
+        FitWorld(MapViewRect);
+        for (MapPoint &p : ReferencePoints) p = MapPoint{};
+        ClearPairScales();
+        Calibrated = 0;
+        MapImage = nullptr;
+        showMap = showRefPoints = showTrack = showPoi = 1;
+        FollowPaused = RefPointPickMode = 0;
+        zoomRequest = ZOOM_NONE;
+        panRequest = PAN_NONE;
+        ResetMapViews(0, 1);
+        ViewId = VIEW_MAP;
+        MapMode = MAP_MODE_WORLD;
+    }
+    void TearDown() override {
+        if (MapImage) DeleteObject(MapImage);
+        MapImage = nullptr;
+        delete screen_;
+    }
+    // A map image placed and calibrated from two corners, as loading does it.
+    void PlaceMap(HBITMAP image, MapPoint topLeft, MapPoint bottomRight) {
+        ASSERT_EQ(AdoptMapImage(image, MapViewRect), 1);
+        ReferencePoints[0] = topLeft;
+        ReferencePoints[1] = bottomRight;
+        EnabledRefPointCount = 2;
+        CalibrateAdoptedMap(screen_->window(), 1);
+        ASSERT_EQ(Calibrated, 1);
+    }
+    void SetFix(const char *latitude, char ns, const char *longitude, char ew, const char *course) {
+        GpsFix *fix = LinkFix();
+        SetField(fix->latitude, latitude);
+        fix->latHemisphere = ns;
+        SetField(fix->longitude, longitude);
+        fix->lonHemisphere = ew;
+        SetField(fix->courseDegrees, course);
+        fix->rmcStatus = 'A';
+    }
+    RECT MapArea() const { return RECT{MapViewRect.left, MapViewRect.top + LayoutUnit, MapViewRect.right, MapViewRect.bottom}; }
+    ViewScreen &screen() { return *screen_; }
+
+private:
+    ViewScreen *screen_ = nullptr;
+};
+
+TEST_P(MapShot, WorldWithoutMapShowsGridOverlaysAndTheInsetCross) {
+    const int u = LayoutUnit;
+    screen().Paint();
+    const GraticuleLayout grid = LayOutGraticule(WorldOrigin, WorldScale);
+    const uint32_t grey = Pixel(kGraticuleColour);
+    // The grid's frame and equator.
+    EXPECT_EQ(screen().At(grid.frame[0].x + 3, grid.frame[0].y), grey);
+    EXPECT_EQ(screen().At(grid.lines[1][0].x + 5, grid.lines[1][0].y), grey);
+    // The red cross of WorldCentre (0, 0) in the middle of the world picture.
+    const int ph = worldThumbSize.cy * OverviewLength / worldThumbSize.cx;
+    const POINT box = {MapViewRect.left + u / 3, MapViewRect.bottom - u / 3 - ph};
+    const POINT c = WorldInsetCross(box, OverviewLength, ph, 0, 0);
+    EXPECT_EQ(screen().At(c.x, c.y), 0xFF0000u);
+    EXPECT_EQ(screen().At(c.x + u / 5 - 1, c.y), 0xFF0000u);
+    // No map: no yellow box, no cone, no map icon; the black cross of a stopped GPS.
+    EXPECT_EQ(screen().Count(MapArea(), 0xFFFF00), 0);
+    EXPECT_EQ(screen().Count(MapArea(), kConeOnWhite), 0);
+    const CrossLines cross = LayOutCross(static_cast<int>(ViewCentre.x), static_cast<int>(ViewCentre.y), u);
+    EXPECT_EQ(screen().At(cross.vertical[0].x, cross.vertical[0].y), kBlackPixel);
+    EXPECT_EQ(screen().At(cross.horizontal[1].x - 1, cross.horizontal[1].y), kBlackPixel);
+    EXPECT_NE(screen().At(cross.vertical[0].x, cross.vertical[0].y - 1), kBlackPixel);
+    // The coordinate bar across the top.
+    EXPECT_EQ(screen().At(1, 1), kBlackPixel);
+}
+
+TEST_P(MapShot, ConeBlendsTheWhiteMapAheadOfTheMarkerOnly) {
+    PlaceMap(SolidImage(400, 300, 0xFFFFFF), Ref(54, 9, 0, 0), Ref(53, 11, 400, 300));
+    MapMode = MAP_MODE_LOADED;
+    SetFix("5330.0000", 'N', "01000.0000", 'E', "0.0");
+    SetStandInLink(1, 1);
+    screen().Paint();
+    const MarkerShape m = LayOutMarker(FixOnMap.viewX, FixOnMap.viewY, 2 * LayoutUnit / 3, 0);
+    const POINT tip = m.triangle[0];
+    const int d = 2 * LayoutUnit;
+    EXPECT_EQ(screen().At(tip.x, tip.y - d), kConeOnWhite);
+    EXPECT_EQ(screen().At(tip.x + d, tip.y - d), kWhitePixel);  // beyond 15 degrees
+    EXPECT_EQ(screen().At(tip.x, tip.y + 3 * LayoutUnit), kWhitePixel);  // behind the marker
+    // Red course triangle, white disc.
+    EXPECT_GT(screen().Count(RECT{m.circle.left, m.circle.top, m.circle.right, m.circle.bottom}, 0xFF0000), 0);
+    // Every blended pixel lies inside the cone's box.
+    POINT cone[3];
+    LayOutCone(tip, ConeLengthForDpi(GetParam().dpi), 0, cone);
+    const int total = screen().Count(screen().PaintArea(), kConeOnWhite);
+    const int inside = screen().Count(ClipToScreen(RECT{cone[1].x, cone[1].y, cone[2].x + 1, tip.y + 1}), kConeOnWhite);
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(inside, total);
+}
+
+TEST_P(MapShot, NoConeWithTheTipOffTheMapAndTheOutOfRangeWarning) {
+    PlaceMap(SolidImage(400, 300, 0xFFFFFF), Ref(54, 9, 0, 0), Ref(53, 11, 400, 300));
+    MapMode = MAP_MODE_LOADED;
+    SetFix("5000.0000", 'N', "01000.0000", 'E', "0.0");  // far south of the map
+    SetStandInLink(1, 1);
+    screen().Paint();
+    EXPECT_EQ(FixOutOfMap, 1);
+    EXPECT_EQ(screen().Count(screen().PaintArea(), kConeOnWhite), 0);
+    const int u = LayoutUnit;
+    const RECT band = {MapViewRect.left, MapViewRect.top + u, MapViewRect.right, MapViewRect.top + 2 * u};
+    EXPECT_GT(screen().Count(band, 0xFF0000), 0);  // the red " ! "
+}
+
+TEST_P(MapShot, GreyMarkerWithoutAValidFix) {
+    FixOnWorld = Ref(20, 30, 0, 0);
+    SetStandInLink(1, 0);
+    screen().Paint();
+    const PointD at = ProjectToWorld(WorldOrigin, FixOnWorld, WorldScale);
+    const int r = 2 * LayoutUnit / 3;
+    const RECT marker = {static_cast<int>(at.x) - r, static_cast<int>(at.y) - r, static_cast<int>(at.x) + r,
+                         static_cast<int>(at.y) + r};
+    EXPECT_GT(screen().Count(marker, 0x808080), 0);
+    EXPECT_EQ(screen().Count(marker, 0xFF0000), 0);
+}
+
+TEST_P(MapShot, CrossAtTheCentreWhileFollowingIsPaused) {
+    const CrossLines cross = LayOutCross(static_cast<int>(ViewCentre.x), static_cast<int>(ViewCentre.y), LayoutUnit);
+    SetFix("5330.0000", 'N', "01000.0000", 'E', "90.0");
+    SetStandInLink(1, 1);
+    screen().Paint();  // the marker sits on the centre: its disc is white where the cross would be
+    EXPECT_EQ(screen().At(cross.vertical[0].x, cross.vertical[0].y), kWhitePixel);
+    FollowPaused = 1;
+    screen().Paint();
+    EXPECT_EQ(screen().At(cross.vertical[0].x, cross.vertical[0].y), kBlackPixel);
+    EXPECT_EQ(screen().At(cross.vertical[1].x, cross.vertical[1].y - 1), kBlackPixel);
+}
+
+// The label as the user reads it: "text" in the bold label font at its place.
+void ExpectLabel(ViewScreen &screen, const wchar_t *text) {
+    const int u = LayoutUnit;
+    Canvas reference(PlatformScreenWidth(), PlatformScreenHeight());
+    HFONT previous = nullptr;
+    HFONT font = CreateViewFont(reference.dc(), 3 * u / 4, 700, &previous);
+    SIZE size = {0, 0};
+    GetTextExtentPoint32W(reference.dc(), text, static_cast<int>(wcslen(text)), &size);
+    RECT box = ScaleLabelRect(MapViewRect.right, MapViewRect.bottom, u, ScaleBarLength, size, 0);
+    SetBkMode(reference.dc(), TRANSPARENT);
+    DrawTextW(reference.dc(), text, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+    ReleaseViewFont(reference.dc(), font, previous);
+    int ink = 0, differ = 0;
+    // The bar's ticks reach into the label's box: the reference carries them too.
+    const ScaleBarLines lines = LayOutScaleBar(MapViewRect.right, MapViewRect.bottom, u, ScaleBarLength);
+    for (const POINT *seg : {lines.bar, lines.leftTick, lines.rightTick}) {
+        MoveToEx(reference.dc(), seg[0].x, seg[0].y, nullptr);
+        LineTo(reference.dc(), seg[1].x, seg[1].y);
+    }
+    for (int y = box.top - 2; y < box.bottom + 2; y++)
+        for (int x = box.left - 2; x < box.right + 2; x++) {
+            const bool want = (reference.At(x, y) & 0xFF) < 128, got = (screen.At(x, y) & 0xFF) < 128;
+            ink += want;
+            differ += want != got;
+        }
+    EXPECT_GT(ink, 10);
+    EXPECT_EQ(differ, 0) << "label differs from \"" << static_cast<char>(text[0]) << "...\"";
+}
+
+TEST_P(MapShot, ScaleBarLabels) {
+    PlaceMap(SolidImage(400, 300, 0xFFFFFF), Ref(54, 9, 0, 0), Ref(53, 11, 400, 300));
+    MapMode = MAP_MODE_LOADED;
+    unitSystem = UNIT_METRIC;
+    MapScale = 0.0005;
+    screen().Paint();
+    ExpectLabel(screen(), L"1.00 m");
+    unitSystem = UNIT_IMPERIAL;
+    MapScale = 2.0;
+    screen().Paint();
+    ExpectLabel(screen(), L"1.24 mile");
+    unitSystem = UNIT_METRIC;
+}
+
+TEST_P(MapShot, UncalibratedMapShowsZeroAndTheWarning) {
+    ASSERT_EQ(AdoptMapImage(SolidImage(400, 300, 0xFFFFFF), MapViewRect), 1);
+    CalibrateAdoptedMap(screen().window(), 0);
+    ViewId = VIEW_MAP;
+    screen().Paint();
+    ExpectLabel(screen(), L"0.00 m");
+    const int u = LayoutUnit;
+    const RECT band = {MapViewRect.left, MapViewRect.top + u, MapViewRect.right, MapViewRect.top + 2 * u};
+    EXPECT_GT(screen().Count(band, 0xFF0000), 0);
+    EXPECT_GT(screen().Count(band, kBlackPixel), 0);
+}
+
+TEST_P(MapShot, TinyPlacedMapIsItsIcon) {
+    PlaceMap(SolidImage(400, 300, kGreen), Ref(53.51, 9.99, 0, 0), Ref(53.49, 10.01, 400, 300));
+    MapMode = MAP_MODE_WORLD;
+    screen().Paint();
+    EXPECT_EQ(screen().Count(MapArea(), kGreen), 0);
+    const bool low = LayoutUnit == 15;
+    HBITMAP icon = LoadBitmapW(nullptr, MAKEINTRESOURCEW(low ? 118 : 180));
+    ASSERT_NE(icon, nullptr);
+    const int w = low ? 22 : 32, h = low ? 19 : 32;
+    const int x0 = static_cast<int>(MapOnWorldCentre.viewX) - w / 2, y0 = static_cast<int>(MapOnWorldCentre.viewY) - h / 2;
+    int shown = 0, opaque = 0;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const uint32_t p = BitmapPixel(icon, x, y);
+            if (p == 0xFF00FF) continue;
+            ++opaque;
+            shown += screen().At(x0 + x, y0 + y) == p;
+        }
+    DeleteObject(icon);
+    EXPECT_GT(opaque, 0);
+    EXPECT_GE(shown * 10, opaque * 8);  // the grid and the cross may cross it
+}
+
+TEST_P(MapShot, MapAcrossTheSeamInTwoPiecesAtTheEdges) {
+    PlaceMap(SolidImage(200, 200, kGreen), Ref(40, 170, 0, 0), Ref(-40, -170, 200, 200));
+    MapMode = MAP_MODE_WORLD;
+    screen().Paint();
+    const PointD east = ProjectToWorld(WorldOrigin, 15, 180, WorldScale);
+    const PointD west = ProjectToWorld(WorldOrigin, 15, -180, WorldScale);
+    const int y = static_cast<int>(east.y);
+    EXPECT_EQ(screen().At(static_cast<int>(east.x) - 2, y), kGreen);
+    EXPECT_EQ(screen().At(static_cast<int>(west.x) + 2, y), kGreen);
+    EXPECT_NE(screen().At(static_cast<int>(ViewCentre.x), y), kGreen);
+    // The placed map's box: the whole map in view, one yellow box a pixel inside.
+    const int u = LayoutUnit;
+    EXPECT_EQ(screen().At(MapViewRect.left + u / 3 + 1, MapViewRect.top + u + u / 3 + 1), 0xFFFF00u);
+}
+
+TEST_P(MapShot, BadInputNeitherCrashesNorDrawsOutsideTheFrame) {
+    const RECT menuBar = {0, screen().PaintArea().bottom, PlatformScreenWidth(), PlatformScreenHeight()};
+    std::vector<uint32_t> bar;
+    auto menuPixels = [&] {
+        std::vector<uint32_t> v;
+        for (int y = menuBar.top; y < menuBar.bottom; y++)
+            for (int x = menuBar.left; x < menuBar.right; x++) v.push_back(screen().At(x, y));
+        return v;
+    };
+    screen().Paint();
+    bar = menuPixels();
+    const int sides[] = {1, 4096};
+    for (int side : sides) {
+        PlaceMap(SolidImage(side, side, kGreen), Ref(54, 9, 0, 0), Ref(53, 11, side, side));
+        MapMode = MAP_MODE_LOADED;
+        for (int i = 0; i < 255; i += (side == 1 ? 1 : 17)) {
+            MapZoomSteps += (side == 1 ? 1 : 17);
+            zoomRequest = ZOOM_IN;
+            screen().Paint();
+        }
+        EXPECT_GT(screen().Count(MapArea(), kGreen), 0) << side;
+        MapMode = MAP_MODE_WORLD;
+        screen().Paint();
+    }
+    const char *latitudes[] = {"9000.0000", "9000.0000"};
+    const char hemispheres[] = {'N', 'S'};
+    for (int i = 0; i < 2; i++) {
+        SetFix(latitudes[i], hemispheres[i], "18000.0000", i ? 'W' : 'E', "359.9");
+        SetStandInLink(1, 1);
+        MapMode = MAP_MODE_WORLD;
+        screen().Paint();
+        MapMode = MAP_MODE_LOADED;
+        screen().Paint();
+    }
+    SetStandInLink(0, 0);
+    EXPECT_EQ(menuPixels(), bar);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MapShot, ::testing::Values(kPortraitLow, kPortraitHigh),
+                         [](const ::testing::TestParamInfo<ScreenProfile> &i) {
+                             return std::string(i.param.name).substr(0, 7) == "240x320" ? "240x320" : "480x640";
+                         });
+
+}  // namespace
