@@ -1,6 +1,7 @@
 // The labels of the views.
 #include "platform/strings.h"
 #include "views/gps_info_view.h"
+#include "views/speed_view.h"
 #include "views/view_strings.h"
 
 namespace {
@@ -10,6 +11,8 @@ const PlatformStringEntry kViewStrings[] = {
     {IDS_SPEED, L"Speed"},
     {IDS_COURSE, L"Course"},
     {IDS_SAT_VIEW, L"Sat. View"},
+    {IDS_ALARM, L"Alarm"},
+    {IDS_OFF, L"OFF"},
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// FIXME: stand-ins for the Satellite graph, Compass, Speed and Map views until they are written:
+// FIXME: stand-ins for the Satellite graph and Map views until they are written:
 // each shows its frame (status icons, strip, map buttons) on a plain white background.
 #include "mapmodel/screen_metrics.h"
 #include "views/paint_view.h"
@@ -19,10 +19,6 @@ void PaintPlainView(HWND window, HDC dc, RECT view, int u) {
 }  // namespace
 
 void PaintSatelliteView(HWND window, HDC dc, RECT view, int, int, int, int u) { PaintPlainView(window, dc, view, u); }
-
-void PaintCompassView(HWND window, HDC dc, RECT view, int, int, int, int u) { PaintPlainView(window, dc, view, u); }
-
-void PaintSpeedView(HWND window, HDC dc, RECT view, int, int, int, int, int u) { PaintPlainView(window, dc, view, u); }
 
 void PaintMapView(HWND window, HDC dc, int left, int top, int right, int bottom, int u) {
     PaintPlainView(window, dc, RECT{left, top, right, bottom}, u);
