@@ -35,7 +35,8 @@ TEST(CompassLayout, TicksEveryFiveDegreesTurnedByTheRotation) {
         // All 64 five-degree steps that are not on a major tick, once each.
         EXPECT_EQ(seen.size(), 64u);
         for (int k = 1; k < 72; k++) {
-            if (k % 9) EXPECT_EQ(seen.count(5 * k), 1u) << 5 * k;
+            if (k % 9 == 0) continue;
+            EXPECT_EQ(seen.count(5 * k), 1u) << 5 * k;
         }
     }
 }
