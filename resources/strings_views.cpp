@@ -2,6 +2,7 @@
 #include "platform/strings.h"
 #include "mapview/map_view.h"
 #include "views/gps_info_view.h"
+#include "views/speed_view.h"
 #include "views/view_strings.h"
 
 namespace {
@@ -11,6 +12,8 @@ const PlatformStringEntry kViewStrings[] = {
     {IDS_SPEED, L"Speed"},
     {IDS_COURSE, L"Course"},
     {IDS_SAT_VIEW, L"Sat. View"},
+    {IDS_ALARM, L"Alarm"},
+    {IDS_OFF, L"OFF"},
 };
 
 }  // namespace

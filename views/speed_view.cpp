@@ -1,0 +1,189 @@
+#include "views/speed_view.h"
+
+#include <cwchar>
+
+#include "app/settings.h"
+#include "mapmodel/map_state.h"
+#include "nmea/fix_values.h"
+#include "platform/gdi.h"
+#include "platform/strings.h"
+#include "platform/text.h"
+#include "platform/window.h"
+#include "views/coordinate_bar.h"
+#include "views/gps_info_view.h"
+#include "views/paint_view.h"
+#include "views/speed_layout.h"
+#include "views/tick_ring.h"
+#include "views/unit_texts.h"
+#include "views/view_bitmaps.h"
+#include "views/view_fix.h"
+#include "views/view_font.h"
+#include "views/view_frame.h"
+#include "views/view_text.h"
+
+namespace {
+
+constexpr int kTextSize = 64;
+constexpr COLORREF kNeedleBlue = RGB(0, 146, 233);
+constexpr COLORREF kReadoutBlue = RGB(22, 117, 201);
+constexpr COLORREF kBottomGrey = RGB(130, 131, 133);
+constexpr COLORREF kAlarmGrey = RGB(100, 101, 103);
+
+struct Label {
+    wchar_t text[32];
+};
+
+Label LoadLabel(UINT id) {
+    Label label{};
+    LoadStringW(GetModuleHandleW(nullptr), id, label.text, 32);
+    return label;
+}
+
+SIZE Extent(HDC dc, const wchar_t *text) {
+    SIZE size = {0, 0};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+    return size;
+}
+
+void DrawInBox(HDC dc, const wchar_t *text, RECT box, UINT format) {
+    DrawTextW(dc, text, -1, &box, format | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void FillPolygon(HDC dc, const POINT *points, int count, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    Polygon(dc, points, count);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(brush);
+}
+
+void ScaleLabels(HDC dc, const SpeedScale &scale, int cx, int cy, int b, int u) {
+    HFONT previous = nullptr;
+    HFONT font = CreateViewFont(dc, 4 * u / 5, 400, &previous);
+    SIZE extents[5];
+    RECT boxes[5];
+    for (int i = 0; i < 5; i++) extents[i] = Extent(dc, scale.labels[i]);
+    SpeedLabelBoxes(cx, cy, b, extents, boxes);
+    for (int i = 0; i < 5; i++) DrawInBox(dc, scale.labels[i], boxes[i], DT_CENTER | DT_TOP);
+    ReleaseViewFont(dc, font, previous);
+}
+
+void Dial(HDC dc, int cx, int cy, int b, double alarmAngle, int u) {
+    const TickSet major = {kSpeedMajorAngles, kSpeedMajorTicks, (2 * u) / 5, 2, RGB(0, 0, 0)};
+    const TickSet minor = {kSpeedMinorAngles, kSpeedMinorTicks, u / 5 + 1, 1, RGB(0, 0, 0)};
+    DrawTickRing(dc, cx, cy, b, RGB(0, 0, 0), major, minor, alarmAngle);
+
+    const RECT open = SpeedDialOpening(cx, cy, b);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(WHITE_PEN));
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    Rectangle(dc, open.left, open.top, open.right, open.bottom);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+}
+
+void NeedleAndHub(HDC dc, double speed, double fullScale, int cx, int cy, int b) {
+    POINT needle[3];
+    SpeedNeedlePoints(speed, fullScale, cx, cy, b, needle);
+    FillPolygon(dc, needle, 3, kNeedleBlue);
+
+    const RECT hub = SpeedHubBox(needle[1], needle[2], cx, cy);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    Ellipse(dc, hub.left, hub.top, hub.right, hub.bottom);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+}
+
+void BottomLine(HDC dc, const GpsFix &fix, RECT view, int u) {
+    const Label alt = LoadLabel(IDS_ALT), course = LoadLabel(IDS_COURSE);
+    wchar_t text[kTextSize];
+    HFONT previous = nullptr;
+    HFONT font = CreateViewFont(dc, 4 * u / 5, 400, &previous);
+    SetTextColor(dc, kBottomGrey);
+    const int y = view.bottom - u / 5;
+
+    FormatAltitudeLine(alt.text, AltitudeFromMetresText(fix.altitude, unitSystem), unitSystem, text, kTextSize);
+    SIZE size = Extent(dc, text);
+    DrawInBox(dc, text, RECT{view.right - u / 3 - size.cx, y - size.cy, view.right - u / 3, y}, DT_RIGHT);
+
+    FormatCourse(course.text, TextToDouble(fix.courseDegrees, static_cast<int>(sizeof fix.courseDegrees)), text,
+                 kTextSize);
+    size = Extent(dc, text);
+    DrawInBox(dc, text, RECT{view.left + u / 3, y - size.cy, view.left + u / 3 + size.cx, y}, DT_LEFT);
+    ReleaseViewFont(dc, font, previous);
+}
+
+void AlarmLine(HDC dc, int limit, RECT view, int u) {
+    const Label alarm = LoadLabel(IDS_ALARM), off = LoadLabel(IDS_OFF);
+    wchar_t label[40], value[kTextSize];
+    swprintf(label, 40, L"%ls ", alarm.text);
+    FormatAlarmValue(speedAlarmOn, limit, off.text, unitSystem, value, kTextSize);
+
+    HFONT previous = nullptr;
+    HFONT font = CreateViewFont(dc, u - 1, 400, &previous);
+    SetTextColor(dc, kAlarmGrey);
+    const SIZE labelSize = Extent(dc, label);
+    const SIZE valueSize = Extent(dc, value);
+    const AlarmLineLayout line =
+        SpeedAlarmLine(view.left + u / 3, view.top + u + u / 5, labelSize.cx, valueSize.cx, labelSize.cy);
+    DrawInBox(dc, label, line.label, DT_CENTER | DT_TOP);
+    FillPolygon(dc, line.leftArrow, 3, kReadoutBlue);
+    DrawInBox(dc, value, line.value, DT_LEFT | DT_TOP);
+    FillPolygon(dc, line.rightArrow, 3, kReadoutBlue);
+    ReleaseViewFont(dc, font, previous);
+}
+
+void DigitalSpeed(HDC dc, double speed, RECT view, int u) {
+    wchar_t text[kTextSize];
+    FormatDigitalSpeed(speed, text, kTextSize);
+    HFONT previous = nullptr;
+    HFONT font = CreateViewFont(dc, 4 * u, 700, &previous);
+    SetTextColor(dc, kReadoutBlue);
+    const int h = Extent(dc, text).cy;
+    // Clipped to the view: a speed too long for it is cut, never drawn over the strip.
+    DrawInBox(dc, text, RECT{view.left, view.top + 2 * u, view.right, view.top + 2 * u + h}, DT_CENTER | DT_TOP);
+    ReleaseViewFont(dc, font, previous);
+}
+
+void UnitName(HDC dc, RECT view, int cy, int b, int u) {
+    const wchar_t *name = SpeedUnitName(unitSystem);
+    HFONT previous = nullptr;
+    HFONT font = CreateViewFont(dc, 5 * u / 2, 700, &previous);
+    SetTextColor(dc, RGB(0, 0, 0));
+    const RECT box = SpeedUnitNameBox(view.left, view.right, cy, b, Extent(dc, name).cy);
+    DrawInBox(dc, name, box, DT_CENTER | DT_VCENTER);
+    ReleaseViewFont(dc, font, previous);
+}
+
+}  // namespace
+
+void PaintSpeedView(HWND window, HDC windowDc, RECT view, int b, int cx, int cy, int alarmLimit, int u) {
+    ViewFrame frame;
+    if (!BeginViewFrame(window, windowDc, &frame)) return;
+    HDC dc = frame.dc;
+    const GpsFix fix = ViewFix();
+    const SpeedScale &scale = SpeedScaleFor(unitSystem);
+    const double speed = SpeedFromKnotsText(fix.speedKnots, unitSystem);
+    const RECT &area = frame.paintArea;
+
+    DrawCoordinateBar(dc, area.left, area.top, area.right, u, FixOnWorld.latitude, FixOnWorld.longitude);
+
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    ScaleLabels(dc, scale, cx, cy, b, u);
+    Dial(dc, cx, cy, b, SpeedAlarmAngle(speedAlarmOn, alarmLimit, unitSystem), u);
+    NeedleAndHub(dc, speed, scale.fullScale, cx, cy, b);
+    BottomLine(dc, fix, view, u);
+    AlarmLine(dc, alarmLimit, view, u);
+    DigitalSpeed(dc, speed, view, u);
+    UnitName(dc, view, cy, b, u);
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, OPAQUE);
+
+    const int I = statusIconSize;
+    DrawFrameStatusIcons(&frame, view.right - u / 3 - I, view.top + 4 * u / 3, view.right - u / 3 - I,
+                         view.top + 4 * u / 3 + I + u / 5);
+    EndViewFrame(&frame, u);
+}
