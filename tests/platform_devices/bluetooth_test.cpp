@@ -9,6 +9,9 @@
 #include "device_sandbox.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/internal/bluetooth.h"
+#include "platform/internal/clock.h"
+#include "platform/internal/module.h"
 #include "platform/module.h"
 #include "platform/serial_script.h"
 

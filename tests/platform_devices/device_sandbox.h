@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/bluetooth.h"
+#include "platform/internal/bluetooth.h"
+#include "platform/internal/power.h"
+#include "platform/internal/sound.h"
 #include "platform/power.h"
 #include "platform/profile.h"
 #include "platform/serial.h"

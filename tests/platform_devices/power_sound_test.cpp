@@ -8,6 +8,9 @@
 #include "device_sandbox.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/internal/module.h"
+#include "platform/internal/power.h"
+#include "platform/internal/sound.h"
 #include "platform/module.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "device_sandbox.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/internal/clock.h"
 #include "platform/serial_replay.h"
 
 namespace {

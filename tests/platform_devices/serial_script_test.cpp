@@ -5,6 +5,7 @@
 
 #include "device_sandbox.h"
 #include "platform/backend.h"
+#include "platform/internal/clock.h"
 #include "platform/serial_script.h"
 
 namespace {
