@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device_sandbox.h"
+#include "tests/platform_devices/com_port.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/internal/bluetooth.h"
@@ -78,7 +78,7 @@ protected:
         return p;
     }
 
-    DeviceSandbox sandbox_;
+    ProfileSandbox sandbox_;
 };
 
 TEST_F(Bluetooth, InquiryFindsTheProfilesDevicesInTimeOnTheClock) {
