@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/internal/clock.h"
 #include "platform/window_internal.h"
 
 namespace {

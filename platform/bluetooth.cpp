@@ -9,8 +9,9 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/bluetooth_internal.h"
 #include "platform/clock.h"
+#include "platform/internal/bluetooth.h"
+#include "platform/internal/clock.h"
 #include "platform/kernel.h"
 #include "platform/kernel_object.h"
 #include "platform/profile.h"

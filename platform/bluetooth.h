@@ -162,11 +162,3 @@ int BthGetMode(DWORD *mode);
 // 0 switches the radio off; 1 (or 2) switches it on. Returns 0, or ERROR_INVALID_PARAMETER for any
 // other mode. Switching off makes inquiries fail with WSAENETDOWN and drops open virtual ports.
 int BthSetMode(DWORD mode);
-
-// ---- Platform-internal (tests, script runner) ---------------------------------------------------
-
-// Forgets registrations and Winsock state and takes the radio mode from the profile again.
-void PlatformBluetoothReset();
-// How many times BthSetMode was called, and the last mode it set (-1 if never).
-int PlatformBluetoothSetModeCalls();
-int PlatformBluetoothLastSetMode();

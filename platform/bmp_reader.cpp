@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "platform/image_decoders.h"
+#include "platform/internal/image.h"
 
 namespace {
 

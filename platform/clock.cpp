@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/internal/clock.h"
 #include "platform/profile.h"
 #include "platform/settle.h"
 

@@ -13,6 +13,7 @@
 #include "platform/gdi.h"
 #include "platform/gdi_surface.h"
 #include "platform/image_decoders.h"
+#include "platform/internal/image.h"
 #include "platform/kernel.h"
 #include "platform/paths.h"
 #include "platform/profile.h"

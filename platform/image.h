@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 inline constexpr int64_t kImagePixelLimit = 4096 * 4096;  // 16 M pixels, 64 MB as 32-bit pixels
 inline constexpr int kImageSideLimit = 16384;
@@ -39,22 +38,3 @@ HBITMAP SHLoadImageFile(LPCWSTR path);
 HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);
 
 enum : DWORD { ERROR_INVALID_DATA = 13 };
-
-// ---- Platform-internal: decoding into a plain pixel buffer --------------------------------------
-
-// Pixels top-down, row after row, each 0x00RRGGBB (the byte order of a 32-bit DIB in memory:
-// blue, green, red, unused).
-struct PlatformImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-};
-
-enum class PlatformImageResult { Ok, NotFound, TooLarge, Invalid };
-
-PlatformImageResult PlatformDecodeImage(const uint8_t *bytes, size_t size, PlatformImage *out);
-PlatformImageResult PlatformDecodeImageFile(const char *hostPath, PlatformImage *out);
-// The file's first bytes tell the format; files larger than this are refused unread.
-inline constexpr size_t kImageFileLimit = 256u * 1024u * 1024u;
-// Copies a decoded image into a new 32-bit bottom-up DIB section (null if it cannot be made).
-HBITMAP PlatformBitmapFromImage(const PlatformImage &image);

@@ -3,6 +3,7 @@
 // treats any inconsistency in the data as Invalid.
 #pragma once
 #include "platform/image.h"
+#include "platform/internal/image.h"
 
 PlatformImageResult PlatformDecodeBmp(const uint8_t *bytes, size_t size, PlatformImage *out);
 PlatformImageResult PlatformDecodePng(const uint8_t *bytes, size_t size, PlatformImage *out);

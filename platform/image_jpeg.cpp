@@ -12,6 +12,7 @@
 #include <jerror.h>
 
 #include "platform/image_decoders.h"
+#include "platform/internal/image.h"
 
 namespace {
 

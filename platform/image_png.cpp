@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include "platform/image_decoders.h"
+#include "platform/internal/image.h"
 
 PlatformImageResult PlatformDecodePng(const uint8_t *bytes, size_t size, PlatformImage *out) {
     png_image image{};

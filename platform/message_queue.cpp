@@ -3,6 +3,7 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/internal/clock.h"
 #include "platform/kernel.h"
 #include "platform/thread.h"
 #include "platform/window_internal.h"

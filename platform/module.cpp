@@ -7,8 +7,9 @@
 #include <cwctype>
 
 #include "platform/bluetooth.h"
+#include "platform/internal/module.h"
+#include "platform/internal/power.h"
 #include "platform/kernel.h"
-#include "platform/power_internal.h"
 
 namespace {
 

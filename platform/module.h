@@ -20,6 +20,3 @@ FARPROC GetProcAddress(HMODULE module, LPCWSTR name);
 BOOL FreeLibrary(HMODULE module);
 
 enum : DWORD { ERROR_MOD_NOT_FOUND = 126, ERROR_PROC_NOT_FOUND = 127 };
-
-// Platform-internal: how many library loads are not freed yet (tests check the pairing).
-int PlatformModuleLoadsOutstanding();

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/internal/power.h"
 #include "platform/kernel.h"
 #include "platform/kernel_object.h"
-#include "platform/power_internal.h"
 
 namespace {
 

@@ -28,15 +28,3 @@ typedef HANDLE (*PFN_SetPowerRequirement)(LPCWSTR device, CEDEVICE_POWER_STATE s
 // "ReleasePowerRequirement": the handle returned above. ERROR_SUCCESS, or ERROR_INVALID_HANDLE
 // for a handle that is not held.
 typedef DWORD (*PFN_ReleasePowerRequirement)(HANDLE requirement);
-
-// ---- Platform-internal (tests, script runner, backends) -----------------------------------------
-
-// True while at least one requirement for "BKL1:" at D0 .. D2 is held (the backlight stays on).
-bool PlatformBacklightHeld();
-// Requirements currently held, for any device.
-int PlatformPowerRequirementsHeld();
-// Calls so far (successful or not).
-int PlatformPowerSetCalls();
-int PlatformPowerReleaseCalls();
-// Releases everything and clears the counters.
-void PlatformPowerReset();

@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "platform/bluetooth_internal.h"
+#include "platform/internal/bluetooth.h"
 #include "platform/kernel.h"
 #include "platform/profile.h"
 #include "platform/serial_port.h"

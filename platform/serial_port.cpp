@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/internal/clock.h"
 #include "platform/kernel.h"
 
 DCB PlatformDefaultDcb(DWORD baud) {

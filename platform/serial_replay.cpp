@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "platform/clock.h"
+#include "platform/internal/clock.h"
 #include "platform/serial_port.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "platform/clock.h"
+#include "platform/internal/clock.h"
 
 struct SettleWaiter {
     SettleWaiter *next = nullptr;  // in its point's list (caller's mutex)

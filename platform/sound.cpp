@@ -10,6 +10,8 @@
 
 #include "platform/clock.h"
 #include "platform/image.h"
+#include "platform/internal/clock.h"
+#include "platform/internal/sound.h"
 #include "platform/kernel.h"
 #include "platform/paths.h"
 #include "platform/profile.h"

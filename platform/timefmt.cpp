@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/internal/clock.h"
+#include "platform/internal/timefmt.h"
 #include "platform/kernel.h"
 #include "platform/profile.h"
 #include "platform/timefmt_calendar.h"

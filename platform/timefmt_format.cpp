@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/internal/timefmt.h"
 #include "platform/kernel.h"
 #include "platform/strings_host.h"
 #include "platform/timefmt.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/clock.h"
+#include "platform/internal/clock.h"
 #include "platform/kernel.h"
 #include "platform/window_internal.h"
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/internal/timefmt.h"
 #include "platform/timefmt.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/internal/power.h"
+#include "platform/internal/timefmt.h"
 #include "platform/power.h"
 #include "platform/sound_sdl.h"
 #include "platform/timefmt.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/internal/sound.h"
 #include "platform/sound.h"
 #include "platform/sound_sdl.h"
 

@@ -293,167 +293,268 @@ void KeepBoxHeight(HWND hwnd) {
     MoveWindow(hwnd, p.x, p.y, r.right - r.left, box, TRUE);
 }
 
-LRESULT ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_CREATE) {
-        Combos()[hwnd] = ComboState();
-        return 0;
-    }
-    ComboState *s = Find(hwnd);
-    if (!s) return DefWindowProcW(hwnd, msg, wParam, lParam);
+LRESULT OnCreate(HWND hwnd, LPARAM) {
+    Combos()[hwnd] = ComboState();
+    return 0;
+}
+
+LRESULT OnDestroy(HWND hwnd, ComboState *, UINT, WPARAM, LPARAM) {
+    CloseList(hwnd);
+    return 0;
+}
+
+LRESULT OnNcDestroy(HWND hwnd, ComboState *, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Combos().erase(hwnd);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+LRESULT OnPaint(HWND hwnd, ComboState *, UINT, WPARAM, LPARAM) {
+    PaintBox(hwnd);
+    return 0;
+}
+
+LRESULT OnEraseBackground(HWND, ComboState *, UINT, WPARAM, LPARAM) {
+    return 1;
+}
+
+LRESULT OnSize(HWND hwnd, ComboState *, UINT, WPARAM, LPARAM) {
+    KeepBoxHeight(hwnd);
+    return 0;
+}
+
+LRESULT OnSetFont(HWND hwnd, ComboState *, UINT msg, WPARAM wParam, LPARAM lParam) {
+    DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT OnEnable(HWND hwnd, ComboState *, UINT, WPARAM wParam, LPARAM) {
+    if (!wParam) CloseList(hwnd);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT OnShowWindow(HWND hwnd, ComboState *, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!wParam) CloseList(hwnd);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+LRESULT OnSetFocus(HWND hwnd, ComboState *, UINT, WPARAM, LPARAM) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+    UiNotifyParent(hwnd, CBN_SETFOCUS);
+    return 0;
+}
+
+LRESULT OnKillFocus(HWND hwnd, ComboState *, UINT, WPARAM, LPARAM) {
+    CloseList(hwnd);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    UiNotifyParent(hwnd, CBN_KILLFOCUS);
+    return 0;
+}
+
+LRESULT OnGetDlgCode(HWND, ComboState *s, UINT, WPARAM, LPARAM) {
+    return s->list ? (DLGC_WANTARROWS | DLGC_WANTALLKEYS) : 0;
+}
+
+LRESULT OnGetText(HWND, ComboState *s, UINT, WPARAM wParam, LPARAM lParam) {
     int count = static_cast<int>(s->items.size());
-    switch (msg) {
-    case WM_DESTROY:
-        CloseList(hwnd);
-        return 0;
-    case WM_NCDESTROY:
-        Combos().erase(hwnd);
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
-    case WM_PAINT:
-        PaintBox(hwnd);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SIZE:
-        KeepBoxHeight(hwnd);
-        return 0;
-    case WM_SETFONT:
-        DefWindowProcW(hwnd, msg, wParam, lParam);
-        if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_ENABLE:
-        if (!wParam) CloseList(hwnd);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_SHOWWINDOW:
-        if (!wParam) CloseList(hwnd);
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
-    case WM_SETFOCUS:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        UiNotifyParent(hwnd, CBN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        CloseList(hwnd);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        UiNotifyParent(hwnd, CBN_KILLFOCUS);
-        return 0;
-    case WM_GETDLGCODE:
-        return s->list ? (DLGC_WANTARROWS | DLGC_WANTALLKEYS) : 0;
-    case WM_GETTEXT:
-        return UiCopyText(s->sel >= 0 && s->sel < count ? s->items[static_cast<size_t>(s->sel)].text : L"",
-                          reinterpret_cast<wchar_t *>(lParam), static_cast<int>(wParam));
-    case WM_GETTEXTLENGTH:
-        return s->sel >= 0 && s->sel < count ? static_cast<LRESULT>(s->items[static_cast<size_t>(s->sel)].text.size()) : 0;
-    case WM_SETTEXT:
-        return FALSE;  // a drop-down list shows its entries only
-    case WM_LBUTTONDOWN:
-        SetFocus(hwnd);
-        if (Find(hwnd)) OpenList(hwnd);
-        return 0;
-    case WM_KEYDOWN: {
-        int step = 0;
-        if (wParam == VK_LEFT || wParam == VK_UP) step = -1;
-        if (wParam == VK_RIGHT || wParam == VK_DOWN) step = 1;
-        if (step && count > 0) Pick(hwnd, s->sel < 0 ? 0 : std::max(0, std::min(count - 1, s->sel + step)));
-        if (wParam == VK_RETURN || wParam == VK_SPACE || wParam == kVkF4) OpenList(hwnd);
-        return 0;
+    return UiCopyText(s->sel >= 0 && s->sel < count ? s->items[static_cast<size_t>(s->sel)].text : L"",
+                      reinterpret_cast<wchar_t *>(lParam), static_cast<int>(wParam));
+}
+
+LRESULT OnGetTextLength(HWND, ComboState *s, UINT, WPARAM, LPARAM) {
+    int count = static_cast<int>(s->items.size());
+    return s->sel >= 0 && s->sel < count ? static_cast<LRESULT>(s->items[static_cast<size_t>(s->sel)].text.size()) : 0;
+}
+
+LRESULT OnSetText(HWND, ComboState *, UINT, WPARAM, LPARAM) {
+    return FALSE;  // a drop-down list shows its entries only
+}
+
+LRESULT OnLButtonDown(HWND hwnd, ComboState *, UINT, WPARAM, LPARAM) {
+    SetFocus(hwnd);
+    if (Find(hwnd)) OpenList(hwnd);
+    return 0;
+}
+
+LRESULT OnKeyDown(HWND hwnd, ComboState *s, UINT, WPARAM wParam, LPARAM) {
+    int count = static_cast<int>(s->items.size());
+    int step = 0;
+    if (wParam == VK_LEFT || wParam == VK_UP) step = -1;
+    if (wParam == VK_RIGHT || wParam == VK_DOWN) step = 1;
+    if (step && count > 0) Pick(hwnd, s->sel < 0 ? 0 : std::max(0, std::min(count - 1, s->sel + step)));
+    if (wParam == VK_RETURN || wParam == VK_SPACE || wParam == kVkF4) OpenList(hwnd);
+    return 0;
+}
+
+LRESULT OnAddOrInsertString(HWND hwnd, ComboState *s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    int count = static_cast<int>(s->items.size());
+    if (!lParam || !FitsEntry(lParam)) return CB_ERR;
+    ComboItem item;
+    item.text = reinterpret_cast<const wchar_t *>(lParam);
+    int at = count;
+    if (msg == CB_INSERTSTRING) {
+        int want = static_cast<int>(static_cast<intptr_t>(wParam));
+        if (want > count) return CB_ERR;
+        if (want >= 0) at = want;
+    } else if (UiStyle(hwnd) & CBS_SORT) {
+        at = 0;
+        while (at < count && !LessNoCase(item.text, s->items[static_cast<size_t>(at)].text)) ++at;
     }
-    case CB_ADDSTRING:
-    case CB_INSERTSTRING: {
-        if (!lParam || !FitsEntry(lParam)) return CB_ERR;
-        ComboItem item;
-        item.text = reinterpret_cast<const wchar_t *>(lParam);
-        int at = count;
-        if (msg == CB_INSERTSTRING) {
-            int want = static_cast<int>(static_cast<intptr_t>(wParam));
-            if (want > count) return CB_ERR;
-            if (want >= 0) at = want;
-        } else if (UiStyle(hwnd) & CBS_SORT) {
-            at = 0;
-            while (at < count && !LessNoCase(item.text, s->items[static_cast<size_t>(at)].text)) ++at;
-        }
-        s->items.insert(s->items.begin() + at, item);
-        if (s->sel >= at) ++s->sel;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        if (s->list) InvalidateRect(s->list, nullptr, FALSE);
-        return at;
-    }
-    case CB_DELETESTRING: {
-        int at = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (at < 0 || at >= count) return CB_ERR;
-        s->items.erase(s->items.begin() + at);
-        if (s->sel == at) s->sel = -1;
-        else if (s->sel > at) --s->sel;
-        if (s->hot >= static_cast<int>(s->items.size())) s->hot = -1;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        if (s->list) InvalidateRect(s->list, nullptr, FALSE);
-        return static_cast<LRESULT>(s->items.size());
-    }
-    case CB_RESETCONTENT:
-        CloseList(hwnd);
-        s = Find(hwnd);
-        if (!s) return CB_ERR;
-        s->items.clear();
+    s->items.insert(s->items.begin() + at, item);
+    if (s->sel >= at) ++s->sel;
+    InvalidateRect(hwnd, nullptr, FALSE);
+    if (s->list) InvalidateRect(s->list, nullptr, FALSE);
+    return at;
+}
+
+LRESULT OnDeleteString(HWND hwnd, ComboState *s, UINT, WPARAM wParam, LPARAM) {
+    int count = static_cast<int>(s->items.size());
+    int at = static_cast<int>(static_cast<intptr_t>(wParam));
+    if (at < 0 || at >= count) return CB_ERR;
+    s->items.erase(s->items.begin() + at);
+    if (s->sel == at) s->sel = -1;
+    else if (s->sel > at) --s->sel;
+    if (s->hot >= static_cast<int>(s->items.size())) s->hot = -1;
+    InvalidateRect(hwnd, nullptr, FALSE);
+    if (s->list) InvalidateRect(s->list, nullptr, FALSE);
+    return static_cast<LRESULT>(s->items.size());
+}
+
+LRESULT OnResetContent(HWND hwnd, ComboState *s, UINT, WPARAM, LPARAM) {
+    CloseList(hwnd);
+    s = Find(hwnd);
+    if (!s) return CB_ERR;
+    s->items.clear();
+    s->sel = -1;
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return CB_OKAY;
+}
+
+LRESULT OnGetCount(HWND, ComboState *s, UINT, WPARAM, LPARAM) {
+    int count = static_cast<int>(s->items.size());
+    return count;
+}
+
+LRESULT OnGetCurSel(HWND, ComboState *s, UINT, WPARAM, LPARAM) {
+    return s->sel >= 0 ? static_cast<LRESULT>(s->sel) : static_cast<LRESULT>(CB_ERR);
+}
+
+LRESULT OnSetCurSel(HWND hwnd, ComboState *s, UINT, WPARAM wParam, LPARAM) {
+    int count = static_cast<int>(s->items.size());
+    int at = static_cast<int>(static_cast<intptr_t>(wParam));
+    InvalidateRect(hwnd, nullptr, FALSE);
+    if (at < 0 || at >= count) {
         s->sel = -1;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return CB_OKAY;
-    case CB_GETCOUNT:
-        return count;
-    case CB_GETCURSEL:
-        return s->sel >= 0 ? static_cast<LRESULT>(s->sel) : static_cast<LRESULT>(CB_ERR);
-    case CB_SETCURSEL: {
-        int at = static_cast<int>(static_cast<intptr_t>(wParam));
-        InvalidateRect(hwnd, nullptr, FALSE);
-        if (at < 0 || at >= count) {
-            s->sel = -1;
-            return CB_ERR;
-        }
-        s->sel = at;
-        return at;
-    }
-    case CB_GETLBTEXT: {
-        int at = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (at < 0 || at >= count || !lParam) return CB_ERR;
-        const std::wstring &text = s->items[static_cast<size_t>(at)].text;
-        return UiCopyText(text, reinterpret_cast<wchar_t *>(lParam), static_cast<int>(text.size()) + 1);
-    }
-    case CB_GETLBTEXTLEN: {
-        int at = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (at < 0 || at >= count) return CB_ERR;
-        return static_cast<LRESULT>(s->items[static_cast<size_t>(at)].text.size());
-    }
-    case CB_GETITEMDATA: {
-        int at = static_cast<int>(static_cast<intptr_t>(wParam));
-        return (at < 0 || at >= count) ? CB_ERR : s->items[static_cast<size_t>(at)].data;
-    }
-    case CB_SETITEMDATA: {
-        int at = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (at < 0 || at >= count) return CB_ERR;
-        s->items[static_cast<size_t>(at)].data = lParam;
-        return TRUE;
-    }
-    case CB_FINDSTRINGEXACT: {
-        if (!lParam || count == 0) return CB_ERR;
-        std::wstring wanted = reinterpret_cast<const wchar_t *>(lParam);
-        int start = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (start < -1 || start >= count) start = -1;
-        for (int k = 1; k <= count; ++k) {
-            int i = (start + k) % count;
-            if (SameTextNoCase(s->items[static_cast<size_t>(i)].text, wanted)) return i;
-        }
         return CB_ERR;
     }
-    case kUiMsgUserSelect:
-        Pick(hwnd, static_cast<int>(wParam));
-        return 0;
-    case CB_SHOWDROPDOWN:
-        if (wParam) OpenList(hwnd);
-        else CloseList(hwnd);
-        return TRUE;
-    case CB_GETDROPPEDSTATE:
-        return s->list != nullptr;
-    default:
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    s->sel = at;
+    return at;
+}
+
+LRESULT OnGetItemText(HWND, ComboState *s, UINT, WPARAM wParam, LPARAM lParam) {
+    int count = static_cast<int>(s->items.size());
+    int at = static_cast<int>(static_cast<intptr_t>(wParam));
+    if (at < 0 || at >= count || !lParam) return CB_ERR;
+    const std::wstring &text = s->items[static_cast<size_t>(at)].text;
+    return UiCopyText(text, reinterpret_cast<wchar_t *>(lParam), static_cast<int>(text.size()) + 1);
+}
+
+LRESULT OnGetItemTextLength(HWND, ComboState *s, UINT, WPARAM wParam, LPARAM) {
+    int count = static_cast<int>(s->items.size());
+    int at = static_cast<int>(static_cast<intptr_t>(wParam));
+    if (at < 0 || at >= count) return CB_ERR;
+    return static_cast<LRESULT>(s->items[static_cast<size_t>(at)].text.size());
+}
+
+LRESULT OnGetItemData(HWND, ComboState *s, UINT, WPARAM wParam, LPARAM) {
+    int count = static_cast<int>(s->items.size());
+    int at = static_cast<int>(static_cast<intptr_t>(wParam));
+    return (at < 0 || at >= count) ? CB_ERR : s->items[static_cast<size_t>(at)].data;
+}
+
+LRESULT OnSetItemData(HWND, ComboState *s, UINT, WPARAM wParam, LPARAM lParam) {
+    int count = static_cast<int>(s->items.size());
+    int at = static_cast<int>(static_cast<intptr_t>(wParam));
+    if (at < 0 || at >= count) return CB_ERR;
+    s->items[static_cast<size_t>(at)].data = lParam;
+    return TRUE;
+}
+
+LRESULT OnFindStringExact(HWND, ComboState *s, UINT, WPARAM wParam, LPARAM lParam) {
+    int count = static_cast<int>(s->items.size());
+    if (!lParam || count == 0) return CB_ERR;
+    std::wstring wanted = reinterpret_cast<const wchar_t *>(lParam);
+    int start = static_cast<int>(static_cast<intptr_t>(wParam));
+    if (start < -1 || start >= count) start = -1;
+    for (int k = 1; k <= count; ++k) {
+        int i = (start + k) % count;
+        if (SameTextNoCase(s->items[static_cast<size_t>(i)].text, wanted)) return i;
     }
+    return CB_ERR;
+}
+
+LRESULT OnUserSelect(HWND hwnd, ComboState *, UINT, WPARAM wParam, LPARAM) {
+    Pick(hwnd, static_cast<int>(wParam));
+    return 0;
+}
+
+LRESULT OnShowDropDown(HWND hwnd, ComboState *, UINT, WPARAM wParam, LPARAM) {
+    if (wParam) OpenList(hwnd);
+    else CloseList(hwnd);
+    return TRUE;
+}
+
+LRESULT OnGetDroppedState(HWND, ComboState *s, UINT, WPARAM, LPARAM) {
+    return s->list != nullptr;
+}
+
+typedef LRESULT (*ComboHandler)(HWND hwnd, ComboState *s, UINT msg, WPARAM wParam, LPARAM lParam);
+struct ComboHandlerEntry {
+    UINT msg;
+    ComboHandler on;
+};
+const ComboHandlerEntry kComboHandlers[] = {
+    {WM_DESTROY, OnDestroy},
+    {WM_NCDESTROY, OnNcDestroy},
+    {WM_PAINT, OnPaint},
+    {WM_ERASEBKGND, OnEraseBackground},
+    {WM_SIZE, OnSize},
+    {WM_SETFONT, OnSetFont},
+    {WM_ENABLE, OnEnable},
+    {WM_SHOWWINDOW, OnShowWindow},
+    {WM_SETFOCUS, OnSetFocus},
+    {WM_KILLFOCUS, OnKillFocus},
+    {WM_GETDLGCODE, OnGetDlgCode},
+    {WM_GETTEXT, OnGetText},
+    {WM_GETTEXTLENGTH, OnGetTextLength},
+    {WM_SETTEXT, OnSetText},
+    {WM_LBUTTONDOWN, OnLButtonDown},
+    {WM_KEYDOWN, OnKeyDown},
+    {CB_ADDSTRING, OnAddOrInsertString},
+    {CB_INSERTSTRING, OnAddOrInsertString},
+    {CB_DELETESTRING, OnDeleteString},
+    {CB_RESETCONTENT, OnResetContent},
+    {CB_GETCOUNT, OnGetCount},
+    {CB_GETCURSEL, OnGetCurSel},
+    {CB_SETCURSEL, OnSetCurSel},
+    {CB_GETLBTEXT, OnGetItemText},
+    {CB_GETLBTEXTLEN, OnGetItemTextLength},
+    {CB_GETITEMDATA, OnGetItemData},
+    {CB_SETITEMDATA, OnSetItemData},
+    {CB_FINDSTRINGEXACT, OnFindStringExact},
+    {kUiMsgUserSelect, OnUserSelect},
+    {CB_SHOWDROPDOWN, OnShowDropDown},
+    {CB_GETDROPPEDSTATE, OnGetDroppedState},
+};
+
+LRESULT ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_CREATE) return OnCreate(hwnd, lParam);
+    ComboState *s = Find(hwnd);
+    if (!s) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    for (const ComboHandlerEntry &entry : kComboHandlers)
+        if (entry.msg == msg) return entry.on(hwnd, s, msg, wParam, lParam);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace

@@ -111,123 +111,204 @@ size_t IndexAt(HWND hwnd, const EditState &s, int clientX) {
     return best;
 }
 
-LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_CREATE) {
-        EditState s;
-        const CREATESTRUCTW *cs = reinterpret_cast<const CREATESTRUCTW *>(lParam);
-        if (cs && cs->lpszName) UiEditSetText(s.model, std::wstring(cs->lpszName, UiBoundedLength(cs->lpszName, PLATFORM_UI_TEXT_MAX)));
-        DWORD style = UiStyle(hwnd);
-        s.model.digitsOnly = (style & ES_NUMBER) != 0;
-        s.model.readOnly = (style & ES_READONLY) != 0;
-        Edits()[hwnd] = s;
-        return 0;
-    }
-    EditState *s = Find(hwnd);
-    if (!s) return DefWindowProcW(hwnd, msg, wParam, lParam);
+LRESULT OnCreate(HWND hwnd, LPARAM lParam) {
+    EditState s;
+    const CREATESTRUCTW *cs = reinterpret_cast<const CREATESTRUCTW *>(lParam);
+    if (cs && cs->lpszName) UiEditSetText(s.model, std::wstring(cs->lpszName, UiBoundedLength(cs->lpszName, PLATFORM_UI_TEXT_MAX)));
+    DWORD style = UiStyle(hwnd);
+    s.model.digitsOnly = (style & ES_NUMBER) != 0;
+    s.model.readOnly = (style & ES_READONLY) != 0;
+    Edits()[hwnd] = s;
+    return 0;
+}
+
+LRESULT OnNcDestroy(HWND hwnd, EditState *, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Edits().erase(hwnd);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+LRESULT OnPaint(HWND hwnd, EditState *, UINT, WPARAM, LPARAM) {
+    Paint(hwnd);
+    return 0;
+}
+
+LRESULT OnEraseBackground(HWND, EditState *, UINT, WPARAM, LPARAM) {
+    return 1;
+}
+
+LRESULT OnSetText(HWND hwnd, EditState *s, UINT, WPARAM, LPARAM lParam) {
     UiEditModel &m = s->model;
-    switch (msg) {
-    case WM_NCDESTROY:
-        Edits().erase(hwnd);
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
-    case WM_PAINT:
-        Paint(hwnd);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETTEXT: {
-        const wchar_t *text = reinterpret_cast<const wchar_t *>(lParam);
-        if (!UiTextAcceptable(lParam)) return FALSE;
-        UiEditSetText(m, text ? text : L"");
-        s->scroll = 0;
-        Changed(hwnd, kUiEditChanged);
-        return TRUE;
+    const wchar_t *text = reinterpret_cast<const wchar_t *>(lParam);
+    if (!UiTextAcceptable(lParam)) return FALSE;
+    UiEditSetText(m, text ? text : L"");
+    s->scroll = 0;
+    Changed(hwnd, kUiEditChanged);
+    return TRUE;
+}
+
+LRESULT OnGetText(HWND, EditState *s, UINT, WPARAM wParam, LPARAM lParam) {
+    UiEditModel &m = s->model;
+    return UiCopyText(m.text, reinterpret_cast<wchar_t *>(lParam), static_cast<int>(wParam));
+}
+
+LRESULT OnGetTextLength(HWND, EditState *s, UINT, WPARAM, LPARAM) {
+    UiEditModel &m = s->model;
+    return static_cast<LRESULT>(m.text.size());
+}
+
+LRESULT OnSetFont(HWND hwnd, EditState *, UINT msg, WPARAM wParam, LPARAM lParam) {
+    DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT OnEnable(HWND hwnd, EditState *, UINT, WPARAM, LPARAM) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT OnSetFocus(HWND hwnd, EditState *s, UINT, WPARAM, LPARAM) {
+    UiEditModel &m = s->model;
+    UiEditSelectAll(m);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    UiNotifyParent(hwnd, EN_SETFOCUS);
+    return 0;
+}
+
+LRESULT OnKillFocus(HWND hwnd, EditState *, UINT, WPARAM, LPARAM) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+    UiNotifyParent(hwnd, EN_KILLFOCUS);
+    return 0;
+}
+
+LRESULT OnGetDlgCode(HWND, EditState *, UINT, WPARAM, LPARAM) {
+    return DLGC_WANTCHARS | DLGC_HASSETSEL;
+}
+
+LRESULT OnChar(HWND hwnd, EditState *s, UINT, WPARAM wParam, LPARAM) {
+    UiEditModel &m = s->model;
+    wchar_t ch = static_cast<wchar_t>(wParam);
+    if (ch == VK_RETURN || ch == VK_ESCAPE || ch == VK_TAB) return 0;
+    Changed(hwnd, UiEditType(m, ch));
+    return 0;
+}
+
+LRESULT OnKeyDown(HWND hwnd, EditState *s, UINT, WPARAM wParam, LPARAM) {
+    UiEditModel &m = s->model;
+    switch (wParam) {
+    case VK_LEFT: UiEditMoveCaret(m, m.anchor != m.caret ? 0 : -1); break;
+    case VK_RIGHT: UiEditMoveCaret(m, m.anchor != m.caret ? 0 : 1); break;
+    case kVkHome: UiEditHome(m); break;
+    case kVkEnd: UiEditEnd(m); break;
+    case kVkDelete: Changed(hwnd, UiEditDelete(m)); break;
+    default: return 0;
     }
-    case WM_GETTEXT:
-        return UiCopyText(m.text, reinterpret_cast<wchar_t *>(lParam), static_cast<int>(wParam));
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(m.text.size());
-    case WM_SETFONT:
-        DefWindowProcW(hwnd, msg, wParam, lParam);
-        if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_ENABLE:
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT OnLButtonDown(HWND hwnd, EditState *s, UINT, WPARAM, LPARAM lParam) {
+    UiEditModel &m = s->model;
+    if (GetFocus() != hwnd) {
+        SetFocus(hwnd);  // selects the whole text
+    } else {
+        m.caret = m.anchor = IndexAt(hwnd, *s, GET_X_LPARAM(lParam));
         InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_SETFOCUS:
+    }
+    return 0;
+}
+
+LRESULT OnUserFocus(HWND hwnd, EditState *s, UINT, WPARAM, LPARAM) {
+    UiEditModel &m = s->model;
+    if (GetFocus() == hwnd) {
         UiEditSelectAll(m);
         InvalidateRect(hwnd, nullptr, FALSE);
-        UiNotifyParent(hwnd, EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        UiNotifyParent(hwnd, EN_KILLFOCUS);
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_HASSETSEL;
-    case WM_CHAR: {
-        wchar_t ch = static_cast<wchar_t>(wParam);
-        if (ch == VK_RETURN || ch == VK_ESCAPE || ch == VK_TAB) return 0;
-        Changed(hwnd, UiEditType(m, ch));
-        return 0;
+    } else {
+        SetFocus(hwnd);
     }
-    case WM_KEYDOWN:
-        switch (wParam) {
-        case VK_LEFT: UiEditMoveCaret(m, m.anchor != m.caret ? 0 : -1); break;
-        case VK_RIGHT: UiEditMoveCaret(m, m.anchor != m.caret ? 0 : 1); break;
-        case kVkHome: UiEditHome(m); break;
-        case kVkEnd: UiEditEnd(m); break;
-        case kVkDelete: Changed(hwnd, UiEditDelete(m)); break;
-        default: return 0;
-        }
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_LBUTTONDOWN:
-        if (GetFocus() != hwnd) {
-            SetFocus(hwnd);  // selects the whole text
-        } else {
-            m.caret = m.anchor = IndexAt(hwnd, *s, GET_X_LPARAM(lParam));
-            InvalidateRect(hwnd, nullptr, FALSE);
-        }
-        return 0;
-    case kUiMsgUserFocus:
-        if (GetFocus() == hwnd) {
-            UiEditSelectAll(m);
-            InvalidateRect(hwnd, nullptr, FALSE);
-        } else {
-            SetFocus(hwnd);
-        }
-        return 0;
-    case EM_GETSEL: {
-        DWORD a = static_cast<DWORD>(UiEditSelStart(m)), b = static_cast<DWORD>(UiEditSelEnd(m));
-        if (wParam) *reinterpret_cast<DWORD *>(wParam) = a;
-        if (lParam) *reinterpret_cast<DWORD *>(lParam) = b;
-        return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(std::min<DWORD>(a, 0xFFFF)), static_cast<WORD>(std::min<DWORD>(b, 0xFFFF))));
-    }
-    case EM_SETSEL:
-        UiEditSetSel(m, static_cast<long>(static_cast<intptr_t>(wParam)), static_cast<long>(lParam));
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case EM_REPLACESEL: {
-        const wchar_t *text = reinterpret_cast<const wchar_t *>(lParam);
-        if (!UiTextAcceptable(lParam)) return 0;
-        bool wasReadOnly = m.readOnly;
-        m.readOnly = false;  // the program may change a read-only edit
-        Changed(hwnd, UiEditReplace(m, text ? text : L""));
-        m.readOnly = wasReadOnly;
-        return 0;
-    }
-    case EM_LIMITTEXT:
-        UiEditSetLimit(m, wParam);
-        return 0;
-    case EM_GETLIMITTEXT:
-        return static_cast<LRESULT>(m.limit);
-    case EM_SETREADONLY:
-        m.readOnly = wParam != 0;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
-    default:
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
-    }
+    return 0;
+}
+
+LRESULT OnGetSel(HWND, EditState *s, UINT, WPARAM wParam, LPARAM lParam) {
+    UiEditModel &m = s->model;
+    DWORD a = static_cast<DWORD>(UiEditSelStart(m)), b = static_cast<DWORD>(UiEditSelEnd(m));
+    if (wParam) *reinterpret_cast<DWORD *>(wParam) = a;
+    if (lParam) *reinterpret_cast<DWORD *>(lParam) = b;
+    return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(std::min<DWORD>(a, 0xFFFF)), static_cast<WORD>(std::min<DWORD>(b, 0xFFFF))));
+}
+
+LRESULT OnSetSel(HWND hwnd, EditState *s, UINT, WPARAM wParam, LPARAM lParam) {
+    UiEditModel &m = s->model;
+    UiEditSetSel(m, static_cast<long>(static_cast<intptr_t>(wParam)), static_cast<long>(lParam));
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT OnReplaceSel(HWND hwnd, EditState *s, UINT, WPARAM, LPARAM lParam) {
+    UiEditModel &m = s->model;
+    const wchar_t *text = reinterpret_cast<const wchar_t *>(lParam);
+    if (!UiTextAcceptable(lParam)) return 0;
+    bool wasReadOnly = m.readOnly;
+    m.readOnly = false;  // the program may change a read-only edit
+    Changed(hwnd, UiEditReplace(m, text ? text : L""));
+    m.readOnly = wasReadOnly;
+    return 0;
+}
+
+LRESULT OnLimitText(HWND, EditState *s, UINT, WPARAM wParam, LPARAM) {
+    UiEditModel &m = s->model;
+    UiEditSetLimit(m, wParam);
+    return 0;
+}
+
+LRESULT OnGetLimitText(HWND, EditState *s, UINT, WPARAM, LPARAM) {
+    UiEditModel &m = s->model;
+    return static_cast<LRESULT>(m.limit);
+}
+
+LRESULT OnSetReadOnly(HWND hwnd, EditState *s, UINT, WPARAM wParam, LPARAM) {
+    UiEditModel &m = s->model;
+    m.readOnly = wParam != 0;
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+typedef LRESULT (*EditHandler)(HWND hwnd, EditState *s, UINT msg, WPARAM wParam, LPARAM lParam);
+struct EditHandlerEntry {
+    UINT msg;
+    EditHandler on;
+};
+const EditHandlerEntry kEditHandlers[] = {
+    {WM_NCDESTROY, OnNcDestroy},
+    {WM_PAINT, OnPaint},
+    {WM_ERASEBKGND, OnEraseBackground},
+    {WM_SETTEXT, OnSetText},
+    {WM_GETTEXT, OnGetText},
+    {WM_GETTEXTLENGTH, OnGetTextLength},
+    {WM_SETFONT, OnSetFont},
+    {WM_ENABLE, OnEnable},
+    {WM_SETFOCUS, OnSetFocus},
+    {WM_KILLFOCUS, OnKillFocus},
+    {WM_GETDLGCODE, OnGetDlgCode},
+    {WM_CHAR, OnChar},
+    {WM_KEYDOWN, OnKeyDown},
+    {WM_LBUTTONDOWN, OnLButtonDown},
+    {kUiMsgUserFocus, OnUserFocus},
+    {EM_GETSEL, OnGetSel},
+    {EM_SETSEL, OnSetSel},
+    {EM_REPLACESEL, OnReplaceSel},
+    {EM_LIMITTEXT, OnLimitText},
+    {EM_GETLIMITTEXT, OnGetLimitText},
+    {EM_SETREADONLY, OnSetReadOnly},
+};
+
+LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_CREATE) return OnCreate(hwnd, lParam);
+    EditState *s = Find(hwnd);
+    if (!s) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    for (const EditHandlerEntry &entry : kEditHandlers)
+        if (entry.msg == msg) return entry.on(hwnd, s, msg, wParam, lParam);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace

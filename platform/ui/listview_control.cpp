@@ -226,344 +226,463 @@ bool SetCell(HWND hwnd, ListState &s, int row, int column, const wchar_t *text) 
     return true;
 }
 
-LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_CREATE) {
-        ListState s;
-        DWORD style = UiStyle(hwnd);
-        s.model.singleSel = (style & LVS_SINGLESEL) != 0;
-        s.model.sortOrder = (style & LVS_SORTASCENDING) ? 1 : ((style & LVS_SORTDESCENDING) ? -1 : 0);
-        Lists()[hwnd] = s;
+LRESULT OnCreate(HWND hwnd, LPARAM) {
+    ListState s;
+    DWORD style = UiStyle(hwnd);
+    s.model.singleSel = (style & LVS_SINGLESEL) != 0;
+    s.model.sortOrder = (style & LVS_SORTASCENDING) ? 1 : ((style & LVS_SORTDESCENDING) ? -1 : 0);
+    Lists()[hwnd] = s;
+    return 0;
+}
+
+LRESULT OnDestroy(HWND hwnd, ListState *s, UINT, WPARAM, LPARAM) {
+    if (!(UiStyle(hwnd) & LVS_SHAREIMAGELISTS)) {
+        if (s->small) ImageList_Destroy(s->small);
+        if (s->state) ImageList_Destroy(s->state);
+        s->small = s->state = nullptr;
+    }
+    return 0;
+}
+
+LRESULT OnNcDestroy(HWND hwnd, ListState *, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Lists().erase(hwnd);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+LRESULT OnPaint(HWND hwnd, ListState *, UINT, WPARAM, LPARAM) {
+    Paint(hwnd);
+    return 0;
+}
+
+LRESULT OnEraseBackground(HWND, ListState *, UINT, WPARAM, LPARAM) {
+    return 1;
+}
+
+LRESULT OnSize(HWND hwnd, ListState *s, UINT, WPARAM, LPARAM) {
+    UiLvClampTop(s->model, PageRows(hwnd, *s));
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT OnSetFont(HWND hwnd, ListState *, UINT msg, WPARAM wParam, LPARAM lParam) {
+    DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT OnFocusChange(HWND hwnd, ListState *, UINT msg, WPARAM, LPARAM) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+    NMHDR h = Header(hwnd, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+    Notify(hwnd, &h);
+    return 0;
+}
+
+LRESULT OnGetDlgCode(HWND, ListState *, UINT, WPARAM, LPARAM) {
+    return DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
+
+LRESULT OnLButtonDown(HWND hwnd, ListState *s, UINT, WPARAM, LPARAM lParam) {
+    int count = UiLvCount(s->model);
+    SetFocus(hwnd);
+    s = Find(hwnd);
+    if (!s) return 0;
+    POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (HasBar(hwnd, *s) && p.x >= BarRect(hwnd).left) {
+        UiScrollParts parts = Parts(hwnd, *s);
+        int page = PageRows(hwnd, *s);
+        switch (UiScrollHitTest(parts, p)) {
+        case kUiScrollLineUp: Scroll(hwnd, *s, -1); break;
+        case kUiScrollLineDown: Scroll(hwnd, *s, 1); break;
+        case kUiScrollPageUp: Scroll(hwnd, *s, -page); break;
+        case kUiScrollPageDown: Scroll(hwnd, *s, page); break;
+        case kUiScrollThumb:
+            s->dragThumb = true;
+            s->dragOffset = p.y - parts.thumb.top;
+            SetCapture(hwnd);
+            break;
+        default: break;
+        }
         return 0;
     }
+    RECT c;
+    GetClientRect(hwnd, &c);
+    int row = s->model.top + (p.y - c.top) / RowHeight(hwnd, *s);
+    s->tracking = true;
+    s->pressedRow = row < count ? row : -1;
+    SetCapture(hwnd);
+    if (s->pressedRow >= 0) SelectRow(hwnd, s->pressedRow);
+    return 0;
+}
+
+LRESULT OnMouseMove(HWND hwnd, ListState *s, UINT, WPARAM, LPARAM lParam) {
+    int count = UiLvCount(s->model);
+    if (s->dragThumb) {
+        POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        s->model.top = UiScrollTopForThumb(Parts(hwnd, *s), count, PageRows(hwnd, *s), p.y - s->dragOffset);
+        InvalidateRect(hwnd, nullptr, FALSE);
+    }
+    return 0;
+}
+
+LRESULT OnLButtonUp(HWND hwnd, ListState *s, UINT, WPARAM, LPARAM lParam) {
+    int count = UiLvCount(s->model);
+    if (GetCapture() == hwnd) ReleaseCapture();
+    if (s->dragThumb) {
+        s->dragThumb = false;
+        return 0;
+    }
+    if (!s->tracking) return 0;
+    s->tracking = false;
+    POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    RECT c;
+    GetClientRect(hwnd, &c);
+    int row = PtInRect(&c, p) ? s->model.top + (p.y - c.top) / RowHeight(hwnd, *s) : -2;
+    if (row >= count) row = -1;
+    if (row != s->pressedRow) return 0;
+    Activate(hwnd, NM_CLICK, row, p);
+    if (row >= 0 && Find(hwnd)) Activate(hwnd, LVN_ITEMACTIVATE, row, p);
+    return 0;
+}
+
+LRESULT OnKeyDown(HWND hwnd, ListState *s, UINT, WPARAM wParam, LPARAM) {
+    NMLVKEYDOWN nk = {};
+    nk.hdr = Header(hwnd, LVN_KEYDOWN);
+    nk.wVKey = static_cast<WORD>(wParam);
+    Notify(hwnd, &nk.hdr);
+    s = Find(hwnd);
+    if (!s) return 0;
+    int count = UiLvCount(s->model);
+    int focus = UiLvNext(s->model, -1, LVNI_FOCUSED);
+    int page = PageRows(hwnd, *s);
+    int target = -1;
+    switch (wParam) {
+    case VK_UP: target = focus < 0 ? 0 : std::max(0, focus - 1); break;
+    case VK_DOWN: target = focus < 0 ? 0 : std::min(count - 1, focus + 1); break;
+    case kVkPrior: target = std::max(0, (focus < 0 ? 0 : focus) - page); break;
+    case kVkNext: target = std::min(count - 1, (focus < 0 ? 0 : focus) + page); break;
+    case kVkHome: target = 0; break;
+    case kVkEnd: target = count - 1; break;
+    case VK_RETURN: {
+        POINT none = {0, 0};
+        Activate(hwnd, NM_RETURN, focus, none);
+        if (focus >= 0 && Find(hwnd)) Activate(hwnd, LVN_ITEMACTIVATE, focus, none);
+        return 0;
+    }
+    default:
+        return 0;
+    }
+    if (target >= 0 && target < count) SelectRow(hwnd, target);
+    return 0;
+}
+
+LRESULT OnGetItemCount(HWND, ListState *s, UINT, WPARAM, LPARAM) {
+    int count = UiLvCount(s->model);
+    return count;
+}
+
+LRESULT OnInsertItem(HWND hwnd, ListState *s, UINT, WPARAM, LPARAM lParam) {
+    return InsertItem(hwnd, *s, reinterpret_cast<const LVITEMW *>(lParam));
+}
+
+LRESULT OnDeleteItem(HWND hwnd, ListState *s, UINT, WPARAM wParam, LPARAM) {
+    int count = UiLvCount(s->model);
+    int row = static_cast<int>(static_cast<intptr_t>(wParam));
+    if (row < 0 || row >= count) return FALSE;
+    NMLISTVIEW nm = {};
+    nm.hdr = Header(hwnd, LVN_DELETEITEM);
+    nm.iItem = row;
+    nm.lParam = s->model.rows[static_cast<size_t>(row)].param;
+    Notify(hwnd, &nm.hdr);
+    s = Find(hwnd);
+    if (!s || !UiLvDelete(s->model, row)) return FALSE;
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+LRESULT OnDeleteAllItems(HWND hwnd, ListState *s, UINT, WPARAM, LPARAM) {
+    UiLvClear(s->model);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+LRESULT OnSetItem(HWND hwnd, ListState *s, UINT, WPARAM, LPARAM lParam) {
+    int count = UiLvCount(s->model);
+    const LVITEMW *item = reinterpret_cast<const LVITEMW *>(lParam);
+    if (!item || item->iItem < 0 || item->iItem >= count) return FALSE;
+    if ((item->mask & LVIF_TEXT) && !SetCell(hwnd, *s, item->iItem, item->iSubItem, item->pszText)) return FALSE;
+    if (item->iSubItem == 0) {
+        UiLvRow &row = s->model.rows[static_cast<size_t>(item->iItem)];
+        if (item->mask & LVIF_IMAGE) row.image = item->iImage;
+        if (item->mask & LVIF_PARAM) row.param = item->lParam;
+        if (item->mask & LVIF_STATE) NotifyChanges(hwnd, UiLvSetState(s->model, item->iItem, item->state, item->stateMask));
+    }
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+LRESULT OnGetItem(HWND, ListState *s, UINT, WPARAM, LPARAM lParam) {
+    int count = UiLvCount(s->model);
+    LVITEMW *item = reinterpret_cast<LVITEMW *>(lParam);
+    if (!item || item->iItem < 0 || item->iItem >= count) return FALSE;
+    const UiLvRow &row = s->model.rows[static_cast<size_t>(item->iItem)];
+    if ((item->mask & LVIF_TEXT) && item->pszText) {
+        UiCopyText(UiLvText(s->model, item->iItem, item->iSubItem), item->pszText, item->cchTextMax);
+    }
+    if (item->mask & LVIF_IMAGE) item->iImage = row.image;
+    if (item->mask & LVIF_PARAM) item->lParam = row.param;
+    if (item->mask & LVIF_STATE) item->state = row.state & item->stateMask;
+    return TRUE;
+}
+
+LRESULT OnGetItemText(HWND, ListState *s, UINT, WPARAM wParam, LPARAM lParam) {
+    int count = UiLvCount(s->model);
+    LVITEMW *item = reinterpret_cast<LVITEMW *>(lParam);
+    int row = static_cast<int>(static_cast<intptr_t>(wParam));
+    if (!item || !item->pszText || item->cchTextMax <= 0) return 0;
+    item->pszText[0] = 0;
+    if (row < 0 || row >= count) return 0;
+    return UiCopyText(UiLvText(s->model, row, item->iSubItem), item->pszText, item->cchTextMax);
+}
+
+LRESULT OnSetItemText(HWND hwnd, ListState *s, UINT, WPARAM wParam, LPARAM lParam) {
+    const LVITEMW *item = reinterpret_cast<const LVITEMW *>(lParam);
+    if (!item) return FALSE;
+    return SetCell(hwnd, *s, static_cast<int>(static_cast<intptr_t>(wParam)), item->iSubItem, item->pszText);
+}
+
+LRESULT OnSetItemState(HWND hwnd, ListState *s, UINT, WPARAM wParam, LPARAM lParam) {
+    int count = UiLvCount(s->model);
+    const LVITEMW *item = reinterpret_cast<const LVITEMW *>(lParam);
+    int row = static_cast<int>(static_cast<intptr_t>(wParam));
+    if (!item || row < -1 || row >= count) return FALSE;
+    std::vector<UiLvChange> changes = UiLvSetState(s->model, row, item->state, item->stateMask);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    NotifyChanges(hwnd, changes);
+    return TRUE;
+}
+
+LRESULT OnGetItemState(HWND, ListState *s, UINT, WPARAM wParam, LPARAM lParam) {
+    int count = UiLvCount(s->model);
+    int row = static_cast<int>(static_cast<intptr_t>(wParam));
+    if (row < 0 || row >= count) return 0;
+    return static_cast<LRESULT>(s->model.rows[static_cast<size_t>(row)].state & static_cast<UINT>(lParam));
+}
+
+LRESULT OnGetNextItem(HWND, ListState *s, UINT, WPARAM wParam, LPARAM lParam) {
+    return UiLvNext(s->model, static_cast<int>(static_cast<intptr_t>(wParam)), LOWORD(static_cast<uintptr_t>(lParam)));
+}
+
+LRESULT OnGetSelectedCount(HWND, ListState *s, UINT, WPARAM, LPARAM) {
+    int n = 0;
+    for (const UiLvRow &r : s->model.rows) n += (r.state & LVIS_SELECTED) ? 1 : 0;
+    return n;
+}
+
+LRESULT OnFindItem(HWND, ListState *s, UINT, WPARAM wParam, LPARAM lParam) {
+    const LVFINDINFOW *find = reinterpret_cast<const LVFINDINFOW *>(lParam);
+    int start = static_cast<int>(static_cast<intptr_t>(wParam));
+    if (!find) return -1;
+    bool wrap = (find->flags & LVFI_WRAP) != 0;
+    if (find->flags & LVFI_PARAM) return UiLvFindParam(s->model, start, find->lParam, wrap);
+    if ((find->flags & (LVFI_STRING | LVFI_PARTIAL)) && find->psz) {
+        return UiLvFindText(s->model, start, find->psz, (find->flags & LVFI_PARTIAL) != 0, wrap);
+    }
+    return -1;
+}
+
+LRESULT OnSortItems(HWND hwnd, ListState *s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    PFNLVCOMPARE compare = reinterpret_cast<PFNLVCOMPARE>(lParam);
+    if (!compare) return FALSE;
+    LPARAM sortParam = static_cast<LPARAM>(wParam);
+    bool byIndex = msg == LVM_SORTITEMSEX;
+    // The callback may read the list, so the rows' params are taken before it runs.
+    std::vector<LPARAM> params;
+    for (const UiLvRow &r : s->model.rows) params.push_back(r.param);
+    bool sorted = UiLvSort(s->model, [&](int a, int b) {
+        return byIndex ? compare(a, b, sortParam)
+                       : compare(params[static_cast<size_t>(a)], params[static_cast<size_t>(b)], sortParam);
+    });
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return sorted;
+}
+
+LRESULT OnEnsureVisible(HWND hwnd, ListState *s, UINT, WPARAM wParam, LPARAM) {
+    int count = UiLvCount(s->model);
+    int row = static_cast<int>(static_cast<intptr_t>(wParam));
+    if (row < 0 || row >= count) return FALSE;
+    UiLvEnsureVisible(s->model, row, PageRows(hwnd, *s));
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+LRESULT OnScroll(HWND hwnd, ListState *s, UINT, WPARAM, LPARAM lParam) {
+    int dy = static_cast<int>(lParam);
+    int rh = RowHeight(hwnd, *s);
+    int rows = dy / rh;
+    if (rows == 0 && dy != 0) rows = dy > 0 ? 1 : -1;
+    Scroll(hwnd, *s, rows);
+    return TRUE;
+}
+
+LRESULT OnGetTopIndex(HWND, ListState *s, UINT, WPARAM, LPARAM) {
+    return s->model.top;
+}
+
+LRESULT OnGetCountPerPage(HWND hwnd, ListState *s, UINT, WPARAM, LPARAM) {
+    return PageRows(hwnd, *s);
+}
+
+LRESULT OnGetItemRect(HWND hwnd, ListState *s, UINT, WPARAM wParam, LPARAM lParam) {
+    int count = UiLvCount(s->model);
+    RECT *r = reinterpret_cast<RECT *>(lParam);
+    int row = static_cast<int>(static_cast<intptr_t>(wParam));
+    if (!r || row < 0 || row >= count) return FALSE;
+    RECT c;
+    GetClientRect(hwnd, &c);
+    int rh = RowHeight(hwnd, *s);
+    *r = RECT{c.left, c.top + (row - s->model.top) * rh, c.right - (HasBar(hwnd, *s) ? UiScale(13) : 0),
+              c.top + (row - s->model.top + 1) * rh};
+    return TRUE;
+}
+
+LRESULT OnInsertColumn(HWND hwnd, ListState *s, UINT, WPARAM wParam, LPARAM lParam) {
+    const LVCOLUMNW *col = reinterpret_cast<const LVCOLUMNW *>(lParam);
+    if (!col) return -1;
+    if ((col->mask & LVCF_TEXT) && col->pszText && !CellTextFits(col->pszText)) return -1;
+    UiLvColumn c;
+    if (col->mask & LVCF_FMT) c.fmt = col->fmt & 0x3;
+    if (col->mask & LVCF_WIDTH) c.width = std::max(0, col->cx);
+    if ((col->mask & LVCF_TEXT) && col->pszText) c.text = col->pszText;
+    int at = std::max(0, std::min(static_cast<int>(static_cast<intptr_t>(wParam)), static_cast<int>(s->model.columns.size())));
+    s->model.columns.insert(s->model.columns.begin() + at, c);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return at;
+}
+
+LRESULT OnSetColumnWidth(HWND hwnd, ListState *s, UINT, WPARAM wParam, LPARAM lParam) {
+    int count = UiLvCount(s->model);
+    int col = static_cast<int>(static_cast<intptr_t>(wParam));
+    if (col < 0 || col >= static_cast<int>(s->model.columns.size())) return FALSE;
+    int width = static_cast<short>(LOWORD(static_cast<uintptr_t>(lParam)));
+    if (width < 0) {
+        // Fit the widest text of the column.
+        width = 0;
+        for (int i = 0; i < count; ++i) width = std::max(width, UiTextWidth(UiLvText(s->model, i, col), UiFontOf(hwnd)));
+        width += UiScale(8);
+    }
+    s->model.columns[static_cast<size_t>(col)].width = width;
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+LRESULT OnGetColumnWidth(HWND, ListState *s, UINT, WPARAM wParam, LPARAM) {
+    int col = static_cast<int>(static_cast<intptr_t>(wParam));
+    if (col < 0 || col >= static_cast<int>(s->model.columns.size())) return 0;
+    return s->model.columns[static_cast<size_t>(col)].width;
+}
+
+LRESULT OnSetImageList(HWND hwnd, ListState *s, UINT, WPARAM wParam, LPARAM lParam) {
+    HIMAGELIST list = reinterpret_cast<HIMAGELIST>(lParam);
+    HIMAGELIST old = nullptr;
+    if (wParam == LVSIL_SMALL) {
+        old = s->small;
+        s->small = list;
+    } else if (wParam == LVSIL_STATE) {
+        old = s->state;
+        s->state = list;
+    } else {
+        return 0;
+    }
+    UiLvClampTop(s->model, PageRows(hwnd, *s));
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT OnGetImageList(HWND, ListState *s, UINT, WPARAM wParam, LPARAM) {
+    if (wParam == LVSIL_SMALL) return reinterpret_cast<LRESULT>(s->small);
+    if (wParam == LVSIL_STATE) return reinterpret_cast<LRESULT>(s->state);
+    return 0;
+}
+
+LRESULT OnSetExtendedListViewStyle(HWND hwnd, ListState *s, UINT, WPARAM wParam, LPARAM lParam) {
+    DWORD old = s->exStyle;
+    DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
+    s->exStyle = (old & ~mask) | (static_cast<DWORD>(lParam) & mask);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return static_cast<LRESULT>(old);
+}
+
+LRESULT OnGetExtendedListViewStyle(HWND, ListState *s, UINT, WPARAM, LPARAM) {
+    return static_cast<LRESULT>(s->exStyle);
+}
+
+LRESULT OnUserSelect(HWND hwnd, ListState *, UINT, WPARAM wParam, LPARAM) {
+    SelectRow(hwnd, static_cast<int>(wParam));
+    return 0;
+}
+
+LRESULT OnUserActivate(HWND hwnd, ListState *, UINT, WPARAM, LPARAM) {
+    UiListViewActivateFocused(hwnd);
+    return 0;
+}
+
+typedef LRESULT (*ListHandler)(HWND hwnd, ListState *s, UINT msg, WPARAM wParam, LPARAM lParam);
+struct ListHandlerEntry {
+    UINT msg;
+    ListHandler on;
+};
+const ListHandlerEntry kListHandlers[] = {
+    {WM_DESTROY, OnDestroy},
+    {WM_NCDESTROY, OnNcDestroy},
+    {WM_PAINT, OnPaint},
+    {WM_ERASEBKGND, OnEraseBackground},
+    {WM_SIZE, OnSize},
+    {WM_SETFONT, OnSetFont},
+    {WM_SETFOCUS, OnFocusChange},
+    {WM_KILLFOCUS, OnFocusChange},
+    {WM_GETDLGCODE, OnGetDlgCode},
+    {WM_LBUTTONDOWN, OnLButtonDown},
+    {WM_MOUSEMOVE, OnMouseMove},
+    {WM_LBUTTONUP, OnLButtonUp},
+    {WM_KEYDOWN, OnKeyDown},
+    {LVM_GETITEMCOUNT, OnGetItemCount},
+    {LVM_INSERTITEMW, OnInsertItem},
+    {LVM_DELETEITEM, OnDeleteItem},
+    {LVM_DELETEALLITEMS, OnDeleteAllItems},
+    {LVM_SETITEMW, OnSetItem},
+    {LVM_GETITEMW, OnGetItem},
+    {LVM_GETITEMTEXTW, OnGetItemText},
+    {LVM_SETITEMTEXTW, OnSetItemText},
+    {LVM_SETITEMSTATE, OnSetItemState},
+    {LVM_GETITEMSTATE, OnGetItemState},
+    {LVM_GETNEXTITEM, OnGetNextItem},
+    {LVM_GETSELECTEDCOUNT, OnGetSelectedCount},
+    {LVM_FINDITEMW, OnFindItem},
+    {LVM_SORTITEMS, OnSortItems},
+    {LVM_SORTITEMSEX, OnSortItems},
+    {LVM_ENSUREVISIBLE, OnEnsureVisible},
+    {LVM_SCROLL, OnScroll},
+    {LVM_GETTOPINDEX, OnGetTopIndex},
+    {LVM_GETCOUNTPERPAGE, OnGetCountPerPage},
+    {LVM_GETITEMRECT, OnGetItemRect},
+    {LVM_INSERTCOLUMNW, OnInsertColumn},
+    {LVM_SETCOLUMNWIDTH, OnSetColumnWidth},
+    {LVM_GETCOLUMNWIDTH, OnGetColumnWidth},
+    {LVM_SETIMAGELIST, OnSetImageList},
+    {LVM_GETIMAGELIST, OnGetImageList},
+    {LVM_SETEXTENDEDLISTVIEWSTYLE, OnSetExtendedListViewStyle},
+    {LVM_GETEXTENDEDLISTVIEWSTYLE, OnGetExtendedListViewStyle},
+    {kUiMsgUserSelect, OnUserSelect},
+    {kUiMsgUserActivate, OnUserActivate},
+};
+
+LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_CREATE) return OnCreate(hwnd, lParam);
     ListState *s = Find(hwnd);
     if (!s) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    int count = UiLvCount(s->model);
-    switch (msg) {
-    case WM_DESTROY:
-        if (!(UiStyle(hwnd) & LVS_SHAREIMAGELISTS)) {
-            if (s->small) ImageList_Destroy(s->small);
-            if (s->state) ImageList_Destroy(s->state);
-            s->small = s->state = nullptr;
-        }
-        return 0;
-    case WM_NCDESTROY:
-        Lists().erase(hwnd);
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
-    case WM_PAINT:
-        Paint(hwnd);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SIZE:
-        UiLvClampTop(s->model, PageRows(hwnd, *s));
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_SETFONT:
-        DefWindowProcW(hwnd, msg, wParam, lParam);
-        if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        InvalidateRect(hwnd, nullptr, FALSE);
-        NMHDR h = Header(hwnd, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-        Notify(hwnd, &h);
-        return 0;
-    }
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_LBUTTONDOWN: {
-        SetFocus(hwnd);
-        s = Find(hwnd);
-        if (!s) return 0;
-        POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (HasBar(hwnd, *s) && p.x >= BarRect(hwnd).left) {
-            UiScrollParts parts = Parts(hwnd, *s);
-            int page = PageRows(hwnd, *s);
-            switch (UiScrollHitTest(parts, p)) {
-            case kUiScrollLineUp: Scroll(hwnd, *s, -1); break;
-            case kUiScrollLineDown: Scroll(hwnd, *s, 1); break;
-            case kUiScrollPageUp: Scroll(hwnd, *s, -page); break;
-            case kUiScrollPageDown: Scroll(hwnd, *s, page); break;
-            case kUiScrollThumb:
-                s->dragThumb = true;
-                s->dragOffset = p.y - parts.thumb.top;
-                SetCapture(hwnd);
-                break;
-            default: break;
-            }
-            return 0;
-        }
-        RECT c;
-        GetClientRect(hwnd, &c);
-        int row = s->model.top + (p.y - c.top) / RowHeight(hwnd, *s);
-        s->tracking = true;
-        s->pressedRow = row < count ? row : -1;
-        SetCapture(hwnd);
-        if (s->pressedRow >= 0) SelectRow(hwnd, s->pressedRow);
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-        if (s->dragThumb) {
-            POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            s->model.top = UiScrollTopForThumb(Parts(hwnd, *s), count, PageRows(hwnd, *s), p.y - s->dragOffset);
-            InvalidateRect(hwnd, nullptr, FALSE);
-        }
-        return 0;
-    case WM_LBUTTONUP: {
-        if (GetCapture() == hwnd) ReleaseCapture();
-        if (s->dragThumb) {
-            s->dragThumb = false;
-            return 0;
-        }
-        if (!s->tracking) return 0;
-        s->tracking = false;
-        POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        RECT c;
-        GetClientRect(hwnd, &c);
-        int row = PtInRect(&c, p) ? s->model.top + (p.y - c.top) / RowHeight(hwnd, *s) : -2;
-        if (row >= count) row = -1;
-        if (row != s->pressedRow) return 0;
-        Activate(hwnd, NM_CLICK, row, p);
-        if (row >= 0 && Find(hwnd)) Activate(hwnd, LVN_ITEMACTIVATE, row, p);
-        return 0;
-    }
-    case WM_KEYDOWN: {
-        NMLVKEYDOWN nk = {};
-        nk.hdr = Header(hwnd, LVN_KEYDOWN);
-        nk.wVKey = static_cast<WORD>(wParam);
-        Notify(hwnd, &nk.hdr);
-        s = Find(hwnd);
-        if (!s) return 0;
-        count = UiLvCount(s->model);
-        int focus = UiLvNext(s->model, -1, LVNI_FOCUSED);
-        int page = PageRows(hwnd, *s);
-        int target = -1;
-        switch (wParam) {
-        case VK_UP: target = focus < 0 ? 0 : std::max(0, focus - 1); break;
-        case VK_DOWN: target = focus < 0 ? 0 : std::min(count - 1, focus + 1); break;
-        case kVkPrior: target = std::max(0, (focus < 0 ? 0 : focus) - page); break;
-        case kVkNext: target = std::min(count - 1, (focus < 0 ? 0 : focus) + page); break;
-        case kVkHome: target = 0; break;
-        case kVkEnd: target = count - 1; break;
-        case VK_RETURN: {
-            POINT none = {0, 0};
-            Activate(hwnd, NM_RETURN, focus, none);
-            if (focus >= 0 && Find(hwnd)) Activate(hwnd, LVN_ITEMACTIVATE, focus, none);
-            return 0;
-        }
-        default:
-            return 0;
-        }
-        if (target >= 0 && target < count) SelectRow(hwnd, target);
-        return 0;
-    }
-    case LVM_GETITEMCOUNT:
-        return count;
-    case LVM_INSERTITEMW:
-        return InsertItem(hwnd, *s, reinterpret_cast<const LVITEMW *>(lParam));
-    case LVM_DELETEITEM: {
-        int row = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (row < 0 || row >= count) return FALSE;
-        NMLISTVIEW nm = {};
-        nm.hdr = Header(hwnd, LVN_DELETEITEM);
-        nm.iItem = row;
-        nm.lParam = s->model.rows[static_cast<size_t>(row)].param;
-        Notify(hwnd, &nm.hdr);
-        s = Find(hwnd);
-        if (!s || !UiLvDelete(s->model, row)) return FALSE;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
-    }
-    case LVM_DELETEALLITEMS:
-        UiLvClear(s->model);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
-    case LVM_SETITEMW: {
-        const LVITEMW *item = reinterpret_cast<const LVITEMW *>(lParam);
-        if (!item || item->iItem < 0 || item->iItem >= count) return FALSE;
-        if ((item->mask & LVIF_TEXT) && !SetCell(hwnd, *s, item->iItem, item->iSubItem, item->pszText)) return FALSE;
-        if (item->iSubItem == 0) {
-            UiLvRow &row = s->model.rows[static_cast<size_t>(item->iItem)];
-            if (item->mask & LVIF_IMAGE) row.image = item->iImage;
-            if (item->mask & LVIF_PARAM) row.param = item->lParam;
-            if (item->mask & LVIF_STATE) NotifyChanges(hwnd, UiLvSetState(s->model, item->iItem, item->state, item->stateMask));
-        }
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
-    }
-    case LVM_GETITEMW: {
-        LVITEMW *item = reinterpret_cast<LVITEMW *>(lParam);
-        if (!item || item->iItem < 0 || item->iItem >= count) return FALSE;
-        const UiLvRow &row = s->model.rows[static_cast<size_t>(item->iItem)];
-        if ((item->mask & LVIF_TEXT) && item->pszText) {
-            UiCopyText(UiLvText(s->model, item->iItem, item->iSubItem), item->pszText, item->cchTextMax);
-        }
-        if (item->mask & LVIF_IMAGE) item->iImage = row.image;
-        if (item->mask & LVIF_PARAM) item->lParam = row.param;
-        if (item->mask & LVIF_STATE) item->state = row.state & item->stateMask;
-        return TRUE;
-    }
-    case LVM_GETITEMTEXTW: {
-        LVITEMW *item = reinterpret_cast<LVITEMW *>(lParam);
-        int row = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (!item || !item->pszText || item->cchTextMax <= 0) return 0;
-        item->pszText[0] = 0;
-        if (row < 0 || row >= count) return 0;
-        return UiCopyText(UiLvText(s->model, row, item->iSubItem), item->pszText, item->cchTextMax);
-    }
-    case LVM_SETITEMTEXTW: {
-        const LVITEMW *item = reinterpret_cast<const LVITEMW *>(lParam);
-        if (!item) return FALSE;
-        return SetCell(hwnd, *s, static_cast<int>(static_cast<intptr_t>(wParam)), item->iSubItem, item->pszText);
-    }
-    case LVM_SETITEMSTATE: {
-        const LVITEMW *item = reinterpret_cast<const LVITEMW *>(lParam);
-        int row = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (!item || row < -1 || row >= count) return FALSE;
-        std::vector<UiLvChange> changes = UiLvSetState(s->model, row, item->state, item->stateMask);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        NotifyChanges(hwnd, changes);
-        return TRUE;
-    }
-    case LVM_GETITEMSTATE: {
-        int row = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (row < 0 || row >= count) return 0;
-        return static_cast<LRESULT>(s->model.rows[static_cast<size_t>(row)].state & static_cast<UINT>(lParam));
-    }
-    case LVM_GETNEXTITEM:
-        return UiLvNext(s->model, static_cast<int>(static_cast<intptr_t>(wParam)), LOWORD(static_cast<uintptr_t>(lParam)));
-    case LVM_GETSELECTEDCOUNT: {
-        int n = 0;
-        for (const UiLvRow &r : s->model.rows) n += (r.state & LVIS_SELECTED) ? 1 : 0;
-        return n;
-    }
-    case LVM_FINDITEMW: {
-        const LVFINDINFOW *find = reinterpret_cast<const LVFINDINFOW *>(lParam);
-        int start = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (!find) return -1;
-        bool wrap = (find->flags & LVFI_WRAP) != 0;
-        if (find->flags & LVFI_PARAM) return UiLvFindParam(s->model, start, find->lParam, wrap);
-        if ((find->flags & (LVFI_STRING | LVFI_PARTIAL)) && find->psz) {
-            return UiLvFindText(s->model, start, find->psz, (find->flags & LVFI_PARTIAL) != 0, wrap);
-        }
-        return -1;
-    }
-    case LVM_SORTITEMS:
-    case LVM_SORTITEMSEX: {
-        PFNLVCOMPARE compare = reinterpret_cast<PFNLVCOMPARE>(lParam);
-        if (!compare) return FALSE;
-        LPARAM sortParam = static_cast<LPARAM>(wParam);
-        bool byIndex = msg == LVM_SORTITEMSEX;
-        // The callback may read the list, so the rows' params are taken before it runs.
-        std::vector<LPARAM> params;
-        for (const UiLvRow &r : s->model.rows) params.push_back(r.param);
-        bool sorted = UiLvSort(s->model, [&](int a, int b) {
-            return byIndex ? compare(a, b, sortParam)
-                           : compare(params[static_cast<size_t>(a)], params[static_cast<size_t>(b)], sortParam);
-        });
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return sorted;
-    }
-    case LVM_ENSUREVISIBLE: {
-        int row = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (row < 0 || row >= count) return FALSE;
-        UiLvEnsureVisible(s->model, row, PageRows(hwnd, *s));
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
-    }
-    case LVM_SCROLL: {
-        int dy = static_cast<int>(lParam);
-        int rh = RowHeight(hwnd, *s);
-        int rows = dy / rh;
-        if (rows == 0 && dy != 0) rows = dy > 0 ? 1 : -1;
-        Scroll(hwnd, *s, rows);
-        return TRUE;
-    }
-    case LVM_GETTOPINDEX:
-        return s->model.top;
-    case LVM_GETCOUNTPERPAGE:
-        return PageRows(hwnd, *s);
-    case LVM_GETITEMRECT: {
-        RECT *r = reinterpret_cast<RECT *>(lParam);
-        int row = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (!r || row < 0 || row >= count) return FALSE;
-        RECT c;
-        GetClientRect(hwnd, &c);
-        int rh = RowHeight(hwnd, *s);
-        *r = RECT{c.left, c.top + (row - s->model.top) * rh, c.right - (HasBar(hwnd, *s) ? UiScale(13) : 0),
-                  c.top + (row - s->model.top + 1) * rh};
-        return TRUE;
-    }
-    case LVM_INSERTCOLUMNW: {
-        const LVCOLUMNW *col = reinterpret_cast<const LVCOLUMNW *>(lParam);
-        if (!col) return -1;
-        if ((col->mask & LVCF_TEXT) && col->pszText && !CellTextFits(col->pszText)) return -1;
-        UiLvColumn c;
-        if (col->mask & LVCF_FMT) c.fmt = col->fmt & 0x3;
-        if (col->mask & LVCF_WIDTH) c.width = std::max(0, col->cx);
-        if ((col->mask & LVCF_TEXT) && col->pszText) c.text = col->pszText;
-        int at = std::max(0, std::min(static_cast<int>(static_cast<intptr_t>(wParam)), static_cast<int>(s->model.columns.size())));
-        s->model.columns.insert(s->model.columns.begin() + at, c);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return at;
-    }
-    case LVM_SETCOLUMNWIDTH: {
-        int col = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (col < 0 || col >= static_cast<int>(s->model.columns.size())) return FALSE;
-        int width = static_cast<short>(LOWORD(static_cast<uintptr_t>(lParam)));
-        if (width < 0) {
-            // Fit the widest text of the column.
-            width = 0;
-            for (int i = 0; i < count; ++i) width = std::max(width, UiTextWidth(UiLvText(s->model, i, col), UiFontOf(hwnd)));
-            width += UiScale(8);
-        }
-        s->model.columns[static_cast<size_t>(col)].width = width;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
-    }
-    case LVM_GETCOLUMNWIDTH: {
-        int col = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (col < 0 || col >= static_cast<int>(s->model.columns.size())) return 0;
-        return s->model.columns[static_cast<size_t>(col)].width;
-    }
-    case LVM_SETIMAGELIST: {
-        HIMAGELIST list = reinterpret_cast<HIMAGELIST>(lParam);
-        HIMAGELIST old = nullptr;
-        if (wParam == LVSIL_SMALL) {
-            old = s->small;
-            s->small = list;
-        } else if (wParam == LVSIL_STATE) {
-            old = s->state;
-            s->state = list;
-        } else {
-            return 0;
-        }
-        UiLvClampTop(s->model, PageRows(hwnd, *s));
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case LVM_GETIMAGELIST:
-        if (wParam == LVSIL_SMALL) return reinterpret_cast<LRESULT>(s->small);
-        if (wParam == LVSIL_STATE) return reinterpret_cast<LRESULT>(s->state);
-        return 0;
-    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-        DWORD old = s->exStyle;
-        DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
-        s->exStyle = (old & ~mask) | (static_cast<DWORD>(lParam) & mask);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return static_cast<LRESULT>(old);
-    }
-    case LVM_GETEXTENDEDLISTVIEWSTYLE:
-        return static_cast<LRESULT>(s->exStyle);
-    case kUiMsgUserSelect:
-        SelectRow(hwnd, static_cast<int>(wParam));
-        return 0;
-    case kUiMsgUserActivate:
-        UiListViewActivateFocused(hwnd);
-        return 0;
-    default:
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
-    }
+    for (const ListHandlerEntry &entry : kListHandlers)
+        if (entry.msg == msg) return entry.on(hwnd, s, msg, wParam, lParam);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace

@@ -207,114 +207,172 @@ void Dock(HWND hwnd) {
     MoveWindow(hwnd, s.left, s.bottom - h, s.right - s.left, h, TRUE);
 }
 
+LRESULT OnPaint(HWND hwnd, Bar *, UINT, WPARAM, LPARAM) {
+    Paint(hwnd);
+    return 0;
+}
+
+LRESULT OnEraseBackground(HWND, Bar *, UINT, WPARAM, LPARAM) {
+    return 1;
+}
+
+LRESULT OnLButtonDown(HWND hwnd, Bar *bar, UINT, WPARAM, LPARAM lParam) {
+    POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    int key = KeyAt(hwnd, *bar, p);
+    if (!KeyUsable(*bar, key)) return 0;
+    bar->pressed = key;
+    bar->pressedInside = true;
+    SetCapture(hwnd);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT OnMouseMove(HWND hwnd, Bar *bar, UINT, WPARAM, LPARAM lParam) {
+    if (bar->pressed >= 0) {
+        POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        RECT r = KeyRect(hwnd, bar->pressed);
+        bool inside = PtInRect(&r, p) != FALSE;
+        if (inside != bar->pressedInside) {
+            bar->pressedInside = inside;
+            InvalidateRect(hwnd, nullptr, FALSE);
+        }
+    }
+    return 0;
+}
+
+LRESULT OnLButtonUp(HWND hwnd, Bar *bar, UINT, WPARAM, LPARAM lParam) {
+    if (bar->pressed < 0) return 0;
+    int key = bar->pressed;
+    POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    RECT r = KeyRect(hwnd, key);
+    bar->pressed = -1;
+    bar->pressedInside = false;
+    if (GetCapture() == hwnd) ReleaseCapture();
+    InvalidateRect(hwnd, nullptr, FALSE);
+    if (PtInRect(&r, p)) Activate(hwnd, key, false);
+    return 0;
+}
+
+LRESULT OnPressKey(HWND hwnd, Bar *, UINT, WPARAM wParam, LPARAM lParam) {
+    Activate(hwnd, static_cast<int>(wParam), lParam != 0);
+    return 0;
+}
+
+LRESULT OnSettingChange(HWND hwnd, Bar *, UINT, WPARAM, LPARAM) {
+    Dock(hwnd);
+    return 0;
+}
+
+LRESULT OnButtonCount(HWND, Bar *bar, UINT, WPARAM, LPARAM) {
+    return static_cast<LRESULT>(bar->keys.size());
+}
+
+LRESULT OnCommandToIndex(HWND, Bar *bar, UINT, WPARAM wParam, LPARAM) {
+    return IndexOfCommand(*bar, wParam);
+}
+
+LRESULT OnGetButton(HWND, Bar *bar, UINT, WPARAM wParam, LPARAM lParam) {
+    int index = static_cast<int>(wParam);
+    TBBUTTON *out = reinterpret_cast<TBBUTTON *>(lParam);
+    if (!out || index < 0 || index >= static_cast<int>(bar->keys.size())) return FALSE;
+    FillButton(*bar, index, out);
+    return TRUE;
+}
+
+LRESULT OnButtonInfo(HWND hwnd, Bar *bar, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return ButtonInfo(hwnd, *bar, msg, wParam, reinterpret_cast<TBBUTTONINFOW *>(lParam));
+}
+
+LRESULT OnEnableButton(HWND hwnd, Bar *bar, UINT, WPARAM wParam, LPARAM lParam) {
+    return SetStateBit(hwnd, *bar, wParam, TBSTATE_ENABLED, LOWORD(static_cast<uintptr_t>(lParam)) != 0);
+}
+
+LRESULT OnIndeterminate(HWND hwnd, Bar *bar, UINT, WPARAM wParam, LPARAM lParam) {
+    return SetStateBit(hwnd, *bar, wParam, TBSTATE_INDETERMINATE, LOWORD(static_cast<uintptr_t>(lParam)) != 0);
+}
+
+LRESULT OnIsButtonEnabled(HWND, Bar *bar, UINT, WPARAM wParam, LPARAM) {
+    int index = IndexOfCommand(*bar, wParam);
+    return index >= 0 && (bar->keys[static_cast<size_t>(index)].state & TBSTATE_ENABLED);
+}
+
+LRESULT OnSetState(HWND hwnd, Bar *bar, UINT, WPARAM wParam, LPARAM lParam) {
+    int index = IndexOfCommand(*bar, wParam);
+    if (index < 0) return FALSE;
+    bar->keys[static_cast<size_t>(index)].state = static_cast<BYTE>(LOWORD(static_cast<uintptr_t>(lParam)));
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+LRESULT OnGetState(HWND, Bar *bar, UINT, WPARAM wParam, LPARAM) {
+    int index = IndexOfCommand(*bar, wParam);
+    return index < 0 ? -1 : bar->keys[static_cast<size_t>(index)].state;
+}
+
+LRESULT OnGetSubMenu(HWND, Bar *bar, UINT, WPARAM, LPARAM lParam) {
+    int index = IndexOfCommand(*bar, static_cast<WPARAM>(lParam));
+    if (index < 0) return 0;
+    HMENU popup = bar->keys[static_cast<size_t>(index)].popup;
+    return UiMenuIsValid(popup) ? reinterpret_cast<LRESULT>(popup) : 0;
+}
+
+LRESULT OnSetSubMenu(HWND, Bar *bar, UINT, WPARAM wParam, LPARAM lParam) {
+    int index = IndexOfCommand(*bar, wParam);
+    HMENU menu = reinterpret_cast<HMENU>(lParam);
+    if (index < 0 || (menu && !UiMenuIsValid(menu))) return 0;
+    HMENU old = bar->keys[static_cast<size_t>(index)].popup;
+    bar->keys[static_cast<size_t>(index)].popup = menu;
+    bar->keys[static_cast<size_t>(index)].style = menu ? TBSTYLE_DROPDOWN : TBSTYLE_BUTTON;
+    return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT OnGetMenu(HWND, Bar *bar, UINT, WPARAM, LPARAM) {
+    return reinterpret_cast<LRESULT>(bar->menu);
+}
+
+LRESULT OnDestroy(HWND hwnd, Bar *bar, UINT, WPARAM, LPARAM) {
+    HMENU menu = bar->menu;
+    if (bar->open >= 0) UiCancelMenu();
+    Bars().erase(hwnd);
+    if (menu) DestroyMenu(menu);
+    return 0;
+}
+
+typedef LRESULT (*BarHandler)(HWND hwnd, Bar *bar, UINT msg, WPARAM wParam, LPARAM lParam);
+struct BarHandlerEntry {
+    UINT msg;
+    BarHandler on;
+};
+const BarHandlerEntry kBarHandlers[] = {
+    {WM_PAINT, OnPaint},
+    {WM_ERASEBKGND, OnEraseBackground},
+    {WM_LBUTTONDOWN, OnLButtonDown},
+    {WM_MOUSEMOVE, OnMouseMove},
+    {WM_LBUTTONUP, OnLButtonUp},
+    {kMsgPressKey, OnPressKey},
+    {WM_SETTINGCHANGE, OnSettingChange},
+    {TB_BUTTONCOUNT, OnButtonCount},
+    {TB_COMMANDTOINDEX, OnCommandToIndex},
+    {TB_GETBUTTON, OnGetButton},
+    {TB_GETBUTTONINFOW, OnButtonInfo},
+    {TB_SETBUTTONINFOW, OnButtonInfo},
+    {TB_ENABLEBUTTON, OnEnableButton},
+    {TB_INDETERMINATE, OnIndeterminate},
+    {TB_ISBUTTONENABLED, OnIsButtonEnabled},
+    {TB_SETSTATE, OnSetState},
+    {TB_GETSTATE, OnGetState},
+    {SHCMBM_GETSUBMENU, OnGetSubMenu},
+    {SHCMBM_SETSUBMENU, OnSetSubMenu},
+    {SHCMBM_GETMENU, OnGetMenu},
+    {WM_DESTROY, OnDestroy},
+};
+
 LRESULT BarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Bar *bar = FindBar(hwnd);
     if (!bar) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    switch (msg) {
-    case WM_PAINT:
-        Paint(hwnd);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_LBUTTONDOWN: {
-        POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        int key = KeyAt(hwnd, *bar, p);
-        if (!KeyUsable(*bar, key)) return 0;
-        bar->pressed = key;
-        bar->pressedInside = true;
-        SetCapture(hwnd);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-        if (bar->pressed >= 0) {
-            POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            RECT r = KeyRect(hwnd, bar->pressed);
-            bool inside = PtInRect(&r, p) != FALSE;
-            if (inside != bar->pressedInside) {
-                bar->pressedInside = inside;
-                InvalidateRect(hwnd, nullptr, FALSE);
-            }
-        }
-        return 0;
-    case WM_LBUTTONUP: {
-        if (bar->pressed < 0) return 0;
-        int key = bar->pressed;
-        POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        RECT r = KeyRect(hwnd, key);
-        bar->pressed = -1;
-        bar->pressedInside = false;
-        if (GetCapture() == hwnd) ReleaseCapture();
-        InvalidateRect(hwnd, nullptr, FALSE);
-        if (PtInRect(&r, p)) Activate(hwnd, key, false);
-        return 0;
-    }
-    case kMsgPressKey:
-        Activate(hwnd, static_cast<int>(wParam), lParam != 0);
-        return 0;
-    case WM_SETTINGCHANGE:
-        Dock(hwnd);
-        return 0;
-    case TB_BUTTONCOUNT:
-        return static_cast<LRESULT>(bar->keys.size());
-    case TB_COMMANDTOINDEX:
-        return IndexOfCommand(*bar, wParam);
-    case TB_GETBUTTON: {
-        int index = static_cast<int>(wParam);
-        TBBUTTON *out = reinterpret_cast<TBBUTTON *>(lParam);
-        if (!out || index < 0 || index >= static_cast<int>(bar->keys.size())) return FALSE;
-        FillButton(*bar, index, out);
-        return TRUE;
-    }
-    case TB_GETBUTTONINFOW:
-    case TB_SETBUTTONINFOW:
-        return ButtonInfo(hwnd, *bar, msg, wParam, reinterpret_cast<TBBUTTONINFOW *>(lParam));
-    case TB_ENABLEBUTTON:
-        return SetStateBit(hwnd, *bar, wParam, TBSTATE_ENABLED, LOWORD(static_cast<uintptr_t>(lParam)) != 0);
-    case TB_INDETERMINATE:
-        return SetStateBit(hwnd, *bar, wParam, TBSTATE_INDETERMINATE, LOWORD(static_cast<uintptr_t>(lParam)) != 0);
-    case TB_ISBUTTONENABLED: {
-        int index = IndexOfCommand(*bar, wParam);
-        return index >= 0 && (bar->keys[static_cast<size_t>(index)].state & TBSTATE_ENABLED);
-    }
-    case TB_SETSTATE: {
-        int index = IndexOfCommand(*bar, wParam);
-        if (index < 0) return FALSE;
-        bar->keys[static_cast<size_t>(index)].state = static_cast<BYTE>(LOWORD(static_cast<uintptr_t>(lParam)));
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
-    }
-    case TB_GETSTATE: {
-        int index = IndexOfCommand(*bar, wParam);
-        return index < 0 ? -1 : bar->keys[static_cast<size_t>(index)].state;
-    }
-    case SHCMBM_GETSUBMENU: {
-        int index = IndexOfCommand(*bar, static_cast<WPARAM>(lParam));
-        if (index < 0) return 0;
-        HMENU popup = bar->keys[static_cast<size_t>(index)].popup;
-        return UiMenuIsValid(popup) ? reinterpret_cast<LRESULT>(popup) : 0;
-    }
-    case SHCMBM_SETSUBMENU: {
-        int index = IndexOfCommand(*bar, wParam);
-        HMENU menu = reinterpret_cast<HMENU>(lParam);
-        if (index < 0 || (menu && !UiMenuIsValid(menu))) return 0;
-        HMENU old = bar->keys[static_cast<size_t>(index)].popup;
-        bar->keys[static_cast<size_t>(index)].popup = menu;
-        bar->keys[static_cast<size_t>(index)].style = menu ? TBSTYLE_DROPDOWN : TBSTYLE_BUTTON;
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case SHCMBM_GETMENU:
-        return reinterpret_cast<LRESULT>(bar->menu);
-    case WM_DESTROY: {
-        HMENU menu = bar->menu;
-        if (bar->open >= 0) UiCancelMenu();
-        Bars().erase(hwnd);
-        if (menu) DestroyMenu(menu);
-        return 0;
-    }
-    default:
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
-    }
+    for (const BarHandlerEntry &entry : kBarHandlers)
+        if (entry.msg == msg) return entry.on(hwnd, bar, msg, wParam, lParam);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "nmea/link_hooks.h"
+#include "platform/internal/module.h"
+#include "platform/internal/power.h"
 #include "platform/power.h"
 #include "platform/win.h"
 #include "tests/app/program_fixture.h"

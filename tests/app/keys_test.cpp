@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "mapmodel/map_state.h"
 #include "nmea/link_hooks.h"
+#include "platform/internal/sound.h"
 #include "platform/sound.h"
 #include "platform/ui/ui_script.h"
 #include "platform/win.h"

@@ -16,6 +16,7 @@
 #include "mapmodel/screen_metrics.h"
 #include "platform/bluetooth.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/internal/bluetooth.h"
 #include "resources/program_resources.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "app/options_record.h"
-#include "tests/script/script_process.h"
+#include "tests/support/runner_sandbox.h"
 
 extern "C" int ioctl(int fd, unsigned long request, ...);
 

@@ -11,6 +11,7 @@
 #include "gps/virtual_port_hooks.h"
 #include "platform/bluetooth.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/internal/bluetooth.h"
 
 namespace {
 

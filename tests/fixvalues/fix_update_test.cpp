@@ -15,6 +15,7 @@
 #include "nmea/link_hooks.h"
 #include "nmea/speed_alarm.h"
 #include "platform/backend.h"
+#include "platform/internal/sound.h"
 #include "platform/profile.h"
 #include "platform/sound.h"
 #include "platform/ui/controls.h"

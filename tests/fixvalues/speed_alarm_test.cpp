@@ -11,6 +11,7 @@
 #include "nmea/fix_values.h"
 #include "nmea/link_hooks.h"
 #include "nmea/speed_alarm.h"
+#include "platform/internal/sound.h"
 #include "platform/profile.h"
 #include "platform/sound.h"
 

@@ -13,6 +13,11 @@
 #include "app/settings.h"
 #include "gps/start_stop.h"
 #include "platform/backend.h"
+#include "platform/internal/bluetooth.h"
+#include "platform/internal/clock.h"
+#include "platform/internal/power.h"
+#include "platform/internal/sound.h"
+#include "platform/internal/timefmt.h"
 #include "platform/profile.h"
 #include "platform/serial_script.h"
 

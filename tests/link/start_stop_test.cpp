@@ -9,6 +9,7 @@
 #include "gps/serial_link.h"
 #include "gps/start_stop.h"
 #include "link_fixture.h"
+#include "platform/internal/bluetooth.h"
 #include "platform/profile.h"
 #include "platform/serial_script.h"
 

@@ -7,6 +7,7 @@
 #include "fix_fields.h"
 #include "nmea/nmea_parser.h"
 #include "nmea/rmc_time.h"
+#include "platform/internal/timefmt.h"
 #include "platform/timefmt.h"
 #include "platform/window.h"
 

@@ -2,6 +2,7 @@
 #include <atomic>
 
 #include "core_fixture.h"
+#include "platform/internal/clock.h"
 #include "platform/settle.h"
 
 namespace {

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "device_sandbox.h"
+#include "tests/platform_devices/com_port.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/internal/bluetooth.h"
+#include "platform/internal/clock.h"
+#include "platform/internal/module.h"
 #include "platform/module.h"
 #include "platform/serial_script.h"
 
@@ -75,7 +78,7 @@ protected:
         return p;
     }
 
-    DeviceSandbox sandbox_;
+    ProfileSandbox sandbox_;
 };
 
 TEST_F(Bluetooth, InquiryFindsTheProfilesDevicesInTimeOnTheClock) {

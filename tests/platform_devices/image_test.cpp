@@ -6,11 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "device_sandbox.h"
 #include "image_encoders.h"
 #include "platform/gdi.h"
 #include "platform/gdi_surface.h"
 #include "platform/image.h"
+#include "platform/win.h"
+#include "tests/support/profile_sandbox.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ protected:
         }
     }
 
-    DeviceSandbox sandbox_;
+    ProfileSandbox sandbox_;
     std::vector<HBITMAP> loaded_;
 };
 

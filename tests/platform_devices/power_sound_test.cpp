@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "device_sandbox.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/internal/module.h"
+#include "platform/internal/power.h"
+#include "platform/internal/sound.h"
 #include "platform/module.h"
+#include "platform/win.h"
+#include "tests/support/profile_sandbox.h"
 
 namespace {
 
@@ -38,7 +42,7 @@ void ReleaseRequirement(HANDLE h) {
 }
 
 TEST(Power, TheBacklightIsHeldWhileARequirementIsAndTheBackendIsTold) {
-    DeviceSandbox sandbox;
+    ProfileSandbox sandbox;
     static const PlatformBackend backend = [] {
         PlatformBackend b{};
         b.name = "record";
@@ -69,7 +73,7 @@ TEST(Power, TheBacklightIsHeldWhileARequirementIsAndTheBackendIsTold) {
 }
 
 TEST(Power, BadRequestsAndUnknownHandles) {
-    DeviceSandbox sandbox;
+    ProfileSandbox sandbox;
     HMODULE core = LoadLibraryW(L"\\Windows\\COREDLL.DLL");
     ASSERT_NE(core, nullptr);
     auto set = reinterpret_cast<PFN_SetPowerRequirement>(GetProcAddress(core, L"SetPowerRequirement"));
@@ -129,7 +133,7 @@ std::string Wave(int rate, int channels, int bits, size_t frames) {
 
 class Sound : public testing::Test {
 protected:
-    DeviceSandbox sandbox_;
+    ProfileSandbox sandbox_;
 };
 
 TEST_F(Sound, AMissingFileFailsAtOnceEveryTime) {
@@ -142,7 +146,7 @@ TEST_F(Sound, AMissingFileFailsAtOnceEveryTime) {
     EXPECT_FALSE(call.stop);
     EXPECT_FALSE(call.accepted);
     EXPECT_EQ(call.flags, static_cast<DWORD>(SND_ASYNC | SND_FILENAME | SND_LOOP));
-    EXPECT_EQ(std::string(call.hostPath), sandbox_.Host("program/alarm.wav"));
+    EXPECT_EQ(std::string(call.hostPath), sandbox_.File("program/alarm.wav"));
     EXPECT_FALSE(PlaySoundW(MAKEINTRESOURCE(114), nullptr, SND_RESOURCE | SND_ASYNC));
 }
 
@@ -150,7 +154,7 @@ TEST_F(Sound, ALoopingAlarmPlaysUntilStopped) {
     sandbox_.Write("program/alarm.wav", Wave(8000, 1, 16, 800));  // 100 ms
     ASSERT_TRUE(PlaySoundW(L"\\Program Files\\Satrova\\alarm.wav", nullptr, SND_ASYNC | SND_FILENAME | SND_LOOP));
     EXPECT_TRUE(PlatformSoundPlaying());
-    EXPECT_EQ(std::string(PlatformSoundCurrentPath()), sandbox_.Host("program/alarm.wav"));
+    EXPECT_EQ(std::string(PlatformSoundCurrentPath()), sandbox_.File("program/alarm.wav"));
     ASSERT_TRUE(PlatformAdvanceClock(5000));
     EXPECT_TRUE(PlatformSoundPlaying());
     EXPECT_TRUE(PlaySoundW(nullptr, nullptr, 0));
@@ -162,7 +166,7 @@ TEST_F(Sound, ALoopingAlarmPlaysUntilStopped) {
 TEST_F(Sound, TheBeepResourceIsPlayedOnceFromTheProgramsSounds) {
     sandbox_.Write("program/sounds/114.wav", Wave(22050, 2, 8, 2205));  // 100 ms
     ASSERT_TRUE(PlaySoundW(MAKEINTRESOURCE(114), nullptr, SND_RESOURCE | SND_ASYNC));
-    EXPECT_EQ(std::string(PlatformSoundCallAt(0).hostPath), sandbox_.Host("program/sounds/114.wav"));
+    EXPECT_EQ(std::string(PlatformSoundCallAt(0).hostPath), sandbox_.File("program/sounds/114.wav"));
     EXPECT_TRUE(PlatformSoundPlaying());
     ASSERT_TRUE(PlatformAdvanceClock(100));
     EXPECT_FALSE(PlatformSoundPlaying());

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device_sandbox.h"
+#include "tests/platform_devices/com_port.h"
 
 extern char **environ;
 
@@ -117,7 +117,7 @@ protected:
         return lines;
     }
 
-    DeviceSandbox sandbox_;
+    ProfileSandbox sandbox_;
     pid_t child_ = -1;
     int port_ = -1;
     HANDLE com_ = INVALID_HANDLE_VALUE;
@@ -148,7 +148,7 @@ TEST_F(GpsdPort, AStoppedGpsdIsAVanishedDevice) {
 }
 
 TEST(GpsdOpen, NobodyListeningDoesNotOpen) {
-    DeviceSandbox sandbox;
+    ProfileSandbox sandbox;
     PlatformMutableProfile().ports[7] = "gpsd:127.0.0.1:" + std::to_string(FreeLoopbackPort());
     EXPECT_EQ(OpenCom(L"COM7:"), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));

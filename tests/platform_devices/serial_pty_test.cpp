@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device_sandbox.h"
+#include "tests/platform_devices/com_port.h"
 #include "platform/backend.h"
 #include "termios_probe.h"
 
@@ -62,7 +62,7 @@ protected:
         return line;
     }
 
-    DeviceSandbox sandbox_;
+    ProfileSandbox sandbox_;
     int master_ = -1;
     std::string slavePath_;
     HANDLE port_ = INVALID_HANDLE_VALUE;
@@ -268,7 +268,7 @@ TEST_F(PtyPort, APortIsOpenedByOneHandleAtATime) {
 }
 
 TEST(SerialOpen, UnmappedOrMissingPortsDoNotOpen) {
-    DeviceSandbox sandbox;
+    ProfileSandbox sandbox;
     PlatformMutableProfile().ports[2] = "/dev/does-not-exist-satrova";
     PlatformMutableProfile().ports[4] = sandbox.Write("plain.txt", "not a tty");
     for (const wchar_t *name : {L"COM1:", L"COM2:", L"COM4:"}) {
@@ -279,7 +279,7 @@ TEST(SerialOpen, UnmappedOrMissingPortsDoNotOpen) {
 }
 
 TEST(SerialOpen, CommCallsOnAClosedOrForeignHandleFail) {
-    DeviceSandbox sandbox;
+    ProfileSandbox sandbox;
     PlatformMutableProfile().ports[5] = "script";
     HANDLE port = OpenCom(L"COM5:");
     ASSERT_NE(port, INVALID_HANDLE_VALUE);

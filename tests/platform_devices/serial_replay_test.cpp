@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "device_sandbox.h"
+#include "tests/platform_devices/com_port.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/internal/clock.h"
 #include "platform/serial_replay.h"
 
 namespace {
@@ -68,7 +69,7 @@ protected:
     void TearDown() override {
         if (port_ != INVALID_HANDLE_VALUE) CloseHandle(port_);
     }
-    DeviceSandbox sandbox_;
+    ProfileSandbox sandbox_;
     HANDLE port_ = INVALID_HANDLE_VALUE;
 };
 
@@ -141,8 +142,8 @@ TEST_F(ReplayPort, AWaitingReaderGetsEachBurstWhenTheClockReachesIt) {
 }
 
 TEST(ReplayOpen, AMissingLogDoesNotOpen) {
-    DeviceSandbox sandbox;
-    PlatformMutableProfile().ports[1] = "replay:" + sandbox.Host("nowhere.nmea");
+    ProfileSandbox sandbox;
+    PlatformMutableProfile().ports[1] = "replay:" + sandbox.File("nowhere.nmea");
     EXPECT_EQ(OpenCom(L"COM1:"), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }

@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "device_sandbox.h"
+#include "tests/platform_devices/com_port.h"
 #include "platform/backend.h"
+#include "platform/internal/clock.h"
 #include "platform/serial_script.h"
 
 namespace {
@@ -22,7 +23,7 @@ protected:
         if (port_ != INVALID_HANDLE_VALUE) CloseHandle(port_);
     }
     void Push(int index, const std::string &bytes) { PlatformScriptPortPush(index, bytes.data(), bytes.size()); }
-    DeviceSandbox sandbox_;
+    ProfileSandbox sandbox_;
     HANDLE port_ = INVALID_HANDLE_VALUE;
 };
 

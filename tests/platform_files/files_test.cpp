@@ -1,12 +1,14 @@
 // CreateFileW and the byte-stream calls: creation modes, sharing, positions, error codes.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "sandbox.h"
+#include "tests/support/profile_sandbox.h"
 
 namespace {
 
@@ -31,8 +33,8 @@ void WriteText(HANDLE file, const std::string &text) {
 const wchar_t kFile[] = L"\\My Documents\\My GPS\\options.bin";
 
 TEST(CreateFile, CreationModesOnMissingAndExistingFiles) {
-    Sandbox box;
-    std::filesystem::create_directories(box.Host("docs/My GPS"));
+    ProfileSandbox box;
+    std::filesystem::create_directories(box.File("docs/My GPS"));
     struct Case {
         DWORD creation;
         bool exists;          // before the call
@@ -55,7 +57,7 @@ TEST(CreateFile, CreationModesOnMissingAndExistingFiles) {
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         const Case &c = cases[i];
         SCOPED_TRACE(testing::Message() << "case " << i);
-        std::filesystem::remove(box.Host("docs/My GPS/options.bin"));
+        std::filesystem::remove(box.File("docs/My GPS/options.bin"));
         if (c.exists) box.Write("docs/My GPS/options.bin", "old content");
         SetLastError(999);
         HANDLE file = Open(kFile, GENERIC_READ | GENERIC_WRITE, 0, c.creation);
@@ -74,9 +76,9 @@ TEST(CreateFile, CreationModesOnMissingAndExistingFiles) {
 }
 
 TEST(CreateFile, ErrorCodesForMissingPathsFoldersAndAccess) {
-    Sandbox box;
+    ProfileSandbox box;
     box.Write("docs/plain.txt", "x");
-    std::filesystem::create_directories(box.Host("docs/My GPS"));
+    std::filesystem::create_directories(box.File("docs/My GPS"));
     struct Case {
         const wchar_t *name;
         DWORD access;
@@ -102,9 +104,9 @@ TEST(CreateFile, ErrorCodesForMissingPathsFoldersAndAccess) {
 }
 
 TEST(CreateFile, ReadOnlyFileRefusesWriters) {
-    Sandbox box;
+    ProfileSandbox box;
     box.Write("docs/ro.txt", "keep");
-    std::filesystem::permissions(box.Host("docs/ro.txt"), std::filesystem::perms(0444));
+    std::filesystem::permissions(box.File("docs/ro.txt"), std::filesystem::perms(0444));
     EXPECT_EQ(GetFileAttributesW(L"\\My Documents\\ro.txt"), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
     const int result = RunAsUnprivileged([] {
         if (Open(L"\\My Documents\\ro.txt", GENERIC_WRITE, 0, OPEN_EXISTING) != INVALID_HANDLE_VALUE) return 1;
@@ -117,7 +119,7 @@ TEST(CreateFile, ReadOnlyFileRefusesWriters) {
 }
 
 TEST(CreateFile, ShareModes) {
-    Sandbox box;
+    ProfileSandbox box;
     box.Write("docs/log.txt", "abc");
     const wchar_t *name = L"\\My Documents\\log.txt";
     struct Case {
@@ -169,8 +171,8 @@ TEST(CreateFile, ShareModes) {
 }
 
 TEST(CreateFile, ReadWriteAppendAndAccessChecks) {
-    Sandbox box;
-    std::filesystem::create_directories(box.Host("docs/My GPS/NMEA0183"));
+    ProfileSandbox box;
+    std::filesystem::create_directories(box.File("docs/My GPS/NMEA0183"));
     const wchar_t *name = L"\\My Documents\\My GPS\\NMEA0183\\20070119153045_NMEA0183.log";
     // Two batches appended as the reader does: open-or-create, move to the end, write, close.
     for (const char *batch : {"$GPRMC,1*00\r\n", "$GPGGA,2*00\r\n"}) {
@@ -212,7 +214,7 @@ TEST(CreateFile, ReadWriteAppendAndAccessChecks) {
 }
 
 TEST(CreateFile, FilePointerAndSizeBeyondFourGigabytes) {
-    Sandbox box;
+    ProfileSandbox box;
     HANDLE file = Open(L"\\My Documents\\big.bin", GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     WriteText(file, "0123456789");
@@ -246,7 +248,7 @@ TEST(CreateFile, FilePointerAndSizeBeyondFourGigabytes) {
 }
 
 TEST(CreateFile, ComPortNamesGoToTheSerialLayer) {
-    Sandbox box;
+    ProfileSandbox box;
     // No port is configured in the sandbox: the serial layer answers, not the file system.
     box.Write("root/COM3:", "not a port");
     EXPECT_EQ(Open(L"COM3:", GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
@@ -259,11 +261,11 @@ TEST(CreateFile, ComPortNamesGoToTheSerialLayer) {
 }
 
 TEST(CreateFile, SpecialFolderMadeOnFirstNeed) {
-    Sandbox box;
-    std::filesystem::remove_all(box.Host("data"));
+    ProfileSandbox box;
+    std::filesystem::remove_all(box.File("data"));
     EXPECT_EQ(GetFileAttributesW(L"\\Application Data"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
     EXPECT_TRUE(CreateDirectoryW(L"\\Application Data\\Satrova", nullptr));
-    EXPECT_TRUE(std::filesystem::is_directory(box.Host("data/Satrova")));
+    EXPECT_TRUE(std::filesystem::is_directory(box.File("data/Satrova")));
     HANDLE file = Open(L"\\Application Data\\Satrova\\options", GENERIC_WRITE, 0, CREATE_ALWAYS);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     CloseHandle(file);

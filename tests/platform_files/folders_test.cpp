@@ -1,11 +1,13 @@
 // Attributes, folders, enumeration, the program file name and the special folders.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
-#include "sandbox.h"
+#include "tests/support/profile_sandbox.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ std::vector<std::wstring> List(const wchar_t *pattern, DWORD *error = nullptr) {
 }
 
 TEST(Folders, AttributesAndTheirErrorCodes) {
-    Sandbox box;
+    ProfileSandbox box;
     box.Write("docs/My GPS/Track Log/a.log", "1");
     struct Case {
         const wchar_t *name;
@@ -61,7 +63,7 @@ TEST(Folders, AttributesAndTheirErrorCodes) {
 }
 
 TEST(Folders, CreateDirectoryTreeAsStartUpDoes) {
-    Sandbox box;
+    ProfileSandbox box;
     box.InsertCard();
     const wchar_t *tree[] = {
         L"\\Storage Card\\My Documents",
@@ -71,7 +73,7 @@ TEST(Folders, CreateDirectoryTreeAsStartUpDoes) {
         L"\\Storage Card\\My Documents\\My GPS\\NMEA0183",
     };
     for (const wchar_t *folder : tree) EXPECT_TRUE(CreateDirectoryW(folder, nullptr));
-    EXPECT_TRUE(std::filesystem::is_directory(box.Host("card/My Documents/My GPS/NMEA0183")));
+    EXPECT_TRUE(std::filesystem::is_directory(box.File("card/My Documents/My GPS/NMEA0183")));
     for (const wchar_t *folder : tree) {
         EXPECT_FALSE(CreateDirectoryW(folder, nullptr));
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
@@ -92,9 +94,9 @@ TEST(Folders, CreateDirectoryTreeAsStartUpDoes) {
 }
 
 TEST(Folders, DeleteFileErrors) {
-    Sandbox box;
+    ProfileSandbox box;
     box.Write("docs/a.csv", "x");
-    std::filesystem::create_directories(box.Host("docs/Sub"));
+    std::filesystem::create_directories(box.File("docs/Sub"));
     EXPECT_TRUE(DeleteFileW(L"\\My Documents\\a.csv"));
     EXPECT_FALSE(DeleteFileW(L"\\My Documents\\a.csv"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
@@ -102,20 +104,20 @@ TEST(Folders, DeleteFileErrors) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
     EXPECT_FALSE(DeleteFileW(L"\\My Documents\\Sub"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    EXPECT_TRUE(std::filesystem::is_directory(box.Host("docs/Sub")));
+    EXPECT_TRUE(std::filesystem::is_directory(box.File("docs/Sub")));
 }
 
 TEST(FindFiles, ListsSortedWithPatternsAndLargeSizes) {
-    Sandbox box;
+    ProfileSandbox box;
     box.Write("docs/Maps/harbour.old.JPG", "jpg");
     box.Write("docs/Maps/b.bmp", "bmp!");
     box.Write("docs/Maps/A.png", "");
     box.Write("docs/Maps/notes.txt", "t");
-    std::filesystem::create_directories(box.Host("docs/Maps/Zurich"));
-    std::filesystem::create_directories(box.Host("docs/Maps/alps"));
+    std::filesystem::create_directories(box.File("docs/Maps/Zurich"));
+    std::filesystem::create_directories(box.File("docs/Maps/alps"));
     // 5 GiB + 7 bytes, sparse.
     {
-        std::filesystem::path big = box.Host("docs/Maps/huge.bmp");
+        std::filesystem::path big = box.File("docs/Maps/huge.bmp");
         std::ofstream(big).close();
         std::filesystem::resize_file(big, 5368709127ull);
     }
@@ -161,7 +163,7 @@ TEST(FindFiles, ListsSortedWithPatternsAndLargeSizes) {
 }
 
 TEST(FindFiles, RootListsTheSpecialFolders) {
-    Sandbox box;
+    ProfileSandbox box;
     box.Write("root/Temp/x.txt", "x");
     box.Write("root/readme.txt", "r");
     EXPECT_EQ(List(L"\\*"), (std::vector<std::wstring>{L"Application Data\\", L"My Documents\\", L"Program Files\\",
@@ -177,11 +179,11 @@ TEST(FindFiles, RootListsTheSpecialFolders) {
 }
 
 TEST(FindFiles, UnreadableFolderIsAnError) {
-    Sandbox box;
-    std::filesystem::create_directories(box.Host("docs/Locked"));
+    ProfileSandbox box;
+    std::filesystem::create_directories(box.File("docs/Locked"));
     box.Write("docs/Locked/a.log", "x");
-    std::filesystem::permissions(box.Host("docs"), std::filesystem::perms(0755));
-    std::filesystem::permissions(box.Host("docs/Locked"), std::filesystem::perms::none);
+    std::filesystem::permissions(box.File("docs"), std::filesystem::perms(0755));
+    std::filesystem::permissions(box.File("docs/Locked"), std::filesystem::perms::none);
     const int result = RunAsUnprivileged([] {
         WIN32_FIND_DATAW data;
         if (FindFirstFileW(L"\\My Documents\\Locked\\*", &data) != INVALID_HANDLE_VALUE) return 11;
@@ -198,7 +200,7 @@ TEST(FindFiles, UnreadableFolderIsAnError) {
 }
 
 TEST(ProgramFile, ModuleFileNameAndSpecialFolders) {
-    Sandbox box;
+    ProfileSandbox box;
     wchar_t path[MAX_PATH];
     EXPECT_EQ(GetModuleFileNameW(nullptr, path, MAX_PATH), 34u);
     EXPECT_STREQ(path, L"\\Program Files\\Satrova\\Satrova.exe");
@@ -216,17 +218,17 @@ TEST(ProgramFile, ModuleFileNameAndSpecialFolders) {
     EXPECT_STREQ(small, L"\\Progra");
     EXPECT_EQ(small[8], L'X');
 
-    std::filesystem::remove_all(box.Host("data"));
+    std::filesystem::remove_all(box.File("data"));
     wchar_t folder[MAX_PATH];
     EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_APPDATA, TRUE));
     EXPECT_STREQ(folder, L"\\Application Data");
-    EXPECT_TRUE(std::filesystem::is_directory(box.Host("data")));
+    EXPECT_TRUE(std::filesystem::is_directory(box.File("data")));
     EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, FALSE));
     EXPECT_STREQ(folder, L"\\My Documents");
     EXPECT_FALSE(SHGetSpecialFolderPath(nullptr, folder, 0x7777, FALSE));
 
     // The folder cannot be made: a file is in its place.
-    std::filesystem::remove_all(box.Host("docs"));
+    std::filesystem::remove_all(box.File("docs"));
     box.Write("docs", "file");
     EXPECT_FALSE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, TRUE));
 }
@@ -236,7 +238,7 @@ TEST(ProgramFile, ModuleFileNameAndSpecialFolders) {
 namespace {
 
 TEST(Folders, MoveFileReplacesOnlyWhenAskedAndRespectsOpenFiles) {
-    Sandbox box;
+    ProfileSandbox box;
     box.Write("docs/a.txt", "new");
     box.Write("docs/b.txt", "old");
 

@@ -1,11 +1,13 @@
 // Device paths to host paths: the special folders, the root, the storage card and the refusals.
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "sandbox.h"
+#include "tests/support/profile_sandbox.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ struct MapCase {
     DWORD error;
 };
 
-void CheckTable(const Sandbox &box, const MapCase *cases, size_t count) {
+void CheckTable(const ProfileSandbox &box, const MapCase *cases, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const MapCase &c = cases[i];
         DWORD error = 12345;
@@ -23,7 +25,7 @@ void CheckTable(const Sandbox &box, const MapCase *cases, size_t count) {
         SCOPED_TRACE(testing::Message() << "case " << i);
         EXPECT_EQ(error, c.error);
         if (c.host != nullptr) {
-            EXPECT_EQ(host, box.Host(c.host));
+            EXPECT_EQ(host, box.File(c.host));
         } else {
             EXPECT_EQ(host, "");
         }
@@ -31,7 +33,7 @@ void CheckTable(const Sandbox &box, const MapCase *cases, size_t count) {
 }
 
 TEST(DevicePaths, SpecialFoldersRootAndRefusals) {
-    Sandbox box;
+    ProfileSandbox box;
     const MapCase cases[] = {
         {L"\\My Documents\\My GPS\\Track Log\\20070119153045.log", "docs/My GPS/Track Log/20070119153045.log", 0},
         {L"\\My Documents", "docs", 0},
@@ -64,7 +66,7 @@ TEST(DevicePaths, SpecialFoldersRootAndRefusals) {
 }
 
 TEST(DevicePaths, StorageCardPresentAndRemoved) {
-    Sandbox box;
+    ProfileSandbox box;
     box.InsertCard();
     EXPECT_TRUE(PlatformStorageCardPresent());
     const MapCase present[] = {
@@ -76,7 +78,7 @@ TEST(DevicePaths, StorageCardPresentAndRemoved) {
     CheckTable(box, present, sizeof present / sizeof present[0]);
 
     // A card whose folder has gone (pulled out after start-up) is absent again.
-    std::filesystem::remove_all(box.Host("card"));
+    std::filesystem::remove_all(box.File("card"));
     EXPECT_FALSE(PlatformStorageCardPresent());
     const MapCase removed[] = {
         {L"\\Storage Card\\My Documents\\My GPS\\NMEA0183\\a.log", nullptr, ERROR_PATH_NOT_FOUND},
@@ -85,14 +87,14 @@ TEST(DevicePaths, StorageCardPresentAndRemoved) {
 }
 
 TEST(DevicePaths, OverLongPathsAreRefused) {
-    Sandbox box;
+    ProfileSandbox box;
     // MAX_PATH - 1 characters still fit; MAX_PATH do not.
     std::wstring fits = L"\\My Documents\\";
     fits.append(MAX_PATH - 1 - fits.size(), L'a');
     std::wstring longer = fits + L"a";
     std::wstring component = L"\\My Documents\\";
     DWORD error = 0;
-    EXPECT_EQ(PlatformDeviceToHostPath(fits.c_str(), &error).size(), box.Host("docs/").size() + (MAX_PATH - 1 - 14));
+    EXPECT_EQ(PlatformDeviceToHostPath(fits.c_str(), &error).size(), box.File("docs/").size() + (MAX_PATH - 1 - 14));
     EXPECT_EQ(error, 0u);
     EXPECT_EQ(PlatformDeviceToHostPath(longer.c_str(), &error), "");
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
@@ -116,7 +118,7 @@ TEST(DevicePaths, OverLongPathsAreRefused) {
 }
 
 TEST(DevicePaths, TypedNameCannotLeaveItsFolder) {
-    Sandbox box;
+    ProfileSandbox box;
     box.Write("secret.txt", "x");
     // A user-typed name ending up in a program-built path.
     const wchar_t *attempts[] = {

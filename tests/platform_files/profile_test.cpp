@@ -1,16 +1,18 @@
 // The device profile: every key, defaults, comments, bad values and where the file is found.
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/profile.h"
-#include "sandbox.h"
+#include "tests/support/profile_sandbox.h"
 
 namespace {
 
 TEST(Profile, EveryKeyIsRead) {
-    Sandbox box;
+    ProfileSandbox box;
     box.Write("conf/device.ini",
               "; the demo handheld\n"
               "[screen]\n"
@@ -36,19 +38,19 @@ TEST(Profile, EveryKeyIsRead) {
               "[clock]\n"
               "start = 2007-07-01 12:00:00\n"
               "zone = Europe/Berlin\n");
-    ASSERT_TRUE(PlatformLoadProfile(box.Host("conf/device.ini").c_str()));
+    ASSERT_TRUE(PlatformLoadProfile(box.File("conf/device.ini").c_str()));
     const DeviceProfile &p = PlatformProfile();
     EXPECT_TRUE(p.warnings.empty()) << p.warnings.front();
     EXPECT_EQ(p.width, 480);
     EXPECT_EQ(p.height, 640);
     EXPECT_EQ(p.dpi, 192);
     EXPECT_EQ(p.root, "/");
-    EXPECT_EQ(p.documents, box.Host("home/Docs"));
-    EXPECT_EQ(p.appdata, box.Host("conf/data"));
-    EXPECT_EQ(p.storageCard, box.Host("card"));
+    EXPECT_EQ(p.documents, box.File("home/Docs"));
+    EXPECT_EQ(p.appdata, box.File("conf/data"));
+    EXPECT_EQ(p.storageCard, box.File("card"));
     EXPECT_EQ(p.program, "/opt/satrova/resources");
-    EXPECT_EQ(p.runtime, box.Host("conf/run"));
-    EXPECT_EQ(p.ports[0], "replay:" + box.Host("conf/demo.nmea"));
+    EXPECT_EQ(p.runtime, box.File("conf/run"));
+    EXPECT_EQ(p.ports[0], "replay:" + box.File("conf/demo.nmea"));
     EXPECT_EQ(p.ports[3], "/dev/ttyUSB0");
     EXPECT_EQ(p.ports[5], "script");
     EXPECT_EQ(p.ports[7], "gpsd:127.0.0.1:2947");
@@ -57,17 +59,17 @@ TEST(Profile, EveryKeyIsRead) {
     ASSERT_EQ(p.bluetoothDevices.size(), 2u);
     EXPECT_EQ(p.bluetoothDevices[0].name, "Demo GPS");
     EXPECT_EQ(p.bluetoothDevices[0].address, "00:11:22:33:44:55");
-    EXPECT_EQ(p.bluetoothDevices[0].stream, "replay:" + box.Host("home/drive.nmea"));
+    EXPECT_EQ(p.bluetoothDevices[0].stream, "replay:" + box.File("home/drive.nmea"));
     EXPECT_EQ(p.bluetoothDevices[1].name, "Second");
     EXPECT_EQ(p.bluetoothDevices[1].stream, "script");
     EXPECT_EQ(p.clockStart, "2007-07-01 12:00:00");
     EXPECT_EQ(p.clockZone, "Europe/Berlin");
-    EXPECT_EQ(p.sourcePath, box.Host("conf/device.ini"));
+    EXPECT_EQ(p.sourcePath, box.File("conf/device.ini"));
 }
 
 TEST(Profile, DefaultsWithoutAFile) {
-    Sandbox box;
-    setenv("XDG_CONFIG_HOME", box.Host("config").c_str(), 1);  // no device.ini there
+    ProfileSandbox box;
+    setenv("XDG_CONFIG_HOME", box.File("config").c_str(), 1);  // no device.ini there
     ASSERT_TRUE(PlatformLoadProfile(nullptr));
     const DeviceProfile &p = PlatformProfile();
     EXPECT_EQ(p.sourcePath, "");
@@ -75,8 +77,8 @@ TEST(Profile, DefaultsWithoutAFile) {
     EXPECT_EQ(p.height, 320);
     EXPECT_EQ(p.dpi, 96);
     EXPECT_EQ(p.root, "/");
-    EXPECT_EQ(p.documents, box.Host("home/Documents"));
-    EXPECT_EQ(p.appdata, box.Host("home/.local/share"));
+    EXPECT_EQ(p.documents, box.File("home/Documents"));
+    EXPECT_EQ(p.appdata, box.File("home/.local/share"));
     EXPECT_EQ(p.storageCard, "");
     EXPECT_EQ(p.runtime, "/tmp/satrova-" + std::to_string(getuid()));
     // The program folder is the resources folder beside this executable.
@@ -89,38 +91,38 @@ TEST(Profile, DefaultsWithoutAFile) {
 
     // The XDG variables move the defaults.
     box.Write("config/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
-    setenv("XDG_DATA_HOME", box.Host("xdgdata").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", box.Host("xdgrun").c_str(), 1);
+    setenv("XDG_DATA_HOME", box.File("xdgdata").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", box.File("xdgrun").c_str(), 1);
     ASSERT_TRUE(PlatformLoadProfile(nullptr));
-    EXPECT_EQ(PlatformProfile().documents, box.Host("home/Dokumente"));
-    EXPECT_EQ(PlatformProfile().appdata, box.Host("xdgdata"));
-    EXPECT_EQ(PlatformProfile().runtime, box.Host("xdgrun/satrova"));
+    EXPECT_EQ(PlatformProfile().documents, box.File("home/Dokumente"));
+    EXPECT_EQ(PlatformProfile().appdata, box.File("xdgdata"));
+    EXPECT_EQ(PlatformProfile().runtime, box.File("xdgrun/satrova"));
 }
 
 TEST(Profile, LookupOrder) {
-    Sandbox box;
+    ProfileSandbox box;
     box.Write("explicit.ini", "[screen]\nwidth = 300\n");
     box.Write("env.ini", "[screen]\nwidth = 400\n");
     box.Write("config/satrova/device.ini", "[screen]\nwidth = 500\n");
-    setenv("XDG_CONFIG_HOME", box.Host("config").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", box.File("config").c_str(), 1);
     ASSERT_TRUE(PlatformLoadProfile(nullptr));
     EXPECT_EQ(PlatformProfile().width, 500);
-    setenv("SATROVA_DEVICE", box.Host("env.ini").c_str(), 1);
+    setenv("SATROVA_DEVICE", box.File("env.ini").c_str(), 1);
     ASSERT_TRUE(PlatformLoadProfile(nullptr));
     EXPECT_EQ(PlatformProfile().width, 400);
-    ASSERT_TRUE(PlatformLoadProfile(box.Host("explicit.ini").c_str()));
+    ASSERT_TRUE(PlatformLoadProfile(box.File("explicit.ini").c_str()));
     EXPECT_EQ(PlatformProfile().width, 300);
 
     // A named file that cannot be read: false, and the defaults hold.
-    EXPECT_FALSE(PlatformLoadProfile(box.Host("missing.ini").c_str()));
+    EXPECT_FALSE(PlatformLoadProfile(box.File("missing.ini").c_str()));
     EXPECT_EQ(PlatformProfile().width, 240);
-    EXPECT_FALSE(PlatformLoadProfile(box.Host("config").c_str()));  // a folder
-    setenv("SATROVA_DEVICE", box.Host("missing.ini").c_str(), 1);
+    EXPECT_FALSE(PlatformLoadProfile(box.File("config").c_str()));  // a folder
+    setenv("SATROVA_DEVICE", box.File("missing.ini").c_str(), 1);
     EXPECT_FALSE(PlatformLoadProfile(nullptr));
 }
 
 TEST(Profile, CommentsAndBadValuesKeepDefaults) {
-    Sandbox box;
+    ProfileSandbox box;
     box.Write("device.ini",
               "\xEF\xBB\xBF# a comment line\r\n"
               "[screen]\r\n"
@@ -143,14 +145,14 @@ TEST(Profile, CommentsAndBadValuesKeepDefaults) {
               "[colours]\r\n"
               "sky = blue\r\n"
               "just text\r\n");
-    ASSERT_TRUE(PlatformLoadProfile(box.Host("device.ini").c_str()));
+    ASSERT_TRUE(PlatformLoadProfile(box.File("device.ini").c_str()));
     const DeviceProfile &p = PlatformProfile();
     EXPECT_EQ(p.width, 240);
     EXPECT_EQ(p.height, 320);
     EXPECT_EQ(p.dpi, 96);
-    EXPECT_EQ(p.documents, box.Host("home/Documents"));
-    EXPECT_EQ(p.storageCard, box.Host("card;with;semicolons"));
-    EXPECT_EQ(p.ports[1], "replay:" + box.Host("a b.nmea"));
+    EXPECT_EQ(p.documents, box.File("home/Documents"));
+    EXPECT_EQ(p.storageCard, box.File("card;with;semicolons"));
+    EXPECT_EQ(p.ports[1], "replay:" + box.File("a b.nmea"));
     EXPECT_TRUE(p.radioOn);
     EXPECT_TRUE(p.bluetoothDevices.empty());
     EXPECT_EQ(p.clockStart, "2007-01-19 15:30:45");

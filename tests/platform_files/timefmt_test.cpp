@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "platform/internal/clock.h"
+#include "platform/internal/timefmt.h"
 #include "platform/profile.h"
 #include "platform/timefmt.h"
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/script/script_process.h"
+#include "tests/support/png_file.h"
+#include "tests/support/runner_sandbox.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ struct Played {
 };
 
 // Plays `script` (with a final `shot screen.png`) in a fresh sandbox.
-Played PlayDemo(const Sandbox &box, const std::string &script, int dpi = 96, bool shot = true) {
+Played PlayDemo(const RunnerSandbox &box, const std::string &script, int dpi = 96, bool shot = true) {
     std::string profile = box.WriteProfile(dpi);
     std::string path = box.Write("script.txt", script + (shot ? "\nshot screen.png\n" : "\n"));
     Played run;
@@ -52,7 +53,7 @@ class ShotSize : public testing::TestWithParam<ShotCase> {};
 
 TEST_P(ShotSize, WritesTheScreenAtTheProfileSize) {
     const ShotCase &c = GetParam();
-    Sandbox box;
+    RunnerSandbox box;
     Played run = PlayDemo(box, "# nothing but the first paint", c.dpi);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     ASSERT_TRUE(run.shotRead) << run.result.err;
@@ -89,7 +90,7 @@ class InputReachesWindow : public testing::TestWithParam<InputCase> {};
 
 TEST_P(InputReachesWindow, AndTheShotShowsIt) {
     const InputCase &c = GetParam();
-    Sandbox box;
+    RunnerSandbox box;
     Played run = PlayDemo(box, c.script);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     ASSERT_TRUE(run.shotRead);
@@ -134,7 +135,7 @@ class MessageBoxes : public testing::TestWithParam<MessageBoxCase> {};
 
 TEST_P(MessageBoxes, PrintAndTakeTheQueuedAnswer) {
     const MessageBoxCase &c = GetParam();
-    Sandbox box;
+    RunnerSandbox box;
     Played run = PlayDemo(box, c.script);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     std::string expected = c.out ? c.out : "";
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<MessageBoxCase> &info) { return std::string(info.param.name); });
 
 TEST(ScriptRunner, AnAnswerThatFitsNoButtonIsAnError) {
-    Sandbox box;
+    RunnerSandbox box;
     Played run = PlayDemo(box, "answer IDYES\nkey F1", 96, false);
     EXPECT_EQ(run.result.exitCode, 2);
     EXPECT_NE(run.result.err.find("script.txt:1: answer: IDYES does not fit a message box with buttons ok"),
@@ -171,14 +172,14 @@ TEST(ScriptRunner, AnAnswerThatFitsNoButtonIsAnError) {
 }
 
 TEST(ScriptRunner, UnusedAnswersAreNoted) {
-    Sandbox box;
+    RunnerSandbox box;
     Played run = PlayDemo(box, "answer IDOK\nanswer IDNO", 96, false);
     EXPECT_EQ(run.result.exitCode, 0);
     EXPECT_NE(run.result.err.find("2 queued answers were not used"), std::string::npos) << run.result.err;
 }
 
 TEST(ScriptRunner, RotateSwapsTheScreen) {
-    Sandbox box;
+    RunnerSandbox box;
     Played run = PlayDemo(box, "rotate\ndump");
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     ASSERT_TRUE(run.shotRead);
@@ -198,7 +199,7 @@ TEST(ScriptRunner, SameScriptGivesSameBytes) {
         "dump\n"
         "key RIGHT\n"
         "wait 1000\n";
-    Sandbox first, second;
+    RunnerSandbox first, second;
     Played a = PlayDemo(first, script);
     Played b = PlayDemo(second, script);
     ASSERT_EQ(a.result.exitCode, 0) << a.result.err;
@@ -226,7 +227,7 @@ std::vector<DumpedClock> Clocks(const std::string &out) {
 }
 
 TEST(ScriptRunner, WaitAdvancesTheDumpedClock) {
-    Sandbox box;
+    RunnerSandbox box;
     Played run = PlayDemo(box, "dump\nwait 1500\ndump\nwait 60000\ndump", 96, false);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     auto clocks = Clocks(run.result.out);
@@ -241,7 +242,7 @@ TEST(ScriptRunner, WaitAdvancesTheDumpedClock) {
 
 TEST(ScriptRunner, ClockRunsInTheProfilesZone) {
     // The profile's start is local time; Berlin is an hour ahead of UTC in January.
-    Sandbox box;
+    RunnerSandbox box;
     std::string profile = box.WriteProfile(96);
     std::string ini = ReadWholeFile(profile);
     ini.replace(ini.find("zone = UTC"), 10, "zone = Europe/Berlin");
@@ -257,7 +258,7 @@ TEST(ScriptRunner, ClockRunsInTheProfilesZone) {
 }
 
 TEST(ScriptRunner, DumpIsOneJsonLineWithTheScreen) {
-    Sandbox box;
+    RunnerSandbox box;
     Played run = PlayDemo(box, "dump", 192, false);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     std::string first = run.result.out.substr(0, run.result.out.find('\n'));
@@ -282,7 +283,7 @@ class ScriptErrors : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ScriptErrors, ReportTheLineAndExit2) {
     const ErrorCase &c = GetParam();
-    Sandbox box;
+    RunnerSandbox box;
     Played run = PlayDemo(box, c.script, 96, false);
     EXPECT_EQ(run.result.exitCode, 2);
     std::string where = box.File("script.txt") + ":" + std::to_string(c.line) + ": ";
@@ -310,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ErrorCase> &info) { return std::string(info.param.name); });
 
 TEST(ScriptRunner, ShotIntoAMissingFolderIsAnError) {
-    Sandbox box;
+    RunnerSandbox box;
     Played run = PlayDemo(box, "shot no/such/folder/x.png", 96, false);
     EXPECT_EQ(run.result.exitCode, 2);
     EXPECT_NE(run.result.err.find("script.txt:1: shot: cannot write"), std::string::npos) << run.result.err;
@@ -328,7 +329,7 @@ class RunnerUsage : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(RunnerUsage, Exits2WithAMessage) {
     const UsageCase &c = GetParam();
-    Sandbox box;
+    RunnerSandbox box;
     box.Write("ok.txt", "dump\n");
     std::vector<std::string> argv = {RunnerPath()};
     for (std::string a : c.args) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/script/script_process.h"
+#include "tests/support/runner_sandbox.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ const char kXwininfo[] = "/usr/bin/xwininfo";
 // Xvfb on a display it picks itself (-displayfd), so parallel tests never collide.
 class XvfbServer {
 public:
-    explicit XvfbServer(const Sandbox &box) {
+    explicit XvfbServer(const RunnerSandbox &box) {
         int fds[2];
         if (pipe(fds) != 0) return;
         std::fflush(nullptr);
@@ -72,7 +72,7 @@ TEST(SdlWindow, OpensTheScaledWindowAndClosesCleanly) {
     if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_EQ(access(ProgramPath().c_str(), X_OK), 0) << "build the satrova target first";
     ASSERT_EQ(access(kXwininfo, X_OK), 0) << "xwininfo (x11-utils) is needed beside Xvfb";
-    Sandbox box;
+    RunnerSandbox box;
     XvfbServer server(box);
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
 
@@ -112,7 +112,7 @@ TEST(SdlWindow, OpensTheScaledWindowAndClosesCleanly) {
 
 TEST(SdlWindow, WithoutADisplayItSaysSo) {
     ASSERT_EQ(access(ProgramPath().c_str(), X_OK), 0) << "build the satrova target first";
-    Sandbox box;
+    RunnerSandbox box;
     std::map<std::string, std::string> env = {
         {"DISPLAY", ":"},  // names no server
         {"WAYLAND_DISPLAY", box.File("no-wayland")},

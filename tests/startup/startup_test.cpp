@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/startup/device_sandbox.h"
+#include "tests/support/runner_sandbox.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +21,7 @@ bool Has(const std::string &text, const std::string &part) { return text.find(pa
 const char *const kTree[] = {"My GPS", "My GPS/Referent Points", "My GPS/Track Log", "My GPS/NMEA0183"};
 
 TEST(FolderTree, AppearsInMyDocumentsAndTheProgramDataFolder) {
-    DeviceSandbox device;
+    RunnerDevice device;
     ProcessResult run = device.Play("dump");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const char *folder : kTree) EXPECT_TRUE(IsFolder(device.Path("documents/") + folder)) << folder;
@@ -35,7 +35,7 @@ TEST(FolderTree, AppearsInMyDocumentsAndTheProgramDataFolder) {
 }
 
 TEST(FolderTree, AppearsOnTheStorageCardToo) {
-    DeviceSandbox device;
+    RunnerDevice device;
     device.storageCard = true;
     ProcessResult run = device.Play("dump");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -48,7 +48,7 @@ TEST(FolderTree, AppearsOnTheStorageCardToo) {
 }
 
 TEST(FolderTree, MissingSubFoldersAreAddedAndAFileInTheWayIsLeftAlone) {
-    DeviceSandbox device;
+    RunnerDevice device;
     fs::create_directories(device.Path("documents/My GPS/Track Log"));
     std::ofstream(device.Path("documents/My GPS/Track Log/kept.log")) << "20070119,153045\n";
     ASSERT_EQ(device.Play("").exitCode, 0);
@@ -59,7 +59,7 @@ TEST(FolderTree, MissingSubFoldersAreAddedAndAFileInTheWayIsLeftAlone) {
     EXPECT_EQ(line, "20070119,153045");
 
     // "My GPS" as a file: nothing is made in its place or below it.
-    DeviceSandbox blocked;
+    RunnerDevice blocked;
     std::ofstream(blocked.Path("documents/My GPS")) << "not a folder";
     ProcessResult run = blocked.Play("dump");
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -79,7 +79,7 @@ class StorageLocation : public testing::TestWithParam<StorageCase> {};
 
 TEST_P(StorageLocation, FallsBackToDeviceMemoryWithoutACard) {
     const StorageCase &c = GetParam();
-    DeviceSandbox device;
+    RunnerDevice device;
     device.storageCard = c.card;
     device.WriteOptions({{596, c.inFile}});
     ProcessResult run = device.Play("dump");
@@ -104,7 +104,7 @@ bool WaitForText(const std::string &path, const std::string &text, int seconds) 
 }
 
 TEST(SecondInstance, RaisesTheFirstAndEnds) {
-    DeviceSandbox device;
+    RunnerDevice device;
     Child first = device.Start("await raise 60\ndump", "first");
     ASSERT_GT(first.pid, 0);
     bool ready = WaitForText(device.Path("first.out"), "awaiting raise", 60);
@@ -136,7 +136,7 @@ class MissingBitmap : public testing::TestWithParam<BitmapCase> {};
 
 TEST_P(MissingBitmap, EndsTheProgramWithItsCode) {
     const BitmapCase &c = GetParam();
-    DeviceSandbox device;
+    RunnerDevice device;
     device.dpi = c.dpi;
     device.RemoveBitmaps({c.bitmap});
     ProcessResult run = device.Play("");
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(HighResolution, TakesLayoutUnit30AndOnlyTheLargeBitmaps) {
-    DeviceSandbox device;
+    RunnerDevice device;
     device.dpi = 192;
     // Without any of the small set it still starts.
     device.RemoveBitmaps({121, 116, 119, 124, 190, 178, 175, 176});
@@ -173,7 +173,7 @@ TEST(HighResolution, TakesLayoutUnit30AndOnlyTheLargeBitmaps) {
 }
 
 TEST(ProgramEnd, ExitAnsweredYesEndsWithZeroAndWritesTheOptions) {
-    DeviceSandbox device;
+    RunnerDevice device;
     ProcessResult run = device.Play("menu Menu>Unit>Imperial\nanswer IDYES\nmenu Menu>Exit");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out,
@@ -185,7 +185,7 @@ TEST(ProgramEnd, ExitAnsweredYesEndsWithZeroAndWritesTheOptions) {
 }
 
 TEST(ProgramEnd, ExitAnsweredNoGoesOn) {
-    DeviceSandbox device;
+    RunnerDevice device;
     ProcessResult run = device.Play("answer IDNO\nmenu Menu>Exit\nkey 7\ndump");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(Has(DumpLine(run.out), "\"ViewId\":3")) << run.out;
@@ -194,7 +194,7 @@ TEST(ProgramEnd, ExitAnsweredNoGoesOn) {
 
 // The menus and keys through the runner's dump, with a wired receiver on the script port.
 TEST(MenusThroughTheRunner, StartStopItemGreyedSetupAndTheBeep) {
-    DeviceSandbox device;
+    RunnerDevice device;
     device.WriteOptions({{16, 0}});  // useBluetooth 0: the receiver is on COM0
     ProcessResult run = device.Play(
         "softkey 2\ndump\nkey ESCAPE\n"

@@ -25,6 +25,8 @@
 #include "gps/radio_mode.h"
 #include "mapmodel/screen_metrics.h"
 #include "platform/backend.h"
+#include "platform/internal/power.h"
+#include "platform/internal/sound.h"
 #include "platform/power.h"
 #include "platform/sound.h"
 #include "tools/script/script_context.h"

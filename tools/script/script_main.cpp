@@ -212,7 +212,6 @@ int main(int argc, char **argv) {
 
     HINSTANCE instance = GetModuleHandleW(nullptr);
     wchar_t cmdLine[1] = {0};
-    // SatrovaWinMain is the platform demo too while the program is not linked in (demo_entry.cpp).
     int code = demo ? PlatformDemoMain(instance, SW_SHOW)
                     : SatrovaWinMain(instance, nullptr, cmdLine, SW_SHOW);
     if (runner.failed) {

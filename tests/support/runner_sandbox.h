@@ -1,16 +1,29 @@
-// A device for the program started through the script runner: its folders in a temp folder,
-// a profile naming them, optionally a storage card, an options file and a program folder
-// with bitmaps taken away.
+// Devices for the built runner and program, each in its own temp folder: a profile file naming
+// folders in the sandbox, for tests that start the runner as a child process.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "tests/script/script_process.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
-class DeviceSandbox {
+// A temp folder with a plain device profile.
+class RunnerSandbox : public TempFolder {
 public:
-    DeviceSandbox();
+    RunnerSandbox() : TempFolder("satrova-script") {}
+    // A device profile whose folders (runtime, documents, appdata, root) all lie in the sandbox.
+    // `extra` is appended (more sections); `dpi` 192 doubles the screen to 480 x 640.
+    std::string WriteProfile(int dpi = 96, const std::string &extra = "") const;
+};
+
+// The program started through the script runner on a device set up field by field: its folders
+// in the sandbox, optionally a storage card, an options file and a program folder with bitmaps
+// taken away.
+class RunnerDevice {
+public:
+    RunnerDevice();
 
     int dpi = 96;
     bool landscape = false;
@@ -31,7 +44,7 @@ public:
     std::string ProfilePath();
 
 private:
-    Sandbox box_;
+    RunnerSandbox box_;
     std::string program_;
 };
 

@@ -1,5 +1,5 @@
-// The real program: loads the device profile, opens the SDL window and runs the program (or,
-// while the program entry is not linked in, the platform demo).
+// The real program's process start: loads the device profile, opens the SDL window and runs the
+// program.
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,7 +19,6 @@ int main() {
     if (!PlatformStart()) return 1;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     wchar_t cmdLine[1] = {0};
-    // The platform demo while the program is not linked in (platform/sdl/demo_entry.cpp).
     int code = SatrovaWinMain(instance, nullptr, cmdLine, SW_SHOW);
     PlatformStop();
     return code;

@@ -1,4 +1,4 @@
-#include "tests/startup/device_sandbox.h"
+#include "tests/support/runner_sandbox.h"
 
 #include <filesystem>
 #include <fstream>
@@ -7,12 +7,27 @@
 
 namespace fs = std::filesystem;
 
-DeviceSandbox::DeviceSandbox() {
+std::string RunnerSandbox::WriteProfile(int dpi, const std::string &extra) const {
+    int scale = dpi >= 192 ? 2 : 1;
+    std::filesystem::create_directories(File("root"));
+    std::filesystem::create_directories(File("documents"));
+    std::filesystem::create_directories(File("appdata"));
+    std::filesystem::create_directories(File("runtime"));
+    std::ostringstream ini;
+    ini << "[screen]\nwidth = " << 240 * scale << "\nheight = " << 320 * scale << "\ndpi = " << dpi
+        << "\n[folders]\nroot = " << File("root") << "\ndocuments = " << File("documents")
+        << "\nappdata = " << File("appdata") << "\nruntime = " << File("runtime")
+        << "\nstorage_card =\n[clock]\nstart = 2007-01-19 15:30:45\nzone = UTC\n"
+        << extra;
+    return Write("device.ini", ini.str());
+}
+
+RunnerDevice::RunnerDevice() {
     for (const char *folder : {"root", "documents", "appdata", "runtime"}) fs::create_directories(Path(folder));
     program_ = std::string(SATROVA_BINARY_DIR) + "/resources";
 }
 
-void DeviceSandbox::RemoveBitmaps(const std::vector<int> &ids) {
+void RunnerDevice::RemoveBitmaps(const std::vector<int> &ids) {
     std::string copy = Path("program");
     if (program_ != copy) {
         fs::copy(program_, copy, fs::copy_options::recursive);
@@ -21,7 +36,7 @@ void DeviceSandbox::RemoveBitmaps(const std::vector<int> &ids) {
     for (int id : ids) fs::remove(copy + "/bitmaps/" + std::to_string(id) + ".bmp");
 }
 
-void DeviceSandbox::WriteOptions(const std::vector<std::pair<int, uint32_t>> &words) {
+void RunnerDevice::WriteOptions(const std::vector<std::pair<int, uint32_t>> &words) {
     std::vector<unsigned char> bytes(600, 0);
     auto put = [&](int offset, uint32_t value) {
         for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(offset + i)] = static_cast<unsigned char>(value >> (8 * i));
@@ -35,12 +50,12 @@ void DeviceSandbox::WriteOptions(const std::vector<std::pair<int, uint32_t>> &wo
         .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<unsigned char> DeviceSandbox::ReadOptions() const {
+std::vector<unsigned char> RunnerDevice::ReadOptions() const {
     std::ifstream in(Path("appdata/Satrova/options"), std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string DeviceSandbox::ProfilePath() {
+std::string RunnerDevice::ProfilePath() {
     int scale = dpi >= 192 ? 2 : 1;
     int width = (landscape ? 320 : 240) * scale, height = (landscape ? 240 : 320) * scale;
     if (storageCard) fs::create_directories(Path("card"));
@@ -54,13 +69,13 @@ std::string DeviceSandbox::ProfilePath() {
     return box_.Write("device.ini", ini.str());
 }
 
-ProcessResult DeviceSandbox::Play(const std::string &script, const std::string &name) {
+ProcessResult RunnerDevice::Play(const std::string &script, const std::string &name) {
     std::string profile = ProfilePath();
     std::string path = box_.Write(name, script + "\n");
     return RunProcess({RunnerPath(), "--device", profile, "--out", Path("out"), path});
 }
 
-Child DeviceSandbox::Start(const std::string &script, const std::string &name) {
+Child RunnerDevice::Start(const std::string &script, const std::string &name) {
     std::string profile = ProfilePath();
     std::string path = box_.Write(name + ".txt", script + "\n");
     return StartProcess({RunnerPath(), "--device", profile, "--out", Path("out"), path}, {}, Path(name + ".out"),

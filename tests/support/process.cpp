@@ -1,7 +1,6 @@
-#include "tests/script/script_process.h"
+#include "tests/support/process.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,55 +8,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
-Sandbox::Sandbox() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "satrova-script-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    const char *made = mkdtemp(buf.data());
-    path_ = made ? made : "";
-}
-
-Sandbox::~Sandbox() {
-    if (!path_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-}
-
-std::string Sandbox::Write(const std::string &name, const std::string &text) const {
-    std::string path = File(name);
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return path;
-}
-
-std::string Sandbox::WriteProfile(int dpi, const std::string &extra) const {
-    int scale = dpi >= 192 ? 2 : 1;
-    std::filesystem::create_directories(File("root"));
-    std::filesystem::create_directories(File("documents"));
-    std::filesystem::create_directories(File("appdata"));
-    std::filesystem::create_directories(File("runtime"));
-    std::ostringstream ini;
-    ini << "[screen]\nwidth = " << 240 * scale << "\nheight = " << 320 * scale << "\ndpi = " << dpi
-        << "\n[folders]\nroot = " << File("root") << "\ndocuments = " << File("documents")
-        << "\nappdata = " << File("appdata") << "\nruntime = " << File("runtime")
-        << "\nstorage_card =\n[clock]\nstart = 2007-01-19 15:30:45\nzone = UTC\n"
-        << extra;
-    return Write("device.ini", ini.str());
-}
-
-std::string ReadWholeFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -130,7 +83,7 @@ int StopProcess(Child &child, int signal, int limitSeconds) {
 
 ProcessResult RunProcess(const std::vector<std::string> &argv,
                          const std::map<std::string, std::string> &env, int limitSeconds) {
-    Sandbox io;
+    TempFolder io("satrova-process");
     Child child = StartProcess(argv, env, io.File("out"), io.File("err"));
     ProcessResult result;
     result.exitCode = StopProcess(child, 0, limitSeconds);
@@ -141,23 +94,3 @@ ProcessResult RunProcess(const std::vector<std::string> &argv,
 
 std::string RunnerPath() { return std::string(SATROVA_BINARY_DIR) + "/satrova-script"; }
 std::string ProgramPath() { return std::string(SATROVA_BINARY_DIR) + "/satrova"; }
-
-bool ReadPng(const std::string &path, PngImage &image) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-    png.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return false;
-    }
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    for (size_t i = 0; i < image.pixels.size(); ++i)
-        image.pixels[i] = (static_cast<uint32_t>(rgb[i * 3]) << 16) |
-                          (static_cast<uint32_t>(rgb[i * 3 + 1]) << 8) | rgb[i * 3 + 2];
-    return true;
-}
