@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/script/script_process.h"
+#include "tests/support/runner_sandbox.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::string Repeat(const std::string &line, int n) {
 class MapZoomScript : public testing::TestWithParam<int> {};
 
 TEST_P(MapZoomScript, FiveInFiveOutRestoreWorldScaleExactly) {
-    Sandbox box;
+    RunnerSandbox box;
     const std::string script = "key 0x34\nkey UP\ndump\n" + Repeat("key UP", 5) + "dump\n" + Repeat("key DOWN", 5) +
                                "dump\nkey DOWN\ndump\nkey DOWN\ndump\n";
     const std::string path = box.Write("zoom.txt", script);

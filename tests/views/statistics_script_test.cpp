@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "app/options_record.h"
-#include "tests/script/script_process.h"
+#include "tests/support/png_file.h"
+#include "tests/support/runner_sandbox.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ protected:
         EXPECT_TRUE(ReadPng(sandbox_.File("out/" + name), image)) << name;
         return image;
     }
-    Sandbox sandbox_;
+    RunnerSandbox sandbox_;
     std::string profile_;
     OptionsRecord options_;
 };
