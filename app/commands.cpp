@@ -272,7 +272,10 @@ void ExitProgram(HWND window) {
     wchar_t question[128];
     LoadStringW(programInstance, IDS_EXIT_QUESTION, question, 128);
     if (MessageBoxW(window, question, L"Satrova", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    ShutDownProgram(window);
+}
 
+void ShutDownProgram(HWND window) {
     EnterTrackLock();
     SaveOptions();
     KillTrackTimer();

@@ -28,3 +28,7 @@ void CloseLogItemText(const wchar_t *title, wchar_t *out, int size);
 
 // The Exit command (40003): asks first; with Yes the program saves, stops and ends.
 void ExitProgram(HWND window);
+// What Exit does after Yes: options saved, timers killed, the link stopped, the radio and the
+// backlight given back, the main window destroyed. Also the answer to the desktop's WM_CLOSE
+// (the close button, logging out, SIGTERM), which asks nothing.
+void ShutDownProgram(HWND window);

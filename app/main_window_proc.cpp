@@ -50,6 +50,9 @@ HWND CreateMainWindow(HINSTANCE instance, int showCmd) {
 LRESULT MainWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE: return OnMainWindowCreate(window);
+    case WM_CLOSE:
+        ShutDownProgram(window);
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;

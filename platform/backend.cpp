@@ -7,6 +7,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/internal/clock.h"
+#include "platform/quit_request.h"
 #include "platform/window_internal.h"
 
 namespace {
@@ -23,6 +24,7 @@ void PlatformSetBackend(const PlatformBackend *backend) { gBackend.store(backend
 const PlatformBackend *PlatformCurrentBackend() { return gBackend.load(std::memory_order_acquire); }
 
 bool PlatformStart() {
+    PlatformResetQuitRequest();
     {
         WmLock lock(WmMutex());
         WmEnsureScreenLocked();

@@ -32,8 +32,14 @@ std::deque<MSG>::iterator FindPosted(ThreadQueue *q, HWND filter, UINT min, UINT
     });
 }
 
+// A quit request becomes WM_CLOSE only in the thread's own loop: a modal loop ends first.
+bool CloseDeliverable(const ThreadQueue *q, HWND filter, UINT min, UINT max) {
+    return q->closeRequest && q->modalDepth == 0 && !filter && InRange(WM_CLOSE, min, max);
+}
+
 bool HasWorkLocked(ThreadQueue *q, HWND filter, UINT min, UINT max) {
     if (!q->incoming.empty() || !q->raises.empty() || q->quit) return true;
+    if (CloseDeliverable(q, filter, min, max)) return true;
     if (FindPosted(q, filter, min, max) != q->posted.end()) return true;
     if (InRange(WM_PAINT, min, max) && WmFindPaintLocked(q, filter)) return true;
     return InRange(WM_TIMER, min, max) && WmDueTimerLocked(q, filter, PlatformNowMs()) != nullptr;
@@ -52,6 +58,21 @@ bool PeekLocked(WmLock &lock, ThreadQueue *q, MSG *out, HWND filter, UINT min, U
     if (q->quit) {
         *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q->quitCode), 0, GetTickCount(), POINT{0, 0}};
         if (remove) q->quit = false;
+        return true;
+    }
+    if (CloseDeliverable(q, filter, min, max)) {
+        if (!q->closeCancelled) {
+            q->closeCancelled = true;
+            lock.unlock();
+            const bool posted = WmRunQuitCanceller();
+            lock.lock();
+            // The dialogs' Cancel comes before the close.
+            if (posted) return PeekLocked(lock, q, out, filter, min, max, flags);
+        }
+        if (remove) q->closeRequest = false;
+        Window *first = WmFirstTopLevelLocked(q);
+        *out = MSG{first ? first->handle : nullptr, first ? static_cast<UINT>(WM_CLOSE) : static_cast<UINT>(WM_QUIT),
+                   0, 0, GetTickCount(), POINT{0, 0}};
         return true;
     }
     if (InRange(WM_PAINT, min, max)) {

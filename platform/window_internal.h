@@ -82,6 +82,9 @@ struct ThreadQueue {
     bool quit = false;
     int quitCode = 0;
     int handlingSent = 0;  // nesting depth of incoming sent messages being handled
+    int modalDepth = 0;    // UI kit modal loops running on this thread
+    bool closeRequest = false;    // a quit request waits to become WM_CLOSE
+    bool closeCancelled = false;  // the open dialogs were told to cancel first
     HWND focus = nullptr;
     SettlePoint point;  // the owner thread waits here; posters Wake it
 };
@@ -163,6 +166,12 @@ void WmHandleIncoming(WmLock &lock, ThreadQueue *q);
 // Something for GetMessageW without filters: sent, posted, quit, paint or a due timer.
 bool WmHasWorkLocked(ThreadQueue *q);
 bool WmHasInputLocked(ThreadQueue *q, HWND filter, UINT min, UINT max);
+
+// --- the quit request (quit_request.cpp) ------------------------------------------------------
+// The oldest top-level window without an owner (of `q`, or of any thread when null).
+Window *WmFirstTopLevelLocked(ThreadQueue *q);
+// The UI kit's canceller (see quit_request.h); call without the lock.
+bool WmRunQuitCanceller();
 
 // --- timers (timer.cpp) ----------------------------------------------------------------------
 uint64_t WmNextTimerDueLocked(ThreadQueue *q);

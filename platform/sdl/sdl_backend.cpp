@@ -10,6 +10,7 @@
 #include "platform/internal/power.h"
 #include "platform/internal/timefmt.h"
 #include "platform/power.h"
+#include "platform/quit_request.h"
 #include "platform/sound_sdl.h"
 #include "platform/timefmt.h"
 #include "platform/window.h"
@@ -92,12 +93,15 @@ bool Init() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // Ours before SDL_Init, which then leaves SIGTERM and SIGINT alone.
+    PlatformWatchQuitSignals();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr,
                      "satrova: cannot open a display: %s\n"
                      "Start Satrova in a desktop session (DISPLAY or WAYLAND_DISPLAY set), or under "
                      "Xvfb.\n",
                      SDL_GetError());
+        PlatformStopWatchingQuitSignals();
         return false;
     }
     sdl.width = PlatformScreenWidth();
@@ -108,6 +112,7 @@ bool Init() {
     if (!sdl.window) {
         std::fprintf(stderr, "satrova: cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();
+        PlatformStopWatchingQuitSignals();
         return false;
     }
     sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
@@ -117,6 +122,7 @@ bool Init() {
         SDL_DestroyWindow(sdl.window);
         sdl = SdlState();
         SDL_Quit();
+        PlatformStopWatchingQuitSignals();
         return false;
     }
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
@@ -144,6 +150,7 @@ void Shutdown() {
     if (sdl.window) SDL_DestroyWindow(sdl.window);
     sdl = SdlState();
     SDL_Quit();
+    PlatformStopWatchingQuitSignals();
 }
 
 void Present(const uint32_t *pixels, int width, int height, RECT dirty) {
@@ -163,14 +170,6 @@ void Present(const uint32_t *pixels, int width, int height, RECT dirty) {
                       width * static_cast<int>(sizeof(uint32_t)));
     // Shown when the program next waits, so a burst of paints costs one frame.
     sdl.frameDirty = true;
-}
-
-// The program's main window: the active window's top-level owner.
-HWND MainWindow() {
-    HWND hwnd = GetActiveWindow();
-    if (!hwnd) hwnd = GetForegroundWindow();
-    while (hwnd && GetParent(hwnd)) hwnd = GetParent(hwnd);
-    return hwnd;
 }
 
 // Window pixels to device pixels; a stylus dragged off the window stays on the screen's edge.
@@ -231,12 +230,10 @@ void HandleText(const char *utf8) {
 
 void HandleEvent(const SDL_Event &e) {
     switch (e.type) {
-    case SDL_QUIT: {
-        HWND main = MainWindow();
-        if (main) PostMessageW(main, WM_CLOSE, 0, 0);
-        else PostQuitMessage(0);
+    case SDL_QUIT:
+        // The window's close button (or the session ending it).
+        PlatformRequestQuit(1);
         break;
-    }
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             sdl.frameDirty = true;

@@ -227,6 +227,18 @@ HWND UiTopDialog() {
     return nullptr;
 }
 
+bool UiCancelDialogsForQuit() {
+    if (UiDialogs().empty()) return false;
+    bool posted = false;
+    for (HWND w = GetWindow(UiDialogs().begin()->first, GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        UiDialogState *d = UiFindDialog(w);
+        if (!d || d->modal || d->ended) continue;
+        UiPostCommand(w, IDCANCEL, 0);
+        posted = true;
+    }
+    return posted;
+}
+
 bool UiDialogHasDone(HWND dialog) {
     UiDialogState *d = UiFindDialog(dialog);
     return d && d->fullScreen && d->doneButton;
@@ -293,10 +305,17 @@ INT_PTR DialogBoxParamW(HINSTANCE, LPCWSTR name, HWND owner, DLGPROC proc, LPARA
         UiInvalidateMenuBarsOf(top);
     }
     ShowWindow(dialog, SW_SHOW);
-    UiModalLoop([dialog] {
-        UiDialogState *d = UiFindDialog(dialog);
-        return !d || d->ended;
-    });
+    UiModalLoop(
+        [dialog] {
+            UiDialogState *d = UiFindDialog(dialog);
+            return !d || d->ended;
+        },
+        [dialog] {
+            // A quit request: the dialog's own Cancel, and Cancel regardless if it stays open.
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+            UiDialogState *d = UiFindDialog(dialog);
+            if (d && !d->ended) EndDialog(dialog, IDCANCEL);
+        });
     INT_PTR result = 0;
     if (UiDialogState *d = UiFindDialog(dialog)) result = d->ended ? d->result : 0;
     if (disabled && IsWindow(top)) {

@@ -338,10 +338,12 @@ UiTrackResult UiTrackMenu(const UiTrackRequest &request) {
             first.selected = FirstSelectable(first, 0, 1);
             InvalidateRect(first.window, nullptr, FALSE);
         }
-        UiModalLoop([&] {
-            if (!t.done && !IsWindow(t.request.owner)) Finish(t);
-            return t.done;
-        });
+        UiModalLoop(
+            [&] {
+                if (!t.done && !IsWindow(t.request.owner)) Finish(t);
+                return t.done;
+            },
+            [&] { Finish(t); });
     }
     Finish(t);  // destroying the pop-ups ends their capture
     gTracker = nullptr;

@@ -227,7 +227,11 @@ int ShowDrawnBox(HWND owner, const std::wstring &text, const std::wstring &capti
     ShowWindow(box.hwnd, SW_SHOW);
     if (!box.buttonWindows.empty()) SetFocus(box.buttonWindows[0]);
     HWND hwnd = box.hwnd;
-    UiModalLoop([&] { return box.done || !IsWindow(hwnd); });
+    UiModalLoop([&] { return box.done || !IsWindow(hwnd); },
+                [&] {
+                    box.answer = EscapeAnswer(box);
+                    box.done = true;
+                });
     if (disabled && IsWindow(top)) {
         EnableWindow(top, TRUE);
         UiInvalidateMenuBarsOf(top);

@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/profile.h"
+#include "platform/quit_request.h"
 #include "platform/ui/menubar.h"
 #include "platform/ui/ui_internal.h"
 
@@ -43,6 +44,7 @@ void PlatformUiInit() {
     }
     // The filter is set every time: the platform may have been restarted without it.
     PlatformSetDispatchFilter(UiFilter);
+    PlatformSetQuitCanceller(UiCancelDialogsForQuit);
 }
 
 int UiDpi() {
@@ -79,13 +81,26 @@ HFONT UiFontOf(HWND hwnd) {
 COLORREF UiHighlight() { return GetSysColor(COLOR_HIGHLIGHT); }
 COLORREF UiHighlightText() { return GetSysColor(COLOR_HIGHLIGHTTEXT); }
 
-bool UiModalLoop(const std::function<bool()> &done) {
+bool UiModalLoop(const std::function<bool()> &done, const std::function<void()> &cancel) {
+    PlatformEnterModalLoop();
+    bool ended = true;
+    bool cancelled = false;
     MSG msg;
     while (!done()) {
+        if (PlatformQuitRequested()) {
+            if (cancel && !cancelled) {
+                cancelled = true;
+                cancel();
+                continue;
+            }
+            ended = false;
+            break;
+        }
         if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 PostQuitMessage(static_cast<int>(msg.wParam));
-                return false;
+                ended = false;
+                break;
             }
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
@@ -93,7 +108,8 @@ bool UiModalLoop(const std::function<bool()> &done) {
         }
         WaitMessage();
     }
-    return true;
+    PlatformLeaveModalLoop();
+    return ended;
 }
 
 RECT UiScreenRect() {

@@ -48,7 +48,11 @@ void UiPostWake(HWND target);
 // Runs the calling thread's messages (get, translate, dispatch) until done() holds. done() is
 // asked after every message and whenever the thread had nothing to do, so a flag set by the
 // script runner's command is seen. A WM_QUIT is posted again and ends the loop: false.
-bool UiModalLoop(const std::function<bool()> &done);
+// A quit request (quit_request.h) runs cancel() once, which should end the loop as Cancel
+// would; if done() still does not hold, or there is no cancel(), the loop ends: false.
+bool UiModalLoop(const std::function<bool()> &done, const std::function<void()> &cancel = nullptr);
+// The quit request's canceller: Cancel posted to the thread's open modeless dialogs.
+bool UiCancelDialogsForQuit();
 
 // Parts of the message filter, asked in this order before a message is dispatched; each returns
 // true when it consumed the message.

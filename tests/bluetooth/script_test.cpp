@@ -307,4 +307,48 @@ TEST_F(BluetoothScript, WiredPortAtTheChosenRate) {
     close(master);
 }
 
+// The desktop's close (the window's button, logging out, SIGTERM) saves as Exit with Yes does,
+// without asking; an open GPS Setup is cancelled first, so its unconfirmed choice is not kept.
+struct CloseCase {
+    const char *name;
+    const char *afterChoice;  // script lines between the confirmed choice and `close`
+    int unitSystem;
+};
+
+void PrintTo(const CloseCase &c, std::ostream *os) { *os << c.name; }
+
+class CloseScript : public BluetoothScript, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseScript, SavesTheUnitAndTheConfirmedReceiver) {
+    OptionsRecord options = DefaultOptionsRecord();
+    options.keepBacklightOn = 0;
+    WriteOptions(options);
+    Played run = Play(std::string("menu Menu>Unit>Nautical\n"
+                                  "menu Menu>GPS Setup\nsoftkey 1\nwait 5000\ndialog press IDOK\n") +
+                      GetParam().afterChoice + "close\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.lines, std::vector<std::string>{"exit 0"}) << "no question, no message";
+
+    OptionsRecord expected = options;
+    expected.unitSystem = GetParam().unitSystem;
+    expected.useBluetooth = 1;
+    expected.baudIndex = 0;
+    for (size_t i = 0; i < 8; ++i) expected.btDeviceName[i] = static_cast<WCHAR16>("Demo GPS"[i]);
+    expected.btDeviceAddress = 0x001122334455ull;
+    BYTE bytes[OPTIONS_RECORD_SIZE];
+    EncodeOptionsRecord(&expected, bytes);
+    EXPECT_EQ(ReadFile("appdata/Satrova/options"), std::string(reinterpret_cast<char *>(bytes), sizeof bytes));
+}
+
+const CloseCase kCloseCases[] = {
+    {"RightAfterDone", "", 2},
+    {"WithTheMenuOpen", "menu Menu>Unit>Imperial\nsoftkey 2\n", 1},
+    // The second receiver is selected and Auto Search cleared, but the dialog never sees Done.
+    {"WithGpsSetupOpen", "menu Menu>GPS Setup\nsoftkey 1\nwait 5000\ndialog select 1001 1\ndialog check 1106 0\n", 2},
+    {"WithGpsSetupSearching", "menu Menu>GPS Setup\nsoftkey 1\nwait 1000\n", 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktop, CloseScript, testing::ValuesIn(kCloseCases),
+                         [](const testing::TestParamInfo<CloseCase> &info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -156,4 +156,34 @@ TEST_F(ScriptRun, FeedPushesAFileAndTheNmeaLogHoldsItsBytes) {
     EXPECT_EQ(bytes.str(), capture);
 }
 
+// The desktop's close with the GPS running: the link stops in order, so the reader thread ends
+// and writes what came after the last flush; the options are saved without a question.
+TEST_F(ScriptRun, CloseWhileRunningKeepsTheLastBatchInTheLogAndSavesTheOptions) {
+    options_.logNmea = 1;
+    // The tick at 1000 ms flushes the first two sentences with the second's read; the third waits.
+    Played run = Play("menu Menu>Unit>Imperial\nkey 0x30\n" + Rmc(0) + "wait 1000\n" + Rmc(1) + Rmc(2) + "close\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.lines, std::vector<std::string>{"exit 0"});
+
+    std::string sentences;
+    for (int second = 0; second < 3; second++) {
+        std::string line = Rmc(second);
+        line = line.substr(5, line.size() - 5 - 5);  // without "nmea " and the escaped line end
+        sentences += line + "\r\n";
+    }
+    std::ifstream log(top_ + "/documents/My GPS/NMEA0183/20070119153045_NMEA0183.log", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << log.rdbuf();
+    EXPECT_EQ(bytes.str(), sentences);
+
+    OptionsRecord expected = options_;
+    expected.unitSystem = 1;
+    BYTE record[OPTIONS_RECORD_SIZE];
+    EncodeOptionsRecord(&expected, record);
+    std::ifstream saved(top_ + "/appdata/Satrova/options", std::ios::binary);
+    std::ostringstream savedBytes;
+    savedBytes << saved.rdbuf();
+    EXPECT_EQ(savedBytes.str(), std::string(reinterpret_cast<char *>(record), sizeof record));
+}
+
 }  // namespace

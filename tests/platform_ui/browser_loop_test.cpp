@@ -1,5 +1,6 @@
 // A modeless full-screen dialog with its own message loop, as the file browser runs it: the
 // loop gets the next message, then looks at its flags, then dispatches.
+#include "platform/quit_request.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -146,6 +147,19 @@ TEST_F(BrowserLoopTest, BackKeyReachesTheLoopAndCancelEndsIt) {
     EXPECT_FALSE(bar.keys[0].enabled);
     EXPECT_TRUE(bar.keys[1].enabled);
     EXPECT_EQ(Narrow(PlatformUiMenuView().keys[0].text), "View") << "the main bar is back on top";
+}
+
+// The desktop's close while the browser's own loop runs: the browser gets its Cancel first and
+// its loop ends with 0; only then, back in the outer loop, does the owner get WM_CLOSE.
+TEST_F(BrowserLoopTest, AQuitRequestCancelsTheBrowserBeforeItsOwnerIsClosed) {
+    Queue({[] { PlatformRequestQuit(1); }});
+    int result = Browse(main_);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(gBrowser.cancelled);
+    EXPECT_FALSE(IsWindow(gBrowser.list));
+    EXPECT_TRUE(IsWindow(main_)) << "no close inside the browser's loop";
+    PlatformSettle();
+    EXPECT_FALSE(IsWindow(main_)) << "the owner's default close destroyed it";
 }
 
 }  // namespace

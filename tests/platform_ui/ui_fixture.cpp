@@ -217,6 +217,12 @@ void UiTest::Play(std::vector<std::function<void()>> steps) {
     PlatformSettle();
 }
 
+void UiTest::Queue(std::vector<std::function<void()>> steps) {
+    for (auto &s : steps) gSteps.push_back(std::move(s));
+    gIdleWithoutWork = false;
+    gIdleSpins = 0;
+}
+
 HWND UiTest::MakeBar(HWND parent, UINT id) {
     SHMENUBARINFO mbi{};
     mbi.cbSize = sizeof mbi;

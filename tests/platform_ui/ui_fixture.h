@@ -31,6 +31,8 @@ protected:
     // Runs the thread's messages, playing `steps` one at a time whenever the UI thread is idle,
     // until every step ran and nothing is left to do.
     void Play(std::vector<std::function<void()>> steps);
+    // Only queues the steps: a loop of the test's own plays them when its thread is idle.
+    void Queue(std::vector<std::function<void()>> steps);
     // Creates the soft-key bar `id` for `parent`; fails the test if it cannot.
     HWND MakeBar(HWND parent, UINT id);
 

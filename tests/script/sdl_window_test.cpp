@@ -1,5 +1,6 @@
-// The real program's SDL window, under a private Xvfb server. A process test: it only checks that
-// the window opens at the scaled size and that the program ends cleanly when asked to.
+// The real program's SDL window, under a private Xvfb server. A process test: it checks that the
+// window opens at the scaled size, and that the program ends cleanly when asked to, saving what
+// the user changed.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@ namespace {
 
 const char kXvfb[] = "/usr/bin/Xvfb";
 const char kXwininfo[] = "/usr/bin/xwininfo";
+const char kXdotool[] = "/usr/bin/xdotool";
 
 // Xvfb on a display it picks itself (-displayfd), so parallel tests never collide.
 class XvfbServer {
@@ -68,15 +70,8 @@ private:
     std::string display_;
 };
 
-TEST(SdlWindow, OpensTheScaledWindowAndClosesCleanly) {
-    if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_EQ(access(ProgramPath().c_str(), X_OK), 0) << "build the satrova target first";
-    ASSERT_EQ(access(kXwininfo, X_OK), 0) << "xwininfo (x11-utils) is needed beside Xvfb";
-    RunnerSandbox box;
-    XvfbServer server(box);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-
-    std::map<std::string, std::string> env = {
+std::map<std::string, std::string> ProgramEnvironment(const RunnerSandbox &box, const XvfbServer &server) {
+    return {
         {"DISPLAY", server.Display()},
         {"SDL_VIDEODRIVER", "x11"},
         {"SDL_AUDIODRIVER", "dummy"},
@@ -85,29 +80,82 @@ TEST(SdlWindow, OpensTheScaledWindowAndClosesCleanly) {
         // The X and SDL libraries keep some allocations until exit; this test is about the window.
         {"ASAN_OPTIONS", "detect_leaks=0"},
     };
+}
+
+// Polls the server's window tree until the window "Satrova" has `size` ("480x640"); false after
+// 20 seconds or when the program has ended.
+bool WaitForWindow(Child &program, const std::map<std::string, std::string> &env, const std::string &size,
+                   std::string *why) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (!ProcessRunning(program, &status)) {
+            *why = "satrova ended early with " + std::to_string(status) + ": " + ReadWholeFile(program.errPath);
+            return false;
+        }
+        ProcessResult info = RunProcess({kXwininfo, "-root", "-tree"}, env, 10);
+        *why = info.out;
+        if (info.out.find("\"Satrova\"") != std::string::npos && info.out.find(size) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+TEST(SdlWindow, OpensTheScaledWindowAndClosesCleanly) {
+    if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_EQ(access(ProgramPath().c_str(), X_OK), 0) << "build the satrova target first";
+    ASSERT_EQ(access(kXwininfo, X_OK), 0) << "xwininfo (x11-utils) is needed beside Xvfb";
+    RunnerSandbox box;
+    XvfbServer server(box);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+
+    std::map<std::string, std::string> env = ProgramEnvironment(box, server);
     Child program = StartProcess({ProgramPath()}, env, box.File("out"), box.File("err"));
     ASSERT_GT(program.pid, 0);
 
     // 240 x 320 on a 1024 x 768 desktop: the largest whole factor that fits is 2.
-    std::string tree;
-    bool found = false;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!found && std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (!ProcessRunning(program, &status)) {
-            FAIL() << "satrova ended early with " << status << ": " << ReadWholeFile(box.File("err"));
-        }
-        ProcessResult info = RunProcess({kXwininfo, "-root", "-tree"}, env, 10);
-        tree = info.out;
-        found = tree.find("\"Satrova\"") != std::string::npos &&
-                tree.find("480x640") != std::string::npos;
-        if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    EXPECT_TRUE(found) << tree;
+    std::string why;
+    EXPECT_TRUE(WaitForWindow(program, env, "480x640", &why)) << why;
 
-    // SDL turns SIGTERM into its quit event: the window gets WM_CLOSE and the program ends with 0.
+    // SIGTERM is a quit request: the program shuts down as Exit does and ends with 0.
     int code = StopProcess(program, SIGTERM, 15);
     EXPECT_EQ(code, 0) << ReadWholeFile(box.File("err"));
+}
+
+// Logging out (or `kill`) after a change of unit: the options file holds it at the next start.
+TEST(SdlWindow, SigtermAfterAUnitChangeSavesTheOptions) {
+    if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+    if (access(kXdotool, X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+    ASSERT_EQ(access(ProgramPath().c_str(), X_OK), 0) << "build the satrova target first";
+    ASSERT_EQ(access(kXwininfo, X_OK), 0) << "xwininfo (x11-utils) is needed beside Xvfb";
+    RunnerSandbox box;
+    XvfbServer server(box);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+
+    std::map<std::string, std::string> env = ProgramEnvironment(box, server);
+    Child program = StartProcess({ProgramPath()}, env, box.File("out"), box.File("err"));
+    ASSERT_GT(program.pid, 0);
+    std::string why;
+    ASSERT_TRUE(WaitForWindow(program, env, "480x640", &why)) << why;
+
+    // Menu (F2) > Unit > Imperial by the keypad, typed as a user would, then F5 turns the screen:
+    // once the window is 320 x 240 (scaled by 3: 960 x 720) the keys before it have been handled.
+    ProcessResult found = RunProcess({kXdotool, "search", "--name", "^Satrova$"}, env, 10);
+    std::string window = found.out.substr(0, found.out.find('\n'));
+    ASSERT_FALSE(window.empty()) << found.err;
+    ProcessResult focus = RunProcess({kXdotool, "windowfocus", "--sync", window}, env, 10);
+    ASSERT_EQ(focus.exitCode, 0) << focus.err;
+    ProcessResult typed = RunProcess({kXdotool, "key", "--delay", "100", "F2", "Down", "Down", "Down", "Down",
+                                      "Down", "Down", "Right", "Down", "Return", "F5"},
+                                     env, 30);
+    ASSERT_EQ(typed.exitCode, 0) << typed.err;
+    ASSERT_TRUE(WaitForWindow(program, env, "960x720", &why)) << why;
+
+    int code = StopProcess(program, SIGTERM, 15);
+    EXPECT_EQ(code, 0) << ReadWholeFile(box.File("err"));
+    std::string options = ReadWholeFile(box.File("appdata/Satrova/options"));
+    ASSERT_EQ(options.size(), 600u);
+    EXPECT_EQ(options.substr(44, 4), std::string("\x01\0\0\0", 4)) << "unitSystem: Imperial";
 }
 
 TEST(SdlWindow, WithoutADisplayItSaysSo) {

@@ -52,7 +52,7 @@ void Usage(FILE *to) {
     std::fprintf(to,
                  "usage: satrova-script [--device FILE.ini] [--out DIR] [--demo] SCRIPT\n"
                  "  key VK | tap X Y | down X Y | move X Y | up [X Y] | wait MS\n"
-                 "  shot FILE.png | rotate | answer IDOK|IDCANCEL|IDYES|IDNO | dump | # comment\n");
+                 "  shot FILE.png | rotate | answer IDOK|IDCANCEL|IDYES|IDNO | dump | close | # comment\n");
 }
 
 void ReportLineError(int line, const std::string &message) {
