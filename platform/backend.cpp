@@ -7,7 +7,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/internal/clock.h"
-#include "platform/quit_request.h"
+#include "platform/internal/quit_request.h"
 #include "platform/window_internal.h"
 
 namespace {

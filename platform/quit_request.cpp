@@ -1,5 +1,5 @@
 // The desktop's quit request: counting, delivery to the UI thread, and the modal loops' depth.
-#include "platform/quit_request.h"
+#include "platform/internal/quit_request.h"
 
 #include <unistd.h>
 
@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/clock.h"
+#include "platform/internal/clock.h"
 #include "platform/window_internal.h"
 
 namespace {

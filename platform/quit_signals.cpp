@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <thread>
 
-#include "platform/quit_request.h"
+#include "platform/internal/quit_request.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/runtime_folder.h"
+#include "platform/internal/runtime_folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -14,7 +14,7 @@
 
 #include "platform/kernel.h"
 #include "platform/kernel_object.h"
-#include "platform/runtime_folder.h"
+#include "platform/internal/runtime_folder.h"
 #include "platform/settle.h"
 #include "platform/thread.h"
 #include "platform/strings_host.h"

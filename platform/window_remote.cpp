@@ -21,7 +21,7 @@
 #include <thread>
 
 #include "platform/profile.h"
-#include "platform/runtime_folder.h"
+#include "platform/internal/runtime_folder.h"
 #include "platform/window_internal.h"
 #include "platform/strings_host.h"
 

@@ -10,7 +10,7 @@
 #include "platform/internal/power.h"
 #include "platform/internal/timefmt.h"
 #include "platform/power.h"
-#include "platform/quit_request.h"
+#include "platform/internal/quit_request.h"
 #include "platform/sound_sdl.h"
 #include "platform/timefmt.h"
 #include "platform/window.h"

@@ -4,7 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/profile.h"
-#include "platform/quit_request.h"
+#include "platform/internal/quit_request.h"
 #include "platform/ui/menubar.h"
 #include "platform/ui/ui_internal.h"
 

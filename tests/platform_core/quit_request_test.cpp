@@ -2,7 +2,7 @@
 // first one arrives (WM_CLOSE to the oldest top-level window, WM_QUIT without one).
 #include <vector>
 
-#include "platform/quit_request.h"
+#include "platform/internal/quit_request.h"
 #include "tests/platform_core/core_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // A modeless full-screen dialog with its own message loop, as the file browser runs it: the
 // loop gets the next message, then looks at its flags, then dispatches.
-#include "platform/quit_request.h"
+#include "platform/internal/quit_request.h"
 #include "ui_fixture.h"
 
 namespace {

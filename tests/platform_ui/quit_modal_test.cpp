@@ -1,6 +1,6 @@
 // The desktop's quit request while a modal loop runs: a message box is answered as its Back key
 // would, a dialog gets its Cancel, and the owner's WM_CLOSE waits until the loop has ended.
-#include "platform/quit_request.h"
+#include "platform/internal/quit_request.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/quit_request.h"
+#include "platform/internal/quit_request.h"
 #include "tools/script/script_registry.h"
 
 namespace {
