@@ -22,8 +22,9 @@
 namespace {
 
 DeviceProfile &Current() {
-    static DeviceProfile profile = PlatformDefaultProfile();
-    return profile;
+    // Never destroyed: background threads read it while the process may be exiting.
+    static DeviceProfile *profile = new DeviceProfile(PlatformDefaultProfile());
+    return *profile;
 }
 
 std::string Env(const char *name) {

@@ -90,13 +90,13 @@ TimeLocale HostLocale(locale_t host) {
 }
 
 std::mutex &LocaleLock() {
-    static std::mutex lock;
-    return lock;
+    static std::mutex *lock = new std::mutex;  // never destroyed, like the locale it guards
+    return *lock;
 }
 
 TimeLocale &Current() {
-    static TimeLocale locale = EnglishLocale();
-    return locale;
+    static TimeLocale *locale = new TimeLocale(EnglishLocale());  // threads may format while the process exits
+    return *locale;
 }
 
 void AppendNumber(std::wstring *out, int value, int width) {
