@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/power.h"
+#include "platform/profile.h"
 #include "platform/sound_sdl.h"
 #include "platform/timefmt.h"
 #include "platform/window.h"
@@ -90,6 +91,12 @@ bool Init() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // A 2D frame needs no GPU: the software renderer spares the GL stack (and its threads).
+    // Hints, so SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still win.
+    if (!PlatformProfile().accelerated) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr,
                      "satrova: cannot open a display: %s\n"

@@ -17,6 +17,7 @@ TEST(Profile, EveryKeyIsRead) {
               "width = 480              ; pixels of the whole screen\n"
               "height=640\n"
               "DPI = 192\n"
+              "accelerated = 1\n"
               "[folders]\n"
               "root = /\n"
               "documents = ~/Docs\n"
@@ -42,6 +43,7 @@ TEST(Profile, EveryKeyIsRead) {
     EXPECT_EQ(p.width, 480);
     EXPECT_EQ(p.height, 640);
     EXPECT_EQ(p.dpi, 192);
+    EXPECT_EQ(p.accelerated, 1);
     EXPECT_EQ(p.root, "/");
     EXPECT_EQ(p.documents, box.Host("home/Docs"));
     EXPECT_EQ(p.appdata, box.Host("conf/data"));
@@ -74,6 +76,7 @@ TEST(Profile, DefaultsWithoutAFile) {
     EXPECT_EQ(p.width, 240);
     EXPECT_EQ(p.height, 320);
     EXPECT_EQ(p.dpi, 96);
+    EXPECT_EQ(p.accelerated, 0);  // software presentation
     EXPECT_EQ(p.root, "/");
     EXPECT_EQ(p.documents, box.Host("home/Documents"));
     EXPECT_EQ(p.appdata, box.Host("home/.local/share"));
