@@ -218,6 +218,16 @@ int GetDateFormatW(LCID, DWORD flags, const SYSTEMTIME *date, LPCWSTR format, LP
     return Deliver(Expand(picture, t, true, locale), buffer, size);
 }
 
+int GetLocaleInfoW(LCID, LCTYPE type, LPWSTR data, int size) {
+    if (size < 0 || (size > 0 && data == nullptr) || (type != LOCALE_SLONGDATE && type != LOCALE_SSHORTDATE)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::lock_guard<std::mutex> guard(LocaleLock());
+    const TimeLocale &locale = Current();
+    return Deliver(type == LOCALE_SLONGDATE ? locale.longDate : locale.shortDate, data, size);
+}
+
 int GetTimeFormatW(LCID, DWORD flags, const SYSTEMTIME *time, LPCWSTR format, LPWSTR buffer, int size) {
     if (size < 0 || (size > 0 && buffer == nullptr)) {
         SetLastError(ERROR_INVALID_PARAMETER);
