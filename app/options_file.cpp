@@ -20,17 +20,31 @@ void RecordNameToWide(const OptionsRecord *record, wchar_t *name) {
     PlatformUtf16ToWide(record->btDeviceName, OPTIONS_NAME_UNITS, name, BT_DEVICE_NAME_LENGTH);
 }
 
+// Set when the load gave up on a file that is there (held by another program, unreadable):
+// the bytes the settings then made, so Exit can tell whether the user changed any of them.
+bool loadGaveUp = false;
+BYTE bytesAtFailedLoad[OPTIONS_RECORD_SIZE];
+
 // Opens the options file, trying up to five times 200 ms apart. A missing file (error 2)
-// ends the tries at once when `stopWhenMissing`.
-HANDLE OpenOptionsFile(DWORD access, DWORD creation, bool stopWhenMissing) {
+// ends the tries at once when `stopWhenMissing`. *lastError gets the last try's error.
+HANDLE OpenOptionsFile(DWORD access, DWORD creation, bool stopWhenMissing, DWORD *lastError) {
+    *lastError = ERROR_SUCCESS;
     for (int attempt = 0; attempt < OPTIONS_FILE_TRIES; ++attempt) {
         HANDLE file = CreateFileW(optionsFilePath, access, 0, nullptr, creation,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+        *lastError = GetLastError();
         if (file != INVALID_HANDLE_VALUE) return file;
-        if (stopWhenMissing && GetLastError() == ERROR_FILE_NOT_FOUND) break;
+        if (stopWhenMissing && *lastError == ERROR_FILE_NOT_FOUND) break;
         Sleep(OPTIONS_RETRY_MS);
     }
     return INVALID_HANDLE_VALUE;
+}
+
+// The 600 bytes the settings give now, over what the record keeps beyond them.
+void EncodeSettings(const OptionsRecord &base, BYTE *bytes) {
+    OptionsRecord record = base;
+    OptionsRecordFromSettings(&record);
+    EncodeOptionsRecord(&record, bytes);
 }
 
 }  // namespace
@@ -89,8 +103,18 @@ void OptionsRecordFromSettings(OptionsRecord *record) {
 
 void LoadOptions() {
     optionsRecord = DefaultOptionsRecord();
-    HANDLE file = OpenOptionsFile(GENERIC_READ, OPEN_EXISTING, true);
-    if (file == INVALID_HANDLE_VALUE) return;
+    loadGaveUp = false;
+    DWORD error = ERROR_SUCCESS;
+    HANDLE file = OpenOptionsFile(GENERIC_READ, OPEN_EXISTING, true, &error);
+    if (file == INVALID_HANDLE_VALUE) {
+        // A file that could not be read is still the user's: the initial values must not
+        // replace it unless they are changed.
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+            loadGaveUp = true;
+            EncodeSettings(optionsRecord, bytesAtFailedLoad);
+        }
+        return;
+    }
 
     BYTE bytes[OPTIONS_RECORD_SIZE];
     EncodeOptionsRecord(&optionsRecord, bytes);
@@ -109,14 +133,16 @@ void LoadOptions() {
 }
 
 void SaveOptions() {
-    OptionsRecordFromSettings(&optionsRecord);
     BYTE bytes[OPTIONS_RECORD_SIZE];
-    EncodeOptionsRecord(&optionsRecord, bytes);
+    EncodeSettings(optionsRecord, bytes);
+    if (loadGaveUp && std::memcmp(bytes, bytesAtFailedLoad, OPTIONS_RECORD_SIZE) == 0) return;
+    OptionsRecordFromSettings(&optionsRecord);
 
     // Opening the file itself first keeps the five tries against a file another program holds.
-    HANDLE file = OpenOptionsFile(GENERIC_WRITE, OPEN_ALWAYS, false);
+    DWORD error = ERROR_SUCCESS;
+    HANDLE file = OpenOptionsFile(GENERIC_WRITE, OPEN_ALWAYS, false, &error);
     if (file == INVALID_HANDLE_VALUE) return;
-    const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+    const bool existed = error == ERROR_ALREADY_EXISTS;
 
     // The record is written beside the file and replaces it only once complete, so a write that
     // fails (a full storage card) never leaves a short or half-new options file behind.

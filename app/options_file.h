@@ -2,7 +2,8 @@
 //
 // The file may be busy (another program, a sync tool); every open is tried up to five times,
 // 200 ms apart, and then silently given up, as is a missing file, which leaves the settings at
-// their initial values.
+// their initial values. When the file is there but could not be read, Exit leaves it as it is
+// unless a setting was changed in this run.
 #pragma once
 #include "app/options_record.h"
 #include "platform/types.h"
@@ -20,7 +21,8 @@ enum { OPTIONS_FILE_TRIES = 5, OPTIONS_RETRY_MS = 200 };
 // rest at the defaults), copies every field into its setting, and puts the saved Bluetooth
 // receiver into entry 0 of the device table. Called once at start-up.
 void LoadOptions();
-// Copies every setting into the record and writes its 600 bytes. Called by Exit.
+// Copies every setting into the record and writes its 600 bytes. Called by Exit. After a load
+// that gave up on an existing file, writes nothing while the settings are still as they were.
 void SaveOptions();
 
 // The two halves of the copy, between the settings and the record. The name crosses from

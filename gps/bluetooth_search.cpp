@@ -91,12 +91,6 @@ int BluetoothInquiry(wchar_t (&errorCode)[LINK_ERROR_CODE_CHARS], BluetoothDevic
     HANDLE lookup = nullptr;
     inquiryLookup.begin(&query, LUP_CONTAINERS, &lookup);
     if (lookup == nullptr) {
-        // The simulated adapter (like a stack that checks the radio first) refuses to begin while
-        // the radio is off; that is "Bluetooth off", not a failed lookup.
-        if (WSAGetLastError() == WSAENETDOWN) {
-            errorCode[0] = L'\0';
-            return INQUIRY_BLUETOOTH_OFF;
-        }
         SetErrorCode(errorCode, L"0x08200a01");
         return INQUIRY_FAILED;
     }

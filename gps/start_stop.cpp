@@ -169,4 +169,6 @@ void StopGps(HWND window) {
     ResetMapViews(MapImageLoaded() ? 1 : 0, 1);
 
     SetStartStopMenuItem(window, 0);
+    // The crossed icon, the empty map and the stopped clock show at once, whoever stopped.
+    Redraw(window);
 }

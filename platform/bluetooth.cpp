@@ -35,6 +35,7 @@ struct FoundDevice {
 struct Lookup final : PlatformKernelObject {
     std::vector<FoundDevice> devices;
     size_t next = 0;
+    bool radioOff = false;  // begun with the radio off, or it went off during the inquiry
 };
 
 struct Registration final : PlatformKernelObject {
@@ -171,10 +172,6 @@ int WSALookupServiceBeginW(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup) {
         SetLastError(WSAEINVAL);
         return SOCKET_ERROR;
     }
-    if (!a.radioOn) {
-        SetLastError(WSAENETDOWN);
-        return SOCKET_ERROR;
-    }
     int length = kDefaultInquiryLength, responses = kDefaultResponses;
     if (query->lpBlob && query->lpBlob->pBlobData && query->lpBlob->cbSize >= sizeof(BTHNS_INQUIRYBLOB)) {
         BTHNS_INQUIRYBLOB blob;
@@ -182,19 +179,19 @@ int WSALookupServiceBeginW(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup) {
         if (blob.length != 0) length = blob.length;
         if (blob.num_responses != 0) responses = blob.num_responses;
     }
-    // The inquiry: the radio listens for its length on the platform clock; switching it off
-    // meanwhile ends the inquiry with "network down".
-    const uint64_t duration = std::min<uint64_t>(static_cast<uint64_t>(length) * 1280, kInquiryMaxMs);
-    const uint64_t seq = a.radioSeq;
-    const uint64_t end = PlatformNowMs() + duration;
-    while (PlatformNowMs() < end && a.radioSeq == seq)
-        a.radioChanged.Wait(lock, [&] { return a.radioSeq != seq; }, end - PlatformNowMs());
-    if (!a.radioOn) {
-        SetLastError(WSAENETDOWN);
-        return SOCKET_ERROR;
-    }
+    // The inquiry: the radio listens for its length on the platform clock. With the radio off
+    // (from the start, or switched off meanwhile) the lookup begins all the same and its first
+    // WSALookupServiceNextW answers "network down".
     auto *l = new Lookup;
-    l->devices = DevicesInRange(static_cast<size_t>(responses));
+    if (a.radioOn) {
+        const uint64_t duration = std::min<uint64_t>(static_cast<uint64_t>(length) * 1280, kInquiryMaxMs);
+        const uint64_t seq = a.radioSeq;
+        const uint64_t end = PlatformNowMs() + duration;
+        while (PlatformNowMs() < end && a.radioSeq == seq)
+            a.radioChanged.Wait(lock, [&] { return a.radioSeq != seq; }, end - PlatformNowMs());
+    }
+    l->radioOff = !a.radioOn;
+    if (!l->radioOff) l->devices = DevicesInRange(static_cast<size_t>(responses));
     a.lookups.push_back(l);
     *lookup = l;
     SetLastError(0);
@@ -210,7 +207,7 @@ int WSALookupServiceNextW(HANDLE lookup, DWORD flags, DWORD *bufferLength, WSAQU
         return SOCKET_ERROR;
     }
     Lookup *l = *it;
-    if (!a.radioOn) {
+    if (l->radioOff || !a.radioOn) {
         SetLastError(WSAENETDOWN);
         return SOCKET_ERROR;
     }

@@ -113,13 +113,14 @@ struct WSAQUERYSETW {
 // Begins a device inquiry (dwNameSpace NS_BTH with LUP_CONTAINERS). The inquiry runs here and
 // takes its time on the platform clock: the blob's length x 1.28 s, at most 4 s. Returns 0 with
 // the lookup handle, or SOCKET_ERROR with WSAGetLastError(): WSANOTINITIALISED without WSAStartup,
-// WSAEINVAL for a query that is not a Bluetooth device inquiry, WSAENETDOWN while the radio is off.
+// WSAEINVAL for a query that is not a Bluetooth device inquiry. With the radio off the lookup
+// begins at once all the same; its WSALookupServiceNextW then fails with WSAENETDOWN.
 int WSALookupServiceBeginW(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup);
 // Writes the next device into `results` (a WSAQUERYSETW followed by its strings and addresses in
 // the same buffer of *bufferLength bytes). LUP_RETURN_NAME fills lpszServiceInstanceName,
 // LUP_RETURN_ADDR fills lpcsaBuffer with the device's SOCKADDR_BTH. SOCKET_ERROR with
 // WSA_E_NO_MORE after the last device, WSAEFAULT (and *bufferLength set to what is needed) when
-// the buffer is too small, WSAENETDOWN when the radio was switched off meanwhile.
+// the buffer is too small, WSAENETDOWN when the radio was off at the begin or is off now.
 int WSALookupServiceNextW(HANDLE lookup, DWORD flags, DWORD *bufferLength, WSAQUERYSETW *results);
 int WSALookupServiceEnd(HANDLE lookup);
 

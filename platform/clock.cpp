@@ -107,12 +107,16 @@ bool ParseLocal(const std::string &text, int64_t *localSeconds) {
 
 int64_t VirtualStartUnixMs() {
     // Recomputed when the profile's [clock] values change (tests set them before use).
-    static std::mutex m;
-    static std::string cachedStart, cachedZone;
+    struct Cache {
+        std::mutex m;
+        std::string cachedStart, cachedZone;
+    };
+    static Cache *cache = new Cache;  // never destroyed: reader threads may ask while the process exits
+    std::string &cachedStart = cache->cachedStart, &cachedZone = cache->cachedZone;
     static int64_t startMs = 0;
     static bool valid = false;
     const DeviceProfile &p = PlatformProfile();
-    std::lock_guard<std::mutex> g(m);
+    std::lock_guard<std::mutex> g(cache->m);
     if (valid && cachedStart == p.clockStart && cachedZone == p.clockZone) return startMs;
     cachedStart = p.clockStart;
     cachedZone = p.clockZone;

@@ -27,8 +27,8 @@ struct ShareTable {
 };
 
 ShareTable &Shares() {
-    static ShareTable table;
-    return table;
+    static ShareTable *table = new ShareTable;  // never destroyed: a log writer may still close a file at exit
+    return *table;
 }
 
 bool Conflicts(const OpenRecord &held, DWORD access, DWORD share) {

@@ -122,7 +122,8 @@ PlatformGdiObject *MakeStock(int which) {
 }
 
 struct SysColour { int index; COLORREF colour; };
-// A light Pocket PC scheme: white windows, grey buttons, blue selection.
+// A light scheme: white windows and menus, light grey buttons and scroll bars, black text,
+// a deep blue caption and selection with white text on it.
 const SysColour kSysColours[] = {
     {COLOR_SCROLLBAR, RGB(212, 208, 200)}, {COLOR_BACKGROUND, RGB(255, 255, 255)},
     {COLOR_ACTIVECAPTION, RGB(0, 85, 170)}, {COLOR_INACTIVECAPTION, RGB(128, 128, 128)},

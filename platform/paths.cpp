@@ -11,13 +11,13 @@
 
 namespace {
 
-struct MountSpec {
+struct MountRule {
     PlatformMount mount;
     std::vector<const wchar_t *> names;  // the device folder's components
 };
 
-const std::vector<MountSpec> &Mounts() {
-    static const std::vector<MountSpec> mounts = {
+const std::vector<MountRule> &Mounts() {
+    static const std::vector<MountRule> mounts = {
         {PlatformMount::Documents, {L"My Documents"}},
         {PlatformMount::AppData, {L"Application Data"}},
         {PlatformMount::Program, {L"Program Files", L"Satrova"}},
@@ -52,10 +52,10 @@ bool MountAvailable(PlatformMount mount) {
     return false;
 }
 
-bool PrefixOf(const std::vector<std::wstring> &components, const MountSpec &spec) {
-    if (components.size() >= spec.names.size()) return false;
+bool PrefixOf(const std::vector<std::wstring> &components, const MountRule &rule) {
+    if (components.size() >= rule.names.size()) return false;
     for (size_t i = 0; i < components.size(); ++i)
-        if (!SameName(components[i], spec.names[i])) return false;
+        if (!SameName(components[i], rule.names[i])) return false;
     return true;
 }
 
@@ -96,13 +96,13 @@ DWORD PlatformMapDevicePath(const wchar_t *devicePath, PlatformMappedPath *out) 
     }
 
     PlatformMappedPath mapped;
-    for (const MountSpec &spec : Mounts()) {
-        if (components.size() < spec.names.size()) continue;
+    for (const MountRule &rule : Mounts()) {
+        if (components.size() < rule.names.size()) continue;
         bool match = true;
-        for (size_t i = 0; i < spec.names.size() && match; ++i) match = SameName(components[i], spec.names[i]);
+        for (size_t i = 0; i < rule.names.size() && match; ++i) match = SameName(components[i], rule.names[i]);
         if (match) {
-            mapped.mount = spec.mount;
-            mapped.mountDepth = spec.names.size();
+            mapped.mount = rule.mount;
+            mapped.mountDepth = rule.names.size();
             break;
         }
     }
@@ -133,9 +133,9 @@ std::string PlatformDeviceToHostPath(const wchar_t *devicePath, DWORD *error) {
 
 std::vector<std::wstring> PlatformVirtualFolders(const std::vector<std::wstring> &components) {
     std::vector<std::wstring> names;
-    for (const MountSpec &spec : Mounts()) {
-        if (!PrefixOf(components, spec) || !MountAvailable(spec.mount)) continue;
-        const wchar_t *child = spec.names[components.size()];
+    for (const MountRule &rule : Mounts()) {
+        if (!PrefixOf(components, rule) || !MountAvailable(rule.mount)) continue;
+        const wchar_t *child = rule.names[components.size()];
         bool seen = false;
         for (const std::wstring &name : names) seen = seen || SameName(name, child);
         if (!seen) names.push_back(child);
@@ -144,7 +144,7 @@ std::vector<std::wstring> PlatformVirtualFolders(const std::vector<std::wstring>
 }
 
 bool PlatformIsVirtualAncestor(const std::vector<std::wstring> &components) {
-    for (const MountSpec &spec : Mounts())
-        if (PrefixOf(components, spec) && MountAvailable(spec.mount)) return true;
+    for (const MountRule &rule : Mounts())
+        if (PrefixOf(components, rule) && MountAvailable(rule.mount)) return true;
     return false;
 }

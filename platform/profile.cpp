@@ -22,8 +22,9 @@
 namespace {
 
 DeviceProfile &Current() {
-    static DeviceProfile profile = PlatformDefaultProfile();
-    return profile;
+    // Never destroyed: background threads read it while the process may be exiting.
+    static DeviceProfile *profile = new DeviceProfile(PlatformDefaultProfile());
+    return *profile;
 }
 
 std::string Env(const char *name) {
@@ -159,10 +160,16 @@ void Warn(DeviceProfile *profile, int line, const std::string &text) {
 void ApplyKey(DeviceProfile *p, const std::string &section, const std::string &key, const std::string &value,
               const std::string &base, int line) {
     if (section == "screen") {
-        int *field = key == "width" ? &p->width : key == "height" ? &p->height : key == "dpi" ? &p->dpi : nullptr;
+        int *field = key == "width"         ? &p->width
+                     : key == "height"      ? &p->height
+                     : key == "dpi"         ? &p->dpi
+                     : key == "accelerated" ? &p->accelerated
+                                            : nullptr;
+        const int low = key == "accelerated" ? 0 : 1;
+        const int high = key == "dpi" ? 2400 : key == "accelerated" ? 1 : 16384;
         if (field == nullptr) {
             Warn(p, line, "unknown key " + key);
-        } else if (!ParseInt(value, 1, key == "dpi" ? 2400 : 16384, field)) {
+        } else if (!ParseInt(value, low, high, field)) {
             Warn(p, line, "bad number for " + key + ": \"" + value + "\"");
         }
     } else if (section == "folders") {

@@ -16,6 +16,7 @@ struct DeviceProfile {
     int width = 240;
     int height = 320;
     int dpi = 96;
+    int accelerated = 0;  // 1: present through the GPU renderer instead of the software one
     // [folders] host paths (already expanded: "~" replaced, relative paths made absolute against
     // the profile file's folder).
     std::string root = "/";           // the device root "\"

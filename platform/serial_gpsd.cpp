@@ -62,25 +62,25 @@ private:
 };
 
 // "HOST:PORT", "[V6ADDR]:PORT", "HOST" (port 2947), "" (localhost).
-bool SplitHostPort(const std::string &spec, std::string *host, std::string *port) {
+bool SplitHostPort(const std::string &hostPort, std::string *host, std::string *port) {
     *host = "localhost";
     *port = "2947";
-    if (spec.empty()) return true;
-    if (spec[0] == '[') {
-        size_t close = spec.find(']');
+    if (hostPort.empty()) return true;
+    if (hostPort[0] == '[') {
+        size_t close = hostPort.find(']');
         if (close == std::string::npos) return false;
-        *host = spec.substr(1, close - 1);
-        if (close + 1 < spec.size()) {
-            if (spec[close + 1] != ':') return false;
-            *port = spec.substr(close + 2);
+        *host = hostPort.substr(1, close - 1);
+        if (close + 1 < hostPort.size()) {
+            if (hostPort[close + 1] != ':') return false;
+            *port = hostPort.substr(close + 2);
         }
     } else {
-        size_t colon = spec.rfind(':');
+        size_t colon = hostPort.rfind(':');
         if (colon == std::string::npos) {
-            *host = spec;
+            *host = hostPort;
         } else {
-            *host = spec.substr(0, colon);
-            *port = spec.substr(colon + 1);
+            *host = hostPort.substr(0, colon);
+            *port = hostPort.substr(colon + 1);
         }
     }
     if (host->empty() || port->empty()) return false;

@@ -27,18 +27,18 @@ bool StartsWith(const std::string &s, const char *prefix) { return s.rfind(prefi
 
 }  // namespace
 
-std::shared_ptr<PortCore> PlatformOpenPortSpec(const std::string &spec, PortOrigin origin, DWORD *error) {
+std::shared_ptr<PortCore> PlatformOpenPortSource(const std::string &source, PortOrigin origin, DWORD *error) {
     std::unique_ptr<SerialDevice> device;
     DWORD baud = CBR_4800;
-    if (spec == "script") {
+    if (source == "script") {
         device = std::make_unique<SerialDevice>();
         origin.script = true;
-    } else if (StartsWith(spec, "replay:")) {
-        device = PlatformOpenReplayDevice(spec.substr(7), error);
-    } else if (StartsWith(spec, "gpsd:")) {
-        device = PlatformOpenGpsdDevice(spec.substr(5), error);
-    } else if (!spec.empty() && spec[0] == '/') {
-        device = PlatformOpenTtyDevice(spec, error);
+    } else if (StartsWith(source, "replay:")) {
+        device = PlatformOpenReplayDevice(source.substr(7), error);
+    } else if (StartsWith(source, "gpsd:")) {
+        device = PlatformOpenGpsdDevice(source.substr(5), error);
+    } else if (!source.empty() && source[0] == '/') {
+        device = PlatformOpenTtyDevice(source, error);
         baud = CBR_9600;
     } else {
         *error = ERROR_FILE_NOT_FOUND;
@@ -67,17 +67,17 @@ HANDLE PlatformOpenSerialPort(const wchar_t *name, DWORD) {
     }
     PortOrigin origin;
     origin.comIndex = index;
-    std::string spec = PlatformProfile().ports[index];
+    std::string source = PlatformProfile().ports[index];
     DWORD error = ERROR_FILE_NOT_FOUND;
-    if (spec.empty()) {
-        if (!PlatformBluetoothPortStream(index, &spec, &error)) error = ERROR_FILE_NOT_FOUND;
-        if (spec.empty()) {
+    if (source.empty()) {
+        if (!PlatformBluetoothPortStream(index, &source, &error)) error = ERROR_FILE_NOT_FOUND;
+        if (source.empty()) {
             SetLastError(error);
             return INVALID_HANDLE_VALUE;
         }
         origin.bluetooth = true;
     }
-    auto core = PlatformOpenPortSpec(spec, origin, &error);
+    auto core = PlatformOpenPortSource(source, origin, &error);
     if (!core) {
         SetLastError(error);
         return INVALID_HANDLE_VALUE;

@@ -119,7 +119,7 @@ DCB PlatformDefaultDcb(DWORD baud);
 
 // Opens what a port mapping names (a tty path, "replay:FILE", "script", "gpsd:HOST:PORT")
 // as COM index `origin.comIndex`. Null with *error set on failure.
-std::shared_ptr<PortCore> PlatformOpenPortSpec(const std::string &spec, PortOrigin origin, DWORD *error);
+std::shared_ptr<PortCore> PlatformOpenPortSource(const std::string &source, PortOrigin origin, DWORD *error);
 
 // The devices (serial_tty.cpp, serial_gpsd.cpp, serial_replay.cpp).
 std::unique_ptr<SerialDevice> PlatformOpenTtyDevice(const std::string &path, DWORD *error);

@@ -2,7 +2,7 @@
 //
 // Counting: `registered` background threads exist; `blocked` of them sit in a settle point whose
 // condition was false when they last looked and that nobody has woken since. Both live under
-// one global mutex (`gSettle`). Lock order: a settle point's own mutex first, then gSettle.
+// one global mutex (`Counts().mutex`). Lock order: a settle point's own mutex first, then that one.
 #include "platform/settle.h"
 
 #include <algorithm>
@@ -16,13 +16,13 @@
 struct SettleWaiter {
     SettleWaiter *next = nullptr;  // in its point's list (caller's mutex)
     SettleWaiter *prev = nullptr;
-    SettleWaiter *timedNext = nullptr;  // in the timed list (gSettle)
+    SettleWaiter *timedNext = nullptr;  // in the timed list (Counts().mutex)
     SettleWaiter *timedPrev = nullptr;
     std::condition_variable *cv = nullptr;
     uint64_t deadline = ~0ull;
     bool counts = false;   // a registered thread: counts towards `blocked`
-    bool blocked = false;  // gSettle
-    bool expired = false;  // gSettle
+    bool blocked = false;  // Counts().mutex
+    bool expired = false;  // Counts().mutex
     bool timed = false;
 };
 
@@ -45,8 +45,18 @@ struct SettleAccess {
 
 namespace {
 
-std::mutex gSettle;
-std::condition_variable gChanged;  // counts changed
+// Never destroyed: a detached thread unregisters after a waiter may have seen it end, and so
+// possibly while the process runs its static destructors.
+struct SettleCounts {
+    std::mutex mutex;
+    std::condition_variable changed;  // counts changed
+};
+
+SettleCounts &Counts() {
+    static SettleCounts *counts = new SettleCounts;
+    return *counts;
+}
+
 int gRegistered = 0;
 int gBlocked = 0;
 SettleWaiter *gTimed = nullptr;
@@ -77,7 +87,7 @@ void Block(SettleWaiter *w) {
     if (w->counts && !w->blocked) {
         w->blocked = true;
         ++gBlocked;
-        gChanged.notify_all();
+        Counts().changed.notify_all();
     }
 }
 
@@ -85,7 +95,7 @@ void Unblock(SettleWaiter *w) {
     if (w->blocked) {
         w->blocked = false;
         --gBlocked;
-        gChanged.notify_all();
+        Counts().changed.notify_all();
     }
 }
 
@@ -106,7 +116,7 @@ bool WaitCounted(SettlePoint &point, std::unique_lock<std::mutex> &lock,
     w.counts = tRegistered;
     SettleAccess::Link(point, &w);
     {
-        std::lock_guard<std::mutex> g(gSettle);
+        std::lock_guard<std::mutex> g(Counts().mutex);
         Block(&w);
         if (w.timed && virtualClock) LinkTimed(&w);
     }
@@ -125,12 +135,12 @@ bool WaitCounted(SettlePoint &point, std::unique_lock<std::mutex> &lock,
             result = true;
             break;
         }
-        std::lock_guard<std::mutex> g(gSettle);
+        std::lock_guard<std::mutex> g(Counts().mutex);
         if (w.timed && (virtualClock ? w.expired : PlatformNowMs() >= deadline)) break;
         Block(&w);  // woken for a re-check that found nothing: blocked again
     }
     SettleAccess::Unlink(point, &w);
-    std::lock_guard<std::mutex> g(gSettle);
+    std::lock_guard<std::mutex> g(Counts().mutex);
     Unblock(&w);
     if (w.timed && virtualClock) UnlinkTimed(&w);
     return result;
@@ -177,7 +187,7 @@ bool SettlePoint::Wait(std::unique_lock<std::mutex> &lock, const std::function<b
 
 void SettlePoint::Wake() {
     {
-        std::lock_guard<std::mutex> g(gSettle);
+        std::lock_guard<std::mutex> g(Counts().mutex);
         for (SettleWaiter *w = waiters_; w; w = w->next) Unblock(w);
     }
     cv_.notify_all();
@@ -191,35 +201,35 @@ void SettleRegisterThread() {
 void SettleUnregisterThread() {
     if (!tRegistered) return;
     tRegistered = false;
-    std::lock_guard<std::mutex> g(gSettle);
+    std::lock_guard<std::mutex> g(Counts().mutex);
     --gRegistered;
-    gChanged.notify_all();
+    Counts().changed.notify_all();
 }
 
 void SettleAddThread() {
-    std::lock_guard<std::mutex> g(gSettle);
+    std::lock_guard<std::mutex> g(Counts().mutex);
     ++gRegistered;
-    gChanged.notify_all();
+    Counts().changed.notify_all();
 }
 
 void SettleAdoptThread() { tRegistered = true; }
 
 void SettleDropThread() {
-    std::lock_guard<std::mutex> g(gSettle);
+    std::lock_guard<std::mutex> g(Counts().mutex);
     --gRegistered;
-    gChanged.notify_all();
+    Counts().changed.notify_all();
 }
 
 bool SettleThisThreadRegistered() { return tRegistered; }
 
 bool SettleBackgroundSettled() {
-    std::lock_guard<std::mutex> g(gSettle);
+    std::lock_guard<std::mutex> g(Counts().mutex);
     return gBlocked >= gRegistered;
 }
 
 bool SettleWaitIdle() {
-    std::unique_lock<std::mutex> g(gSettle);
-    bool settled = gChanged.wait_for(g, kSafetyNet, [] { return gBlocked >= gRegistered; });
+    std::unique_lock<std::mutex> g(Counts().mutex);
+    bool settled = Counts().changed.wait_for(g, kSafetyNet, [] { return gBlocked >= gRegistered; });
     if (!settled) {
         std::fprintf(stderr, "satrova: %d background thread(s) did not settle\n",
                      gRegistered - gBlocked);
@@ -246,7 +256,7 @@ bool SettleWaitReadyOrSettled(std::unique_lock<std::mutex> &lock, SettlePoint &p
 }
 
 uint64_t SettleNextDeadline() {
-    std::lock_guard<std::mutex> g(gSettle);
+    std::lock_guard<std::mutex> g(Counts().mutex);
     uint64_t next = ~0ull;
     for (SettleWaiter *w = gTimed; w; w = w->timedNext) {
         if (!w->expired && w->deadline < next) next = w->deadline;
@@ -257,7 +267,7 @@ uint64_t SettleNextDeadline() {
 uint64_t SettleClockNow() { return gVirtualNow.load(std::memory_order_acquire); }
 
 void SettleSetClock(uint64_t nowMs) {
-    std::lock_guard<std::mutex> g(gSettle);
+    std::lock_guard<std::mutex> g(Counts().mutex);
     if (nowMs > gVirtualNow.load(std::memory_order_relaxed)) {
         gVirtualNow.store(nowMs, std::memory_order_release);
     }

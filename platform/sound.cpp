@@ -39,8 +39,8 @@ struct SoundState {
 };
 
 SoundState &State() {
-    static SoundState state;
-    return state;
+    static SoundState *state = new SoundState;  // never destroyed: any thread may play or stop at exit
+    return *state;
 }
 
 void Record(SoundState &s, bool stop, DWORD flags, const std::string &path, bool accepted) {

@@ -14,8 +14,8 @@ struct StringTable {
 };
 
 StringTable &Table() {
-    static StringTable table;
-    return table;
+    static StringTable *table = new StringTable;  // never destroyed: any thread may load a string at exit
+    return *table;
 }
 
 }  // namespace

@@ -1,4 +1,9 @@
 // Threads made by CreateThread: registered for settling from before they start until they end.
+//
+// The threads are detached, so one may still be running its last steps (unregistering, ending
+// its queue) after a waiter has seen it end and the process has begun to exit. Every platform
+// table such a thread reaches is therefore never destroyed (a leaked function-local static);
+// the same rule holds for the remote-window listener and the sound output's callback thread.
 #include "platform/thread.h"
 
 #include <condition_variable>

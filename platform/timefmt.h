@@ -34,6 +34,12 @@ enum : DWORD {
 // short form "M/d/yyyy".
 int GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME *date, LPCWSTR format, LPWSTR buffer,
                    int size);
+// The locale's date pictures: LOCALE_SLONGDATE ("dddd, MMMM d, yyyy" in "C") and
+// LOCALE_SSHORTDATE ("M/d/yyyy"). Returns as GetDateFormatW does; ERROR_INVALID_PARAMETER for
+// any other item.
+typedef DWORD LCTYPE;
+enum : LCTYPE { LOCALE_SSHORTDATE = 0x1F, LOCALE_SLONGDATE = 0x20 };
+int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size);
 // Time text by `format` (nullptr: the locale's form). Pictures: h hh H HH m mm s ss t tt, quotes
 // as above. In the "C" locale the form is "h:mm:ss tt" ("3:30:45 PM").
 int GetTimeFormatW(LCID locale, DWORD flags, const SYSTEMTIME *time, LPCWSTR format, LPWSTR buffer,

@@ -91,13 +91,13 @@ TimeLocale HostLocale(locale_t host) {
 }
 
 std::mutex &LocaleLock() {
-    static std::mutex lock;
-    return lock;
+    static std::mutex *lock = new std::mutex;  // never destroyed, like the locale it guards
+    return *lock;
 }
 
 TimeLocale &Current() {
-    static TimeLocale locale = EnglishLocale();
-    return locale;
+    static TimeLocale *locale = new TimeLocale(EnglishLocale());  // threads may format while the process exits
+    return *locale;
 }
 
 void AppendNumber(std::wstring *out, int value, int width) {
@@ -217,6 +217,16 @@ int GetDateFormatW(LCID, DWORD flags, const SYSTEMTIME *date, LPCWSTR format, LP
                                  : (flags & DATE_LONGDATE) ? locale.longDate
                                                            : locale.shortDate;
     return Deliver(Expand(picture, t, true, locale), buffer, size);
+}
+
+int GetLocaleInfoW(LCID, LCTYPE type, LPWSTR data, int size) {
+    if (size < 0 || (size > 0 && data == nullptr) || (type != LOCALE_SLONGDATE && type != LOCALE_SSHORTDATE)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::lock_guard<std::mutex> guard(LocaleLock());
+    const TimeLocale &locale = Current();
+    return Deliver(type == LOCALE_SLONGDATE ? locale.longDate : locale.shortDate, data, size);
 }
 
 int GetTimeFormatW(LCID, DWORD flags, const SYSTEMTIME *time, LPCWSTR format, LPWSTR buffer, int size) {

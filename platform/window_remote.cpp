@@ -140,6 +140,7 @@ void StartListenerLocked() {
     static bool atExitSet = false;
     if (!atExitSet) std::atexit(RemoveEntries);
     atExitSet = true;
+    // Detached: what it touches (this state, the window tables) is never destroyed.
     std::thread(Listen, fd).detach();
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
-# test; then builds the serial link's tests with ThreadSanitizer and runs them.
+# test; then builds the tests of every part that starts a thread with ThreadSanitizer and runs them.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/setup.sh"
@@ -16,8 +16,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 if [ $# -eq 0 ]; then
   cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSATROVA_TSAN=ON \
     -DSATROVA_BENCHMARKS=OFF >/dev/null
+  # Every test folder whose tests start a thread (readers, searches, the remote-window listener).
   areas=()
-  for area in platform_core link; do
+  for area in platform_core platform_devices link bluetooth fixvalues app startup; do
     if [ -d "$top/tests/$area" ]; then areas+=("$area"); fi
   done
   if [ ${#areas[@]} -gt 0 ]; then

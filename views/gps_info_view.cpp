@@ -155,8 +155,15 @@ void PaintGpsInfoView(HWND window, HDC windowDc, RECT view, int u) {
     const int y3 = y2 + h2 + u / 5 + 1;
     Rule(dc, L + u / 3, R - u / 3, y3 - 2);
 
-    FormatDateTimeLine(running && clockRunning, fix.localTime, text, kTextSize);
-    const SIZE dateSize = DrawAt(dc, text, x0, y3);
+    // The widest date whose line still ends inside the right margin; the time stays whole.
+    wchar_t dateLines[DATE_FORM_COUNT][kTextSize];
+    int dateWidths[DATE_FORM_COUNT];
+    for (int form = 0; form < DATE_FORM_COUNT; form++) {
+        FormatDateTimeLine(running && clockRunning, fix.localTime, static_cast<DateForm>(form), dateLines[form],
+                           kTextSize);
+        dateWidths[form] = Extent(dc, dateLines[form]).cx;
+    }
+    const SIZE dateSize = DrawAt(dc, dateLines[FittingDateForm(dateWidths, R - u / 3 - x0)], x0, y3);
     const int h3 = dateSize.cy;
     Rule(dc, L + u / 3, x0 + dateSize.cx, y3 + h3 + u / 5 - 1);
     const int y4 = y3 + h3 + u / 5 + 1;

@@ -60,7 +60,32 @@ void FormatAltitudeSpeed(const wchar_t *altLabel, double altitude, const wchar_t
     Terminate(out, size, swprintf(out, size, format, altLabel, altitude, speedLabel, speed));
 }
 
-void FormatDateTimeLine(int showTime, uint64_t localTime, wchar_t *out, int size) {
+void AbbreviateDatePicture(const wchar_t *picture, wchar_t *out, int size) {
+    if (size <= 0) return;
+    int n = 0;
+    bool quoted = false;
+    for (const wchar_t *p = picture; *p && n < size - 1;) {
+        if (*p == L'\'') quoted = !quoted;
+        if (!quoted && (*p == L'd' || *p == L'M')) {
+            const wchar_t c = *p;
+            int run = 0;
+            while (p[run] == c) run++;
+            for (int i = 0; i < (run > 3 ? 3 : run) && n < size - 1; i++) out[n++] = c;
+            p += run;
+            continue;
+        }
+        out[n++] = *p++;
+    }
+    out[n] = L'\0';
+}
+
+DateForm FittingDateForm(const int widths[DATE_FORM_COUNT], int room) {
+    for (int form = DATE_FORM_LONG; form < DATE_FORM_SHORT; form++)
+        if (widths[form] <= room) return static_cast<DateForm>(form);
+    return DATE_FORM_SHORT;
+}
+
+void FormatDateTimeLine(int showTime, uint64_t localTime, DateForm form, wchar_t *out, int size) {
     if (size <= 0) return;
     SYSTEMTIME calendar{};
     FILETIME fileTime{};
@@ -68,8 +93,16 @@ void FormatDateTimeLine(int showTime, uint64_t localTime, wchar_t *out, int size
     fileTime.dwHighDateTime = static_cast<DWORD>(localTime >> 32);
     wchar_t date[50] = L"";
     wchar_t time[50] = L"";
+    // The abbreviated form is the locale's long picture with the short names.
+    wchar_t longPicture[50] = L"", picture[50] = L"";
+    const wchar_t *format = nullptr;
+    if (form == DATE_FORM_ABBREVIATED && GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SLONGDATE, longPicture, 50) > 0) {
+        AbbreviateDatePicture(longPicture, picture, 50);
+        format = picture;
+    }
+    const DWORD flags = form == DATE_FORM_SHORT ? DATE_SHORTDATE : DATE_LONGDATE;
     if (showTime && FileTimeToSystemTime(&fileTime, &calendar) &&
-        GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &calendar, nullptr, date, 50) > 0 &&
+        GetDateFormatW(LOCALE_USER_DEFAULT, format ? 0 : flags, &calendar, format, date, 50) > 0 &&
         GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &calendar, nullptr, time, 50) > 0) {
         Terminate(out, size, swprintf(out, size, L"%ls  %ls", date, time));
         return;

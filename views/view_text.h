@@ -13,11 +13,20 @@ void FormatInfoLongitude(double longitude, wchar_t *out, int size);
 void FormatAltitudeSpeed(const wchar_t *altLabel, double altitude, const wchar_t *speedLabel,
                          double speed, UnitSystem system, wchar_t *out, int size);
 
-// The date and time line: the locale's long date, two spaces, the locale's time of `localTime`
-// (100 ns units since 1601, already local) when `showTime` is set, else the placeholder
-// "- - / - - / - -    - - : - - : - -".
-void FormatDateTimeLine(int showTime, uint64_t localTime, wchar_t *out, int size);
+// The date of the date and time line, widest first: the locale's long date, the same with the
+// weekday and month names abbreviated, the locale's short date.
+enum DateForm { DATE_FORM_LONG, DATE_FORM_ABBREVIATED, DATE_FORM_SHORT, DATE_FORM_COUNT };
+
+// The date and time line: the locale's date in `form`, two spaces, the locale's time of
+// `localTime` (100 ns units since 1601, already local) when `showTime` is set, else the
+// placeholder "- - / - - / - -    - - : - - : - -".
+void FormatDateTimeLine(int showTime, uint64_t localTime, DateForm form, wchar_t *out, int size);
 extern const wchar_t kDateTimePlaceholder[];
+// A date picture with its full weekday and month names ("dddd", "MMMM") cut to the
+// abbreviated ones ("ddd", "MMM"); quoted text stays as it is.
+void AbbreviateDatePicture(const wchar_t *picture, wchar_t *out, int size);
+// The first form whose line is at most `room` pixels wide; the short form when none is.
+DateForm FittingDateForm(const int widths[DATE_FORM_COUNT], int room);
 
 // "3D GPS Fix", "2D GPS Fix", else "GPS Fix N/A".
 const wchar_t *FixModeText(char fixMode);

@@ -11,6 +11,7 @@
 #include "platform/internal/timefmt.h"
 #include "platform/power.h"
 #include "platform/internal/quit_request.h"
+#include "platform/profile.h"
 #include "platform/sound_sdl.h"
 #include "platform/timefmt.h"
 #include "platform/window.h"
@@ -95,6 +96,12 @@ bool Init() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     // Ours before SDL_Init, which then leaves SIGTERM and SIGINT alone.
     PlatformWatchQuitSignals();
+    // A 2D frame needs no GPU: the software renderer spares the GL stack (and its threads).
+    // Hints, so SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still win.
+    if (!PlatformProfile().accelerated) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr,
                      "satrova: cannot open a display: %s\n"

@@ -21,7 +21,8 @@ struct SdlSound {
     bool initialised = false;
 };
 
-SdlSound gSound;
+// Never destroyed: SDL's audio thread may still call back while the process exits.
+SdlSound &gSound = *new SdlSound;
 
 void Callback(void *, Uint8 *stream, int length) {
     auto *out = reinterpret_cast<int16_t *>(stream);

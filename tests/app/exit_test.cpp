@@ -8,6 +8,7 @@
 #include "nmea/link_hooks.h"
 #include "platform/internal/module.h"
 #include "platform/internal/power.h"
+#include "platform/files.h"
 #include "platform/power.h"
 #include "platform/win.h"
 #include "tests/app/program_fixture.h"
@@ -133,6 +134,70 @@ TEST_F(ExitTest, StopsARunningLinkOnTheWay) {
     EXPECT_EQ(LinkRunning(), 0);
     // Only the question: a user's stop reports nothing.
     EXPECT_EQ(PlatformRecordedMessageBoxes().size(), 1u);
+}
+
+// A user's options file another program holds while the program starts: all five reads fail
+// and the program runs on its initial values.
+class HeldOptionsTest : public ExitTest {
+protected:
+    std::vector<unsigned char> WriteUserFile() {
+        std::vector<unsigned char> file(600, 0);
+        PutWord(file, 20, 3);       // baudIndex
+        PutWord(file, 24, 7);       // comPort
+        PutWord(file, 32, 60000);   // trackIntervalMs
+        PutWord(file, 36, 90);      // speedAlarmLimit
+        PutWord(file, 44, 1);       // unitSystem: Imperial
+        for (int i = 0; i < 3; ++i) file[static_cast<size_t>(60 + 2 * i)] = static_cast<unsigned char>("GPS"[i]);  // the name
+        for (int i = 576; i < 582; ++i) file[static_cast<size_t>(i)] = static_cast<unsigned char>(i);  // its address
+        std::filesystem::create_directories(Sandbox() + "/appdata/Satrova");
+        std::ofstream(OptionsFile(), std::ios::binary).write(reinterpret_cast<const char *>(file.data()), 600);
+        return file;
+    }
+    // Holds the file without sharing until the program has started.
+    Step HoldDuringStart() {
+        return [this] {
+            held_ = CreateFileW(L"\\Application Data\\Satrova\\options", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+        };
+    }
+    Step Release() {
+        return [this] {
+            loadedComPort_ = comPort;
+            CloseHandle(held_);
+            held_ = INVALID_HANDLE_VALUE;
+        };
+    }
+    HANDLE held_ = INVALID_HANDLE_VALUE;
+    int loadedComPort_ = -1;
+};
+
+TEST_F(HeldOptionsTest, ExitLeavesTheUsersFileAsItWas) {
+    const std::vector<unsigned char> file = WriteUserFile();
+    int code = RunProgram({Release(),
+                           [] {
+                               PlatformQueueMessageBoxAnswer(IDYES);
+                               ChooseMenu(L"Menu>Exit");
+                           }},
+                          HoldDuringStart());
+    ASSERT_NE(held_, nullptr);
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(loadedComPort_, 7);  // the load did give up
+    EXPECT_EQ(ReadBytes(OptionsFile()), file);
+}
+
+TEST_F(HeldOptionsTest, ASettingChangedInThisRunIsSavedAsUsual) {
+    WriteUserFile();
+    int code = RunProgram({Release(), [] { ChooseMenu(L"Menu>Unit>Nautical"); },
+                           [] {
+                               PlatformQueueMessageBoxAnswer(IDYES);
+                               ChooseMenu(L"Menu>Exit");
+                           }},
+                          HoldDuringStart());
+    EXPECT_EQ(code, 0);
+    const std::vector<unsigned char> saved = ReadBytes(OptionsFile());
+    ASSERT_EQ(saved.size(), 600u);
+    EXPECT_EQ(saved[44], 2);    // Nautical
+    EXPECT_EQ(saved[24], 0);    // the initial COM port the run had, not the held file's 7
 }
 
 }  // namespace

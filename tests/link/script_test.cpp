@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/options_record.h"
+#include "tests/support/png_file.h"
 #include "tests/support/runner_sandbox.h"
 
 namespace {
@@ -66,6 +68,19 @@ protected:
     std::string top_;
     OptionsRecord options_;
 };
+
+// The whole number after `"key":` in a dump line, and the right edge of a rectangle
+// `"key":[left,top,right,bottom]` (-1 when absent).
+int DumpNumber(const std::string &dump, const std::string &key) {
+    std::smatch m;
+    if (!std::regex_search(dump, m, std::regex("\"" + key + "\":(-?[0-9]+)"))) return -1;
+    return std::stoi(m[1]);
+}
+int DumpRectRight(const std::string &dump, const std::string &key) {
+    std::smatch m;
+    if (!std::regex_search(dump, m, std::regex("\"" + key + "\":\\[-?[0-9]+,-?[0-9]+,(-?[0-9]+)"))) return -1;
+    return std::stoi(m[1]);
+}
 
 // The text of a sentence for `nmea`: "$BODY*HH\r\n" with the escapes written out.
 std::string NmeaLine(const std::string &body) {
@@ -185,5 +200,58 @@ TEST_F(ScriptRun, CloseWhileRunningKeepsTheLastBatchInTheLogAndSavesTheOptions) 
     savedBytes << saved.rdbuf();
     EXPECT_EQ(savedBytes.str(), std::string(reinterpret_cast<char *>(record), sizeof record));
 }
+
+// Every way the GPS stops repaints the view at once: the crossed connection icon and no
+// position dot, with nothing but the stop itself (and the virtual clock) in between.
+struct StopPath {
+    const char *name;
+    const char *commands;
+};
+void PrintTo(const StopPath &p, std::ostream *os) { *os << p.name; }
+
+class StopRepaint : public ScriptRun, public testing::WithParamInterface<StopPath> {};
+
+TEST_P(StopRepaint, ShowsTheCrossedIconAndNoPositionDot) {
+    const std::string script = "dump\nshot before.png\nkey 0x30\n" + Rmc(0) + "wait 1000\n" + Rmc(1) +
+                               "shot fix.png\n" + GetParam().commands + "\nshot stopped.png\ndump\n";
+    Played run = Play(script);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_GE(run.lines.size(), 3u);
+    EXPECT_TRUE(Has(run.lines[run.lines.size() - 2], "\"link\":{\"running\":0")) << run.lines[run.lines.size() - 2];
+    PngImage before, fix, stopped;
+    ASSERT_TRUE(ReadPng(top_ + "/out/before.png", before));
+    ASSERT_TRUE(ReadPng(top_ + "/out/fix.png", fix));
+    ASSERT_TRUE(ReadPng(top_ + "/out/stopped.png", stopped));
+
+    // The connection icon's square (the view's top right, left of the logger icon).
+    const int u = DumpNumber(run.lines[0], "LayoutUnit"), right = DumpRectRight(run.lines[0], "viewRect");
+    const int I = 17;  // the low-resolution icon size
+    ASSERT_GT(u, 0);
+    ASSERT_GT(right, 0);
+    const int x = right - u / 3 - u / 5 - 2 * I, y = u / 3;
+    auto sameIcon = [&](const PngImage &a, const PngImage &b) {
+        for (int j = 0; j < I; j++)
+            for (int i = 0; i < I; i++)
+                if (a.At(x + i, y + j) != b.At(x + i, y + j)) return false;
+        return true;
+    };
+    // The position dot is the only pure red on this screen.
+    auto redPixels = [](const PngImage &image) {
+        int n = 0;
+        for (uint32_t p : image.pixels) n += p == 0xFF0000;
+        return n;
+    };
+    ASSERT_FALSE(sameIcon(fix, before)) << "the fix shows the connected icon";
+    ASSERT_GT(redPixels(fix), 0) << "the fix shows its dot";
+    EXPECT_TRUE(sameIcon(stopped, before)) << "crossed, as before the start";
+    EXPECT_EQ(redPixels(stopped), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStop, StopRepaint,
+                         testing::Values(StopPath{"KeyZero", "key 0x30"},
+                                         StopPath{"MenuStopGps", "menu Menu>Stop GPS"},
+                                         StopPath{"Watchdog", "wait 30000"},
+                                         StopPath{"DeviceGone", "hangup\nwait 1000"}),
+                         [](const testing::TestParamInfo<StopPath> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -40,8 +40,10 @@ protected:
         std::wstring name;
         BT_ADDR address;
     };
-    // The inquiry as the search thread does it; returns the last error it ended on.
+    // The inquiry as the search thread does it; returns the last error it ended on, and keeps
+    // whether the begin itself was refused in beginRefused_.
     int Inquiry(std::vector<Found> *found, int maxCount = 16) {
+        beginRefused_ = true;
         WSAQUERYSETW query{};
         query.dwSize = sizeof query;
         query.dwNameSpace = NS_BTH;
@@ -50,6 +52,7 @@ protected:
         query.lpBlob = &blob;
         HANDLE lookup = nullptr;
         if (WSALookupServiceBeginW(&query, LUP_CONTAINERS, &lookup) != 0) return WSAGetLastError();
+        beginRefused_ = false;
         EXPECT_NE(lookup, nullptr);
         std::vector<unsigned char> buffer(16384);
         int error = 0;
@@ -79,6 +82,7 @@ protected:
     }
 
     ProfileSandbox sandbox_;
+    bool beginRefused_ = false;
 };
 
 TEST_F(Bluetooth, InquiryFindsTheProfilesDevicesInTimeOnTheClock) {
@@ -106,11 +110,32 @@ TEST_F(Bluetooth, NoDeviceInRangeEndsWithNoMoreResults) {
     EXPECT_TRUE(found.empty());
 }
 
-TEST_F(Bluetooth, RadioOffIsNetworkDown) {
+// A switched-off radio: the lookup begins at once, and the first next is "network down" (10050).
+TEST_F(Bluetooth, RadioOffIsNetworkDownAtTheFirstNext) {
     ASSERT_EQ(BthSetMode(BTH_POWER_OFF), 0);
+    const uint64_t before = PlatformNowMs();
     std::vector<Found> found;
-    EXPECT_EQ(Inquiry(&found), WSAENETDOWN);
+    EXPECT_EQ(Inquiry(&found), 10050);
+    EXPECT_FALSE(beginRefused_);
     EXPECT_TRUE(found.empty());
+    EXPECT_EQ(PlatformNowMs(), before);  // nothing to listen with
+}
+
+// Switched on again after the begin, the lookup still answers for the radio it began with.
+TEST_F(Bluetooth, ALookupBegunWithTheRadioOffStaysNetworkDown) {
+    ASSERT_EQ(BthSetMode(BTH_POWER_OFF), 0);
+    WSAQUERYSETW query{};
+    query.dwSize = sizeof query;
+    query.dwNameSpace = NS_BTH;
+    HANDLE lookup = nullptr;
+    ASSERT_EQ(WSALookupServiceBeginW(&query, LUP_CONTAINERS, &lookup), 0);
+    ASSERT_EQ(BthSetMode(BTH_CONNECTABLE), 0);
+    std::vector<unsigned char> buffer(16384);
+    DWORD size = static_cast<DWORD>(buffer.size());
+    EXPECT_EQ(WSALookupServiceNextW(lookup, LUP_RETURN_NAME, &size, reinterpret_cast<WSAQUERYSETW *>(buffer.data())),
+              SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENETDOWN);
+    EXPECT_EQ(WSALookupServiceEnd(lookup), 0);
 }
 
 TEST_F(Bluetooth, RadioOffFromTheProfileAtStart) {
@@ -123,6 +148,7 @@ TEST_F(Bluetooth, RadioOffFromTheProfileAtStart) {
     ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
     std::vector<Found> found;
     EXPECT_EQ(Inquiry(&found), WSAENETDOWN);
+    EXPECT_FALSE(beginRefused_);
     WSACleanup();
 }
 

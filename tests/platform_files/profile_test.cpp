@@ -19,6 +19,7 @@ TEST(Profile, EveryKeyIsRead) {
               "width = 480              ; pixels of the whole screen\n"
               "height=640\n"
               "DPI = 192\n"
+              "accelerated = 1\n"
               "[folders]\n"
               "root = /\n"
               "documents = ~/Docs\n"
@@ -44,6 +45,7 @@ TEST(Profile, EveryKeyIsRead) {
     EXPECT_EQ(p.width, 480);
     EXPECT_EQ(p.height, 640);
     EXPECT_EQ(p.dpi, 192);
+    EXPECT_EQ(p.accelerated, 1);
     EXPECT_EQ(p.root, "/");
     EXPECT_EQ(p.documents, box.File("home/Docs"));
     EXPECT_EQ(p.appdata, box.File("conf/data"));
@@ -76,6 +78,7 @@ TEST(Profile, DefaultsWithoutAFile) {
     EXPECT_EQ(p.width, 240);
     EXPECT_EQ(p.height, 320);
     EXPECT_EQ(p.dpi, 96);
+    EXPECT_EQ(p.accelerated, 0);  // software presentation
     EXPECT_EQ(p.root, "/");
     EXPECT_EQ(p.documents, box.File("home/Documents"));
     EXPECT_EQ(p.appdata, box.File("home/.local/share"));

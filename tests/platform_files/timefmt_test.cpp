@@ -191,6 +191,20 @@ TEST(DateTimeText, BufferSizesAndBadInput) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
+TEST(DateTimeText, TheLocalesDatePictures) {
+    ASSERT_TRUE(PlatformSetTimeLocale("C"));
+    wchar_t buffer[40];
+    EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SLONGDATE, buffer, 40), 19);
+    EXPECT_STREQ(buffer, L"dddd, MMMM d, yyyy");
+    EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, buffer, 40), 9);
+    EXPECT_STREQ(buffer, L"M/d/yyyy");
+    EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SLONGDATE, nullptr, 0), 19);
+    EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SLONGDATE, buffer, 18), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, 0x1000, buffer, 40), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
 TEST(DateTimeText, LocaleChoice) {
     // The environment's locale when it is "C" keeps the fixed forms; an uninstalled one is refused.
     setenv("LC_ALL", "C", 1);

@@ -10,9 +10,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
+#include "app/options_record.h"
 #include "tests/support/runner_sandbox.h"
 
 namespace {
@@ -171,6 +175,100 @@ TEST(SdlWindow, WithoutADisplayItSaysSo) {
     ProcessResult r = RunProcess({ProgramPath()}, env, 30);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("satrova: cannot open a display"), std::string::npos) << r.err;
+}
+
+// The value of a "Key:   N kB" line of /proc/PID/status, or -1.
+long StatusValue(const std::string &status, const std::string &key) {
+    std::istringstream lines(status);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.compare(0, key.size() + 1, key + ":") == 0) return std::atol(line.c_str() + key.size() + 1);
+    }
+    return -1;
+}
+
+// The software renderer is the default: with the GPS running on the demo drive the process maps
+// no GL library, runs no GL worker threads and keeps a small resident set.
+TEST(SdlWindow, PresentsWithoutTheGlStack) {
+    if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+    if (access(kXdotool, X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+    ASSERT_EQ(access(ProgramPath().c_str(), X_OK), 0) << "build the satrova target first";
+    RunnerSandbox box;
+    XvfbServer server(box);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+
+    // COM0 plays the demo drive; the options choose it and log its NMEA, which shows it runs.
+    const std::string profile =
+        box.WriteProfile(96, "[ports]\nCOM0 = replay:" + std::string(SATROVA_BINARY_DIR) + "/resources/demo/demo.nmea\n");
+    OptionsRecord options = DefaultOptionsRecord();
+    options.useBluetooth = 0;
+    options.comPort = 0;
+    options.logNmea = 1;
+    options.keepBacklightOn = 0;
+    BYTE bytes[OPTIONS_RECORD_SIZE];
+    EncodeOptionsRecord(&options, bytes);
+    std::filesystem::create_directories(box.File("appdata/Satrova"));
+    std::ofstream(box.File("appdata/Satrova/options"), std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes), sizeof bytes);
+
+    std::map<std::string, std::string> env = {
+        {"DISPLAY", server.Display()},
+        {"SDL_VIDEODRIVER", "x11"},
+        {"SDL_AUDIODRIVER", "dummy"},
+        {"SATROVA_DEVICE", profile},
+        {"XAUTHORITY", box.File("xauth")},
+        {"ASAN_OPTIONS", "detect_leaks=0"},
+    };
+    Child program = StartProcess({ProgramPath()}, env, box.File("out"), box.File("err"));
+    ASSERT_GT(program.pid, 0);
+
+    // The window first; then the 0 key starts the GPS, and the NMEA log shows the drive arriving.
+    std::string window;
+    const std::string logFolder = box.File("documents/My GPS/NMEA0183");
+    bool logging = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!logging && std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (!ProcessRunning(program, &status)) {
+            FAIL() << "satrova ended early with " << status << ": " << ReadWholeFile(box.File("err"));
+        }
+        if (window.empty()) {
+            ProcessResult found = RunProcess({kXdotool, "search", "--name", "^Satrova$"}, env, 10);
+            window = found.out.substr(0, found.out.find('\n'));
+            if (!window.empty()) {
+                RunProcess({kXdotool, "windowfocus", "--sync", window}, env, 10);
+                RunProcess({kXdotool, "key", "--clearmodifiers", "0"}, env, 10);
+            }
+        } else {
+            std::error_code error;
+            for (const auto &entry : std::filesystem::directory_iterator(logFolder, error))
+                logging = logging || entry.file_size(error) > 0;
+        }
+        if (!logging) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(window.empty()) << "no Satrova window";
+    ASSERT_TRUE(logging) << "the GPS did not start: " << ReadWholeFile(box.File("err"));
+
+    const std::string proc = "/proc/" + std::to_string(program.pid);
+    const std::string maps = ReadWholeFile(proc + "/maps");
+    const std::string status = ReadWholeFile(proc + "/status");
+    for (const char *library : {"libGL", "libEGL", "libGLX", "libLLVM", "_dri.so", "libgallium"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library << " is mapped";
+    // Without sanitizers it stays under 30 MB; their shadow memory and their own thread count extra.
+    const long rssKb = StatusValue(status, "VmRSS");
+    const long threads = StatusValue(status, "Threads");
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    const bool sanitized = true;
+#else
+    const bool sanitized = false;
+#endif
+    ASSERT_GT(rssKb, 0) << status;
+    if (!sanitized) {
+        EXPECT_LT(rssKb, 30 * 1024) << status;
+    }
+    EXPECT_LE(threads, sanitized ? 6 : 4) << status;
+
+    int code = StopProcess(program, SIGTERM, 15);
+    EXPECT_EQ(code, 0) << ReadWholeFile(box.File("err"));
 }
 
 }  // namespace

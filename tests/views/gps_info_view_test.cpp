@@ -6,6 +6,7 @@
 #include "views/gps_info_view.h"
 #include "views/status_icons.h"
 #include "views/view_font.h"
+#include "views/view_text.h"
 
 namespace {
 
@@ -210,6 +211,61 @@ TEST_P(GpsInfoShot, RulesUnderThePositionAltitudeAndDateLines) {
         EXPECT_EQ(screen.At(r.x1 - 1, r.y), kWhitePixel);
         EXPECT_EQ(screen.At(r.x2, r.y), kWhitePixel);
     }
+}
+
+// The widest English date, a Wednesday in September, with the time: the first form whose line
+// ends inside the right margin, drawn whole, nothing of it beyond the margin.
+TEST_P(GpsInfoShot, TheDateLineEndsInsideTheView) {
+    ViewScreen screen(GetParam());
+    SYSTEMTIME calendar{2007, 9, 3, 26, 23, 32, 14, 0};
+    FILETIME fileTime;
+    ASSERT_TRUE(SystemTimeToFileTime(&calendar, &fileTime));
+    LinkFix()->localTime = (static_cast<uint64_t>(fileTime.dwHighDateTime) << 32) | fileTime.dwLowDateTime;
+    SetStandInLink(1, 1);
+    clockRunning = 1;
+    screen.Paint();
+
+    const int u = LayoutUnit, L = viewRect.left, T = viewRect.top, R = viewRect.right;
+    const int x0 = L + u / 5 + u / 3, room = R - u / 3 - x0;
+    const int h = TextHeight(L"E 000\u00b000.0000'", 8 * u / 7, 700);
+    const int h2 = TextHeight(L"Alt 0.00 m   Speed 0.00 km/h", u - 1, 400);
+    const int y3 = T + (2 * u) / 5 + 2 * h + 1 + h2 + u / 5 + 1;
+    const int h3 = TextHeight(L"- - / - - / - -    - - : - - : - -", u - 1, 400);
+
+    // The three lines and their widths in the view's font.
+    wchar_t lines[DATE_FORM_COUNT][128];
+    int widths[DATE_FORM_COUNT];
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT previous = nullptr;
+    HFONT font = CreateViewFont(dc, u - 1, 400, &previous);
+    for (int form = 0; form < DATE_FORM_COUNT; form++) {
+        FormatDateTimeLine(1, LinkFix()->localTime, static_cast<DateForm>(form), lines[form], 128);
+        SIZE size = {0, 0};
+        GetTextExtentPoint32W(dc, lines[form], static_cast<int>(wcslen(lines[form])), &size);
+        widths[form] = size.cx;
+    }
+    ReleaseViewFont(dc, font, previous);
+    DeleteDC(dc);
+    EXPECT_STREQ(lines[DATE_FORM_LONG], L"Wednesday, September 26, 2007  11:32:14 PM");
+
+    // The rule under the date is as long as the line drawn: it names the form.
+    const int ruleY = y3 + h3 + u / 5 - 1;
+    int ruleEnd = L + u / 3;
+    while (ruleEnd < PlatformScreenWidth() && screen.At(ruleEnd, ruleY) == kBlackPixel) ruleEnd++;
+    int drawn = -1;
+    for (int form = 0; form < DATE_FORM_COUNT; form++)
+        if (x0 + widths[form] == ruleEnd) drawn = form;
+    ASSERT_GE(drawn, 0) << "a rule ending at " << ruleEnd << " matches no form";
+    SCOPED_TRACE(lines[drawn]);
+    EXPECT_LE(widths[drawn], room);
+    for (int wider = 0; wider < drawn; wider++) EXPECT_GT(widths[wider], room) << "a wider form fits";
+
+    // Its ink reaches its last character and stops before the margin.
+    // (Right of the view, in landscape, the alarm column has its own drawing.)
+    const RECT ink = InkOf(screen, RECT{L, y3, R, y3 + h3}, kBlackPixel);
+    EXPECT_LE(ink.right, R - u / 3);
+    EXPECT_GE(ink.right, x0 + widths[drawn] - u / 2);
+    EXPECT_EQ(screen.CountNot(RECT{R - u / 3, y3, R, y3 + h3}, kWhitePixel), 0);
 }
 
 TEST_P(GpsInfoShot, ViewIdWithoutViewPaintsPlainWhite) {

@@ -147,11 +147,68 @@ TEST(ViewText, DateTimeLine) {
     FILETIME fileTime;
     ASSERT_TRUE(SystemTimeToFileTime(&calendar, &fileTime));
     const uint64_t localTime = (static_cast<uint64_t>(fileTime.dwHighDateTime) << 32) | fileTime.dwLowDateTime;
-    FormatDateTimeLine(1, localTime, out, 128);
+    FormatDateTimeLine(1, localTime, DATE_FORM_LONG, out, 128);
     EXPECT_STREQ(out, L"Friday, January 19, 2007  3:30:45 PM");
-    FormatDateTimeLine(0, localTime, out, 128);
+    FormatDateTimeLine(0, localTime, DATE_FORM_LONG, out, 128);
     EXPECT_STREQ(out, L"- - / - - / - -    - - : - - : - -");
     EXPECT_STREQ(kDateTimePlaceholder, L"- - / - - / - -    - - : - - : - -");
+}
+
+// The widest English date in each form, the time always whole.
+TEST(ViewText, DateForms) {
+    wchar_t out[128];
+    SYSTEMTIME calendar{2007, 9, 3, 26, 23, 32, 14, 0};
+    FILETIME fileTime;
+    ASSERT_TRUE(SystemTimeToFileTime(&calendar, &fileTime));
+    const uint64_t localTime = (static_cast<uint64_t>(fileTime.dwHighDateTime) << 32) | fileTime.dwLowDateTime;
+    struct Case {
+        DateForm form;
+        const wchar_t *line;
+    } cases[] = {
+        {DATE_FORM_LONG, L"Wednesday, September 26, 2007  11:32:14 PM"},
+        {DATE_FORM_ABBREVIATED, L"Wed, Sep 26, 2007  11:32:14 PM"},
+        {DATE_FORM_SHORT, L"9/26/2007  11:32:14 PM"},
+    };
+    for (const Case &c : cases) {
+        FormatDateTimeLine(1, localTime, c.form, out, 128);
+        EXPECT_STREQ(out, c.line) << c.form;
+        FormatDateTimeLine(0, localTime, c.form, out, 128);
+        EXPECT_STREQ(out, kDateTimePlaceholder) << c.form;
+    }
+}
+
+TEST(ViewText, AbbreviatedDatePictures) {
+    struct Case {
+        const wchar_t *picture, *abbreviated;
+    } cases[] = {
+        {L"dddd, MMMM d, yyyy", L"ddd, MMM d, yyyy"},
+        {L"dddd, d. MMMM yyyy", L"ddd, d. MMM yyyy"},
+        {L"yyyy MMMM d, dddd", L"yyyy MMM d, ddd"},
+        {L"ddd, dd MMM", L"ddd, dd MMM"},
+        {L"'dddd MMMM' dddd", L"'dddd MMMM' ddd"},
+        {L"M/d/yyyy", L"M/d/yyyy"},
+    };
+    wchar_t out[64];
+    for (const Case &c : cases) {
+        AbbreviateDatePicture(c.picture, out, 64);
+        EXPECT_STREQ(out, c.abbreviated) << c.picture;
+    }
+    AbbreviateDatePicture(L"dddd, MMMM", out, 5);
+    EXPECT_STREQ(out, L"ddd,");
+}
+
+TEST(ViewText, FittingDateForm) {
+    struct Case {
+        int widths[DATE_FORM_COUNT];
+        int room;
+        DateForm form;
+    } cases[] = {
+        {{200, 150, 100}, 200, DATE_FORM_LONG},
+        {{201, 150, 100}, 200, DATE_FORM_ABBREVIATED},
+        {{201, 201, 100}, 200, DATE_FORM_SHORT},
+        {{300, 250, 210}, 200, DATE_FORM_SHORT},  // even the short form is wider: it is the last resort
+    };
+    for (const Case &c : cases) EXPECT_EQ(FittingDateForm(c.widths, c.room), c.form) << c.room;
 }
 
 TEST(ViewText, LabelsInTheStringTable) {

@@ -1,9 +1,11 @@
 // Receiver commands for "script" ports: `nmea TEXT` pushes the text (C escapes such as \r \n
 // \x00 decoded) and `feed FILE` the bytes of a file, both to every script port that is open,
 // as a receiver on that port would send them. Bytes for a port nobody has open are dropped.
+// `hangup` takes the receiver away from every open script port, as a pulled cable would.
 //
 //   nmea $GPRMC,153045.00,A,4807.0380,N,01131.0000,E,12.5,54.7,190107,,*3B\r\n
 //   feed captures/drive.nmea
+//   hangup
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -42,7 +44,17 @@ bool RunFeed(const std::vector<std::string> &args, std::string &error) {
     return true;
 }
 
+bool RunHangUp(const std::vector<std::string> &args, std::string &error) {
+    if (!args.empty()) {
+        error = "hangup takes no arguments";
+        return false;
+    }
+    PlatformScriptPortHangUp(-1);
+    return true;
+}
+
 ScriptCommandRegistration nmeaCommand("nmea", RunNmea);
 ScriptCommandRegistration feedCommand("feed", RunFeed);
+ScriptCommandRegistration hangUpCommand("hangup", RunHangUp);
 
 }  // namespace
