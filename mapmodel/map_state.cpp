@@ -6,7 +6,8 @@
 #include "mapmodel/calibration.h"
 #include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
-#include "mapview/track_hooks.h"
+#include "mapview/track_log.h"
+#include "mapview/track_reader.h"
 #include "mapview/zoom_hooks.h"
 #include "nmea/link_hooks.h"
 
