@@ -248,4 +248,76 @@ TEST_F(TrackRun, BadTrackFilesAreReadWithoutACrash) {
     EXPECT_EQ(ListCount(run.lines[2], "viewedLogWorld"), 0);
 }
 
+// ---- The file browser, in its track-log mode --------------------------------------------------
+
+void MakeFolder(const std::string &path) { std::filesystem::create_directories(path); }
+
+TEST_F(TrackRun, BrowserListsFoldersFirstThenTheModesFilesByNameWithoutRegardToCase) {
+    for (const char *folder : {"root/zeta", "root/Alpha"}) MakeFolder(top_ + "/" + folder);
+    for (const char *file : {"root/b.log", "root/A.LOG", "root/c.txt", "root/map.logs", "root/og"}) Write(file, "");
+    Write("root/zz.log", std::string(2048, 'x'));
+    Played run = Play("menu Menu>Track>View Log File\ndump\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 2u);
+    const std::string &dump = run.lines[0];
+    EXPECT_TRUE(Has(dump, R"("caption":"Open File","modal":false,"done":false)")) << dump.substr(0, 400);
+    EXPECT_TRUE(Has(dump, R"({"id":40025,"class":"SysListView32","text":"","enabled":true,"visible":true,"focused":true,)"
+                          R"("rows":[["Alpha"],["Application Data"],["My Documents"],["Program Files"],["zeta"],)"
+                          R"(["A.LOG","0B"],["b.log","0B"],["zz.log","2.00K"]],"selection":0)"));
+    EXPECT_TRUE(Has(dump, R"({"id":0,"class":"STATIC","text":"\\","enabled":true,"visible":true)"));
+    EXPECT_TRUE(Has(dump, R"({"id":0,"class":"STATIC","text":" Track Log [*.log]")"));
+    // No ".." at the root, and Up is grey there.
+    EXPECT_FALSE(Has(dump, R"(["..")"));
+    EXPECT_TRUE(Has(dump, R"("keys":[{"text":"Up","command":40080,"enabled":false},{"text":"Cancel","command":2,"enabled":true})"));
+}
+
+TEST_F(TrackRun, GoingUpFromAFolderSelectsTheFolderLeft) {
+    for (const char *folder : {"root/A/Aardvark", "root/A/B", "root/A/C"}) MakeFolder(top_ + "/" + folder);
+    Played run = Play("menu Menu>Track>View Log File\n"
+                      "dialog select 40025 0\ndialog press 40025\n"   // \A\ (40026)
+                      "dialog select 40026 2\ndialog press 40026\n"   // \A\B\ (40025)
+                      "dump\nsoftkey 1\ndump\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 3u);
+    EXPECT_TRUE(Has(run.lines[0], R"("text":"\\A\\B\\")"));
+    EXPECT_TRUE(Has(run.lines[0], R"("keys":[{"text":"Up","command":40080,"enabled":true})"));
+    EXPECT_TRUE(Has(run.lines[1], R"({"id":40026,"class":"SysListView32","text":"","enabled":true,"visible":true,"focused":true,)"
+                                  R"("rows":[[".."],["Aardvark"],["B"],["C"]],"selection":2)"));
+    EXPECT_TRUE(Has(run.lines[1], R"({"id":0,"class":"STATIC","text":"\\A\\")"));
+}
+
+TEST_F(TrackRun, LongFoldersShowTheirEndAndTheBackKeyGoesUpButNotPastTheRoot) {
+    MakeFolder(top_ + "/root/abcdefghijklmn/opqrstuvwxyz01");
+    Played run = Play("menu Menu>Track>View Log File\n"
+                      "dialog select 40025 0\ndialog press 40025\n"
+                      "dialog select 40026 1\ndialog press 40026\n"
+                      "dump\nkey ESCAPE\ndump\nkey ESCAPE\ndump\nkey ESCAPE\ndump\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 5u);
+    // "\abcdefghijklmn\opqrstuvwxyz01\" is 31 characters: "..." and its last 27.
+    EXPECT_TRUE(Has(run.lines[0], R"({"id":0,"class":"STATIC","text":"...defghijklmn\\opqrstuvwxyz01\\")"));
+    EXPECT_TRUE(Has(run.lines[1], R"({"id":0,"class":"STATIC","text":"\\abcdefghijklmn\\")"));
+    EXPECT_TRUE(Has(run.lines[1], R"("rows":[[".."],["opqrstuvwxyz01"]],"selection":1)"));
+    EXPECT_TRUE(Has(run.lines[2], R"({"id":0,"class":"STATIC","text":"\\")"));
+    EXPECT_TRUE(Has(run.lines[2], R"("rows":[["abcdefghijklmn"],["Application Data"],["My Documents"],["Program Files"]],"selection":0)"));
+    // At the root Back does nothing: the browser stays open as it was.
+    EXPECT_TRUE(Has(run.lines[3], R"({"id":0,"class":"STATIC","text":"\\")"));
+    EXPECT_TRUE(Has(run.lines[3], R"("caption":"Open File")"));
+    EXPECT_TRUE(Has(run.lines[3], R"("rows":[["abcdefghijklmn"],["Application Data"],["My Documents"],["Program Files"]],"selection":0)"));
+}
+
+TEST_F(TrackRun, FixUpdatesAndTrackSamplesGoOnWhileTheBrowserIsOpen) {
+    std::string script = StartAndFeed(1) + "menu Menu>Track>View Log File\n";
+    for (int i = 2; i <= 12; i++) script += "wait 1000\n" + Rmc(i);
+    Played run = Play(script + "dump\nsoftkey 2\ndump\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 3u);
+    EXPECT_TRUE(Has(run.lines[0], R"("caption":"Open File")"));
+    EXPECT_TRUE(Has(run.lines[0], R"("utcTime":"153012.00")"));
+    EXPECT_EQ(ListCount(run.lines[0], "recordedTrackWorld"), 1);
+    // Cancel ends it with nothing viewed.
+    EXPECT_TRUE(Has(run.lines[1], R"("dialog":null)"));
+    EXPECT_TRUE(Has(run.lines[1], R"("viewedLogLoaded":0)"));
+}
+
 }  // namespace
