@@ -1,5 +1,5 @@
-// FIXME: stand-ins until the map loader, the reference-point dialog, the POI files, the track
-// log viewer, the Options dialog and the map interaction are written.
+// FIXME: stand-ins until the map loader, the reference-point dialog, the POI files, the Options
+// dialog and the map interaction are written.
 #include "app/command_hooks.h"
 
 #include "platform/types.h"
@@ -13,12 +13,6 @@ INT_PTR RunSetRefPointDialog(HWND) { return IDCANCEL; }
 int AddPoiFromFile(HWND) { return 0; }
 
 void DeletePoiIcons() {}
-
-int OpenViewedTrackLog(HWND) { return 0; }
-
-const wchar_t *ViewedLogTitle() { return L""; }
-
-void ClearViewedLogPathAndTitle() {}
 
 void RunOptionsDialog(HWND) {}
 

@@ -1,6 +1,6 @@
 // What the commands, keys and the main window call of parts not written yet: the map loader,
-// the reference-point dialog, POI files, viewing a track log, the Options and Satellite
-// Statistics dialogs, and the stylus on the map.
+// the reference-point dialog, POI files, the Options and Satellite Statistics dialogs, and the
+// stylus on the map.
 //
 // FIXME: command_hooks.cpp holds stand-ins (nothing loaded, every dialog cancelled, the stylus
 // ignored); each part replaces its own when it arrives.
@@ -20,13 +20,6 @@ INT_PTR RunSetRefPointDialog(HWND window);
 int AddPoiFromFile(HWND window);
 // Exit: deletes the POI icon bitmap.
 void DeletePoiIcons();
-
-// View Log File: picks a track log and reads it for viewing. 1 when it was read.
-int OpenViewedTrackLog(HWND window);
-// The viewed log's title ("" when none).
-const wchar_t *ViewedLogTitle();
-// Close file and Exit: clears viewedLogPath and viewedLogTitle.
-void ClearViewedLogPathAndTitle();
 
 // The Options dialog (182), unless it is open already.
 void RunOptionsDialog(HWND window);

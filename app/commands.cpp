@@ -22,8 +22,8 @@
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/screen_metrics.h"
-#include "mapview/track_hooks.h"
-#include "mapview/track_timer_hooks.h"
+#include "mapview/track_log.h"
+#include "mapview/track_viewing.h"
 #include "nmea/link_hooks.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
@@ -125,7 +125,7 @@ void PutCloseLogItem(HWND window) {
     HMENU trackMenu = MenuHolding(MainMenuPopup(window), CMD_ENABLE_LOGGER);
     if (!trackMenu) return;
     wchar_t text[NAMED_ITEM_CHARS];
-    CloseLogItemText(ViewedLogTitle(), text, NAMED_ITEM_CHARS);
+    CloseLogItemText(viewedLogTitle, text, NAMED_ITEM_CHARS);
     DeleteMenu(trackMenu, CMD_CLOSE_LOG_FILE, MF_BYCOMMAND);
     AppendMenuW(trackMenu, MF_STRING, CMD_CLOSE_LOG_FILE, text);
 }
@@ -181,7 +181,7 @@ void AddPoi(HWND window) {
 }
 
 void ViewLogFile(HWND window) {
-    if (!OpenViewedTrackLog(window)) return;
+    if (!ViewTrackLogFile(window)) return;
     CloseStatisticsDialog();
     EditMenus(window, PutCloseLogItem);
     showTrack = 1;
@@ -190,10 +190,7 @@ void ViewLogFile(HWND window) {
 }
 
 void CloseLogFile(HWND window) {
-    viewedLogLoaded = 0;
-    Clear(&viewedLogWorld);
-    Clear(&viewedLogMap);
-    ClearViewedLogPathAndTitle();
+    CloseViewedLog();
     EditMenus(window, RemoveCloseLogItem);
     Redraw(window);
 }
@@ -300,14 +297,13 @@ void ShutDownProgram(HWND window) {
     DeleteViewBitmaps();
     DeletePoiIcons();
 
-    Clear(&viewedLogWorld);
-    Clear(&viewedLogMap);
+    CloseViewedLog();
     Clear(&poiFiles);
 
     // A search left running by a closed GPS Setup dialog must not outlive the program's globals.
     WaitForSearchThreads(15000);
     SwitchRadioOffIfSwitchedOn();
-    // FIXME: trackLock is deleted here once the track log owns it.
+    DeleteTrackLock();
     if (keepBacklightOn) ReleaseBacklightRequirement();
     DestroyWindow(mainWindow);
 }

@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/options_file.h"
 #include "app/settings.h"
+#include "mapmodel/file_browser.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
 
@@ -56,6 +57,7 @@ void RegisterResources() {
     RegisterProgramStrings();
     RegisterProgramMenus();
     RegisterAboutBox();
+    RegisterFileBrowserResources();
 }
 
 }  // namespace

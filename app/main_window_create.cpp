@@ -9,6 +9,7 @@
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
+#include "mapview/track_log.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
 #include "views/view_bitmaps.h"
@@ -56,7 +57,7 @@ LRESULT OnMainWindowCreate(HWND window) {
     LayOutRects(window);
 
     ZeroMapPoints();
-    // FIXME: trackLock is created here once the track log owns it.
+    CreateTrackLock();
     BuildParallelScale();
 
     FinishLayout(window, dc);

@@ -13,7 +13,7 @@
 #include "gps/serial_link.h"
 #include "gps/virtual_port_hooks.h"
 #include "mapmodel/map_state.h"
-#include "mapview/track_timer_hooks.h"
+#include "mapview/track_log.h"
 #include "nmea/gps_fix.h"
 #include "platform/win.h"
 

@@ -5,7 +5,7 @@
 #include "mapmodel/map_state.h"
 #include "mapmodel/screen_metrics.h"
 #include "mapview/map_zoom.h"
-#include "mapview/track_hooks.h"
+#include "mapview/track_log.h"
 #include "platform/gdi.h"
 
 int AdoptMapImage(HBITMAP image, const RECT &mapViewRect) {

@@ -6,8 +6,9 @@
 #include "mapmodel/calibration.h"
 #include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
-#include "mapview/track_hooks.h"
 #include "mapview/map_zoom.h"
+#include "mapview/track_log.h"
+#include "mapview/track_reader.h"
 #include "nmea/link_hooks.h"
 
 MapPoint WorldOrigin;

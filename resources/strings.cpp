@@ -1,6 +1,7 @@
 // The string table: every text the user reads that is not a fixed format. The texts of Start
 // GPS and Stop GPS are registered with them (resources/strings_link.cpp).
 #include "gps/start_stop.h"
+#include "mapview/track_viewing.h"
 #include "views/view_strings.h"
 #include "platform/strings.h"
 #include "resources/program_resources.h"
@@ -17,6 +18,7 @@ const PlatformStringEntry kStrings[] = {
     {IDS_STOP_GPS_ITEM, L"Stop GPS\t[0]"},
     {IDS_START_GPS_ITEM, L"Start GPS\t[0]"},
     {IDS_CLOSE_LOG_PREFIX, L"Close "},
+    {IDS_LOG_BEING_RECORDED, L"Cannot open %s, it is already opened for logging!"},
 };
 
 }  // namespace

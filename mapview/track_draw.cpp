@@ -1,0 +1,95 @@
+#include "mapview/track_draw.h"
+
+#include <cstdlib>
+
+#include "app/global_objects.h"
+#include "mapmodel/calibration.h"
+#include "mapmodel/map_state.h"
+#include "mapmodel/projection.h"
+#include "mapmodel/screen_metrics.h"
+#include "mapview/track_log.h"
+#include "nmea/link_hooks.h"
+#include "platform/win.h"
+
+void MarkTrackSquare(const TrackPixels &pixels, const RECT &area, int layoutUnit, int x, int y, uint32_t colour) {
+    if (!pixels.bits || pixels.width <= 0 || pixels.height <= 0) return;
+    const int64_t left = area.left > 0 ? area.left : 0;
+    const int64_t right = area.right < pixels.width ? area.right : pixels.width;
+    const int64_t top = static_cast<int64_t>(area.top) + layoutUnit > 0 ? static_cast<int64_t>(area.top) + layoutUnit : 0;
+    const int64_t bottom = area.bottom < pixels.height ? area.bottom : pixels.height;
+    for (int64_t k = static_cast<int64_t>(y) - 3; k <= static_cast<int64_t>(y) + 2; k++) {
+        if (k < top || k >= bottom) continue;
+        uint32_t *row = pixels.bits + static_cast<int64_t>(pixels.height - 1 - k) * pixels.width;
+        for (int64_t j = static_cast<int64_t>(x) - 3; j <= static_cast<int64_t>(x) + 2; j++) {
+            if (j >= left && j < right) row[j] = colour;
+        }
+    }
+}
+
+POINT WorldTrackToScreen(int32_t x, int32_t y) {
+    double sx = (x - ViewCentre.x) / WorldExtent.cx * WorldExtentShown.cx + WorldOrigin.viewX;
+    double sy = (y - ViewCentre.y) / WorldExtent.cy * WorldExtentShown.cy + WorldOrigin.viewY;
+    return POINT{TruncToPixel(sx), TruncToPixel(sy)};
+}
+
+POINT MapTrackToScreen(int32_t x, int32_t y) {
+    PointD v = MapImageToView(PointD{static_cast<double>(x), static_cast<double>(y)});
+    return POINT{TruncToPixel(v.x), TruncToPixel(v.y)};
+}
+
+namespace {
+
+// One layer: the points of `list` mapped, an optional last vertex, the line, then the squares.
+void DrawLayer(HDC dc, const RECT &area, PointList<TrackPoint> *list, bool world, const POINT *extra,
+               uint32_t colour, const TrackPixels &pixels) {
+    const int stored = list->count;
+    if (stored <= 0) return;
+    const int total = stored + (extra ? 1 : 0);
+    POINT *vertices = static_cast<POINT *>(std::malloc(sizeof(POINT) * static_cast<size_t>(total)));
+    if (!vertices) return;
+    int n = 0;
+    for (PointNode<TrackPoint> *node = list->head; node && n < stored; node = node->next)
+        vertices[n++] = world ? WorldTrackToScreen(node->payload.x, node->payload.y)
+                              : MapTrackToScreen(node->payload.x, node->payload.y);
+    const int marked = n;
+    if (extra) vertices[n++] = *extra;
+
+    if (n >= 2) {
+        // The line keeps to the map like the squares: off the coordinate bar above it.
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, area.left, area.top + LayoutUnit, area.right, area.bottom);
+        Polyline(dc, vertices, n);
+        if (saved) RestoreDC(dc, saved);
+    }
+    for (int i = 0; i < marked; i++) MarkTrackSquare(pixels, area, LayoutUnit, vertices[i].x, vertices[i].y, colour);
+    std::free(vertices);
+}
+
+}  // namespace
+
+void DrawRecordedTrack(HWND, HDC dc, const RECT &mapViewRect, const MapPoint &fixOnMap, const MapPoint &fixOnWorld,
+                       const TrackPixels &pixels) {
+    EnterTrackLock();
+    if (recordedTrackWorld.count > 0) {
+        const bool live = LinkRunning() && LinkValidFix();
+        if (MapMode == MAP_MODE_WORLD) {
+            POINT fix = {TruncToPixel(fixOnWorld.viewX), TruncToPixel(fixOnWorld.viewY)};
+            DrawLayer(dc, mapViewRect, &recordedTrackWorld, true, live ? &fix : nullptr, kRecordedTrackColour, pixels);
+        } else if (MapMode == MAP_MODE_LOADED && Calibrated && recordedTrackMap.count > 0) {
+            POINT fix = {TruncToPixel(fixOnMap.viewX), TruncToPixel(fixOnMap.viewY)};
+            DrawLayer(dc, mapViewRect, &recordedTrackMap, false, live ? &fix : nullptr, kRecordedTrackColour, pixels);
+        }
+    }
+    LeaveTrackLock();
+}
+
+void DrawViewedLog(HWND, HDC dc, const RECT &mapViewRect, const TrackPixels &pixels) {
+    EnterTrackLock();
+    if (viewedLogLoaded && viewedLogWorld.count > 0) {
+        if (MapMode == MAP_MODE_WORLD)
+            DrawLayer(dc, mapViewRect, &viewedLogWorld, true, nullptr, kViewedLogColour, pixels);
+        else if (MapMode == MAP_MODE_LOADED && Calibrated && viewedLogMap.count > 0)
+            DrawLayer(dc, mapViewRect, &viewedLogMap, false, nullptr, kViewedLogColour, pixels);
+    }
+    LeaveTrackLock();
+}

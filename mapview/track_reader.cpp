@@ -1,0 +1,151 @@
+#include "mapview/track_reader.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/global_objects.h"
+#include "mapmodel/calibration.h"
+#include "mapmodel/map_state.h"
+#include "mapmodel/projection.h"
+#include "mapview/track_line.h"
+#include "mapview/track_log.h"
+#include "platform/win.h"
+
+void StartTrackLineReader(TrackLineReader *reader) { std::memset(reader, 0, sizeof *reader); }
+
+namespace {
+
+void ClearLine(TrackLineReader *reader) {
+    reader->index = 0;
+    reader->longitudeRead = 0;
+    reader->latitudeRead = 0;
+}
+
+double FieldNumber(const TrackLineReader *reader) { return std::strtod(reader->field, nullptr); }
+
+// One field has ended; 1 when it completed a point.
+int EndField(TrackLineReader *reader, TrackReadPoint *point) {
+    reader->field[reader->length] = 0;
+    int done = 0;
+    switch (reader->index) {
+    case 0:
+        reader->longitude = FieldNumber(reader);
+        reader->longitudeRead = 1;
+        break;
+    case 1:
+        reader->latitude = FieldNumber(reader);
+        reader->latitudeRead = 1;
+        break;
+    case 3:
+        if (reader->longitudeRead && reader->latitudeRead) {
+            point->longitude = reader->longitude;
+            point->latitude = reader->latitude;
+            point->time = ParseTrackTime(reader->field, reader->length);
+            reader->longitudeRead = 0;
+            reader->latitudeRead = 0;
+            done = 1;
+        }
+        break;
+    default: break;
+    }
+    reader->length = 0;
+    reader->field[0] = 0;
+    if (reader->index < 4) reader->index++;
+    return done;
+}
+
+}  // namespace
+
+int FeedTrackByte(TrackLineReader *reader, unsigned char byte, TrackReadPoint *point) {
+    if (byte == '\n') {
+        // A field cut by the line end belongs to no line: it must not run into the next one.
+        reader->length = 0;
+        reader->field[0] = 0;
+        ClearLine(reader);
+        return 0;
+    }
+    if (byte == ',' || byte == '\r') return EndField(reader, point);
+    reader->field[reader->length++] = static_cast<char>(byte);
+    if (reader->length >= TRACK_FIELD_LIMIT) {
+        reader->length = 0;
+        reader->field[0] = 0;
+    }
+    return 0;
+}
+
+namespace {
+
+enum { READ_CHUNK = 4096 };
+
+HANDLE OpenTrackFile(const wchar_t *path) {
+    return CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Reads the whole open file through the line reader, handing each point to `store`; closes it.
+template <typename Store>
+void ReadTrackFile(HANDLE file, Store store) {
+    TrackLineReader reader;
+    StartTrackLineReader(&reader);
+    unsigned char chunk[READ_CHUNK];
+    DWORD got = 0;
+    while (ReadFile(file, chunk, READ_CHUNK, &got, nullptr) && got > 0) {
+        for (DWORD i = 0; i < got; i++) {
+            TrackReadPoint point;
+            if (FeedTrackByte(&reader, chunk[i], &point)) store(point);
+        }
+    }
+    CloseHandle(file);
+}
+
+bool CalibratedMapLoaded() { return MapImageLoaded() && Calibrated; }
+
+TrackPoint ImagePoint(const TrackReadPoint &p) {
+    MapPoint target = {};
+    PointD image = GeoToImage(p.latitude, p.longitude, &target);
+    return TrackPoint{TruncToPixel(image.x), TruncToPixel(image.y), p.time};
+}
+
+void SetCursorShape(LPCWSTR shape) { SetCursor(LoadCursorW(nullptr, shape)); }
+
+}  // namespace
+
+int ReadViewedLog(HWND window) {
+    EnterTrackLock();
+    SetCursorShape(IDC_WAIT);
+    // Opened before the lists are cleared: a file that cannot be read leaves them as they were.
+    HANDLE file = OpenTrackFile(viewedLogPath);
+    if (file == INVALID_HANDLE_VALUE) {
+        SetCursorShape(IDC_ARROW);
+        LeaveTrackLock();
+        MessageBoxW(window, L"Open Track Log failed!", L"Satrova", MB_OK | MB_ICONERROR);
+        return 0;
+    }
+    Clear(&viewedLogWorld);
+    Clear(&viewedLogMap);
+    const bool onMap = CalibratedMapLoaded();
+    ReadTrackFile(file, [&](const TrackReadPoint &p) {
+        Append(&viewedLogWorld, BaseWorldPoint(p.latitude, p.longitude, p.time));
+        if (onMap) Append(&viewedLogMap, ImagePoint(p));
+    });
+    SetCursorShape(IDC_ARROW);
+    LeaveTrackLock();
+    return 1;
+}
+
+int RebuildRecordedTrackOnMap(HWND) {
+    EnterTrackLock();
+    SetCursorShape(IDC_WAIT);
+    int ok = 0;
+    HANDLE file = OpenTrackFile(trackLogPath);
+    if (file != INVALID_HANDLE_VALUE) {
+        Clear(&recordedTrackMap);
+        const bool onMap = CalibratedMapLoaded();
+        ReadTrackFile(file, [&](const TrackReadPoint &p) {
+            if (onMap) Append(&recordedTrackMap, ImagePoint(p));
+        });
+        ok = 1;
+    }
+    SetCursorShape(IDC_ARROW);
+    LeaveTrackLock();
+    return ok;
+}
