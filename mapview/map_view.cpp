@@ -16,6 +16,7 @@
 #include "mapview/pan_hooks.h"
 #include "mapview/position_marker.h"
 #include "mapview/scale_bar.h"
+#include "mapview/track_draw.h"
 #include "nmea/fix_values.h"
 #include "platform/gdi.h"
 #include "platform/image.h"
@@ -223,8 +224,10 @@ void PaintMapView(HWND window, HDC windowDc, int left, int top, int right, int b
         // FIXME: the POI layer (DrawPois) is drawn here once points of interest exist.
     }
     if (showTrack && !RefPointPickMode) {
-        // FIXME: the track layers (DrawRecordedTrack, then DrawViewedLog) are drawn here once the
-        // track log exists.
+        const TrackPixels pixels = {frame.backPixels, frame.area.right - frame.area.left,
+                                    frame.area.bottom - frame.area.top};
+        DrawRecordedTrack(window, dc, r, FixOnMap, FixOnWorld, pixels);
+        DrawViewedLog(window, dc, r, pixels);
     }
 
     const int size = statusIconSize;

@@ -321,4 +321,55 @@ TEST_F(TrackRun, FixUpdatesAndTrackSamplesGoOnWhileTheBrowserIsOpen) {
     EXPECT_TRUE(Has(run.lines[1], R"("viewedLogLoaded":0)"));
 }
 
+
+// An RMC at `latitude` whole degrees north, 011 31.0000 E.
+std::string RmcAt(int second, int latitude) {
+    char body[128];
+    std::snprintf(body, sizeof body, "GPRMC,1530%02d.00,A,%02d07.0000,N,01131.0000,E,12.5,54.7,190107,,", second,
+                  latitude);
+    return NmeaLine(body);
+}
+
+// The pixels of `colour` in the shot, and the box they lie in.
+struct ColourSpread {
+    int count = 0;
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+
+ColourSpread FindColour(const PngImage &shot, uint32_t colour) {
+    ColourSpread s;
+    for (int y = 0; y < shot.height; y++)
+        for (int x = 0; x < shot.width; x++)
+            if (shot.At(x, y) == colour) {
+                s.count++;
+                s.left = std::min(s.left, x), s.right = std::max(s.right, x);
+                s.top = std::min(s.top, y), s.bottom = std::max(s.bottom, y);
+            }
+    return s;
+}
+
+// The Map view draws the recorded track: the sample taken at 48 N before the jump to 10 N is a
+// whole 6 x 6 blue square on the world map, and Show Track off takes it away.
+TEST_F(TrackRun, TheWorldMapShowsTheRecordedSampleAsABlueSquareUntilShowTrackIsOff) {
+    std::string script = "key 0x30\n" + RmcAt(0, 48);
+    for (int i = 1; i <= 12; i++) script += "wait 1000\n" + RmcAt(i, 48);
+    for (int i = 13; i <= 21; i++) script += "wait 1000\n" + RmcAt(i, 10);
+    script += "key 0x34\nshot on.png\nmenu View>Map>Show Track\nshot off.png\ndump\n";
+    Played run = Play(script);
+    ASSERT_EQ(run.exitCode, 0);
+    std::string dump;
+    for (const std::string &line : run.lines)
+        if (Has(line, "recordedTrackWorld")) dump = line;
+    EXPECT_EQ(ListCount(dump, "recordedTrackWorld"), 2);
+
+    PngImage on, off;
+    ASSERT_TRUE(ReadPng(top_ + "/out/on.png", on));
+    ASSERT_TRUE(ReadPng(top_ + "/out/off.png", off));
+    const ColourSpread square = FindColour(on, 0x4AA5E8);
+    EXPECT_EQ(square.count, 36);
+    EXPECT_EQ(square.right - square.left, 5);
+    EXPECT_EQ(square.bottom - square.top, 5);
+    EXPECT_EQ(FindColour(off, 0x4AA5E8).count, 0);
+}
+
 }  // namespace
