@@ -6,12 +6,18 @@ GsvAssembly gsvAssembly = {0, 0, 0, 0};
 
 void SortSatellitesByPrn(SatelliteEntry *entries, int count) {
     if (count > GPS_SATELLITE_SLOTS) count = GPS_SATELLITE_SLOTS;
+    // Each PRN is read once; its number moves with its entry.
+    int prn[GPS_SATELLITE_SLOTS];
+    for (int i = 0; i < count; ++i) prn[i] = FieldToInt(entries[i].prn);
     for (int i = 0; i < count; ++i) {
         for (int j = i; j < count; ++j) {
-            if (FieldToInt(entries[i].prn) > FieldToInt(entries[j].prn)) {
+            if (prn[i] > prn[j]) {
                 SatelliteEntry swap = entries[i];
                 entries[i] = entries[j];
                 entries[j] = swap;
+                int key = prn[i];
+                prn[i] = prn[j];
+                prn[j] = key;
             }
         }
     }
@@ -22,7 +28,8 @@ void ParseGsvFields(GpsFix *fix, NmeaFieldCursor *fields) {
     const char *start;
     size_t length;
 
-    if (state.nextSlot == 0) ClearGsvGroup(fix);
+    const bool cleared = state.nextSlot == 0;
+    if (cleared) ClearGsvGroup(fix);
 
     // Field 1: the cycle's message count. A different count abandons the cycle in progress,
     // and this sentence with it.
@@ -39,7 +46,7 @@ void ParseGsvFields(GpsFix *fix, NmeaFieldCursor *fields) {
     if (!NextField(fields, &start, &length)) return;
     char number = FirstChar(start, length);
     if (number == '1') {
-        ClearGsvGroup(fix);
+        if (!cleared) ClearGsvGroup(fix);  // nothing was stored since the clear above
         state.inViewStored = 0;
         state.nextSlot = 0;
     } else {
@@ -56,6 +63,7 @@ void ParseGsvFields(GpsFix *fix, NmeaFieldCursor *fields) {
 
     // The satellite groups. A message number outside 1..3 (or a fourth message) addresses slots
     // the table does not have; those groups are read but not stored.
+    const int inView = FieldToInt(fix->satellitesInView);  // no group below changes it
     int member = 0;
     while (NextField(fields, &start, &length)) {
         int slot = state.nextSlot;
@@ -73,7 +81,6 @@ void ParseGsvFields(GpsFix *fix, NmeaFieldCursor *fields) {
         }
         member = 0;
         ++state.nextSlot;
-        int inView = FieldToInt(fix->satellitesInView);
         if (state.nextSlot == inView) {
             SortSatellitesByPrn(fix->satellites, inView);
             state = GsvAssembly{0, 0, 0, 0};

@@ -1,32 +1,12 @@
 #include "nmea/nmea_fields.h"
 
-#include <cstdlib>
-
-void StartFields(NmeaFieldCursor *cursor, const char *body, const char *star) {
-    cursor->next = body;
-    cursor->end = star;
-    cursor->done = false;
+int FieldToInt(const char *text) {
+    // atoi in the C locale, without its trip through strtol: fields are a few digits long.
+    const char *p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    int value = 0;
+    while (*p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0');
+    return negative ? -value : value;
 }
-
-bool NextField(NmeaFieldCursor *cursor, const char **start, size_t *length) {
-    if (cursor->done) return false;
-    const char *p = cursor->next;
-    while (p < cursor->end && *p != ',') ++p;
-    *start = cursor->next;
-    *length = static_cast<size_t>(p - cursor->next);
-    if (p >= cursor->end) {
-        cursor->done = true;
-    } else {
-        cursor->next = p + 1;
-    }
-    return true;
-}
-
-void ChecksumText(unsigned char checksum, char out[3]) {
-    static const char digits[] = "0123456789ABCDEF";
-    out[0] = digits[checksum >> 4];
-    out[1] = digits[checksum & 0x0F];
-    out[2] = 0;
-}
-
-int FieldToInt(const char *text) { return std::atoi(text); }

@@ -1,5 +1,7 @@
 #include "nmea/nmea_parser.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "app/text_copy.h"
@@ -8,113 +10,143 @@
 
 namespace {
 
+// Where one field of a sentence lands in the record. A width of 1 is a one-character field
+// (its first character); wider ones are NUL-terminated text cut to width - 1 characters.
+struct FieldSlot {
+    uint8_t number;   // NMEA field number, 1 = the first after the header's comma
+    uint16_t offset;  // in GpsFix
+    uint8_t width;
+};
+
+#define SLOT(number, member) {number, offsetof(GpsFix, member), sizeof(GpsFix::member)}
+const FieldSlot kRmcSlots[] = {
+    SLOT(1, utcTime),   SLOT(2, rmcStatus),     SLOT(3, latitude),   SLOT(4, latHemisphere),
+    SLOT(5, longitude), SLOT(6, lonHemisphere), SLOT(7, speedKnots), SLOT(8, courseDegrees),
+    SLOT(9, utcDate),
+};
+const FieldSlot kGgaSlots[] = {
+    SLOT(6, ggaQuality),       SLOT(7, satellitesUsed), SLOT(9, altitude), SLOT(10, altitudeUnit),
+    SLOT(11, geoidSeparation), SLOT(12, geoidUnit),
+};
+const FieldSlot kGsaSlots[] = {SLOT(2, fixMode), SLOT(15, pdop), SLOT(16, hdop), SLOT(17, vdop)};
+#undef SLOT
+
+static_assert(sizeof(GpsFix::rmcStatus) == 1 && sizeof(GpsFix::latHemisphere) == 1 &&
+                  sizeof(GpsFix::ggaQuality) == 1 && sizeof(GpsFix::fixMode) == 1,
+              "one-character fields are single chars");
+
 enum SentenceType { SENTENCE_NONE, SENTENCE_RMC, SENTENCE_GGA, SENTENCE_GSA, SENTENCE_GSV };
 
 SentenceType RecognisedType(const char *header) {
-    if (std::memcmp(header, "GPRMC,", 6) == 0) return SENTENCE_RMC;
-    if (std::memcmp(header, "GPGGA,", 6) == 0) return SENTENCE_GGA;
-    if (std::memcmp(header, "GPGSA,", 6) == 0) return SENTENCE_GSA;
-    if (std::memcmp(header, "GPGSV,", 6) == 0) return SENTENCE_GSV;
+    // Every recognised header is "GP???,": test those three bytes once, then the type.
+    if (header[0] != 'G' || header[1] != 'P' || header[5] != ',') return SENTENCE_NONE;
+    if (std::memcmp(header + 2, "RMC", 3) == 0) return SENTENCE_RMC;
+    if (std::memcmp(header + 2, "GGA", 3) == 0) return SENTENCE_GGA;
+    if (std::memcmp(header + 2, "GSA", 3) == 0) return SENTENCE_GSA;
+    if (std::memcmp(header + 2, "GSV", 3) == 0) return SENTENCE_GSV;
     return SENTENCE_NONE;
+}
+
+// One pass from `from` to the first '*' or '$' before `to`: the XOR of the bytes before it into
+// *sum, eight at a time. Returns that '*' or '$', or `to` when there is neither.
+const char *SumToStarOrDollar(const char *from, const char *to, unsigned char *sum) {
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    constexpr uint64_t kDollars = kOnes * '$', kStars = kOnes * '*';
+    uint64_t wide = 0;
+    while (to - from >= 8) {
+        uint64_t word;
+        std::memcpy(&word, from, 8);
+        uint64_t dollars = word ^ kDollars, stars = word ^ kStars;  // a zero byte where found
+        if ((((dollars - kOnes) & ~dollars) | ((stars - kOnes) & ~stars)) & kHighs) break;
+        wide ^= word;
+        from += 8;
+    }
+    wide ^= wide >> 32;
+    wide ^= wide >> 16;
+    wide ^= wide >> 8;
+    unsigned char narrow = static_cast<unsigned char>(wide);
+    while (from < to && *from != '*' && *from != '$') narrow ^= static_cast<unsigned char>(*from++);
+    *sum = narrow;
+    return from;
+}
+
+// Stores the fields the table names from the checked body [body, star).
+template <size_t Count>
+void StoreFields(GpsFix *fix, const FieldSlot (&slots)[Count], const char *body, const char *star) {
+    char *record = reinterpret_cast<char *>(fix);
+    const char *start = body;
+    int number = 1;
+    for (const FieldSlot &slot : slots) {
+        // Skip to the slot's field; a sentence that ends first leaves the rest empty.
+        while (number < slot.number) {
+            const char *comma = FindComma(start, star);
+            if (comma == star) return;
+            start = comma + 1;
+            ++number;
+        }
+        const char *stop = FindComma(start, star);
+        size_t length = static_cast<size_t>(stop - start);
+        if (slot.width == 1)
+            record[slot.offset] = FirstChar(start, length);
+        else
+            CopyText(record + slot.offset, slot.width, start, length);
+        if (stop == star) return;
+        start = stop + 1;
+        ++number;
+    }
 }
 
 void ClearHeader(GpsFix *fix) { std::memset(fix->header, 0, sizeof fix->header); }
 
-void ParseRmcFields(GpsFix *fix, NmeaFieldCursor *fields) {
-    ClearRmcGroup(fix);
-    const char *start;
-    size_t length;
-    for (int number = 1; number <= 9 && NextField(fields, &start, &length); ++number) {
-        switch (number) {
-        case 1: CopyText(fix->utcTime, start, length); break;
-        case 2: fix->rmcStatus = FirstChar(start, length); break;
-        case 3: CopyText(fix->latitude, start, length); break;
-        case 4: fix->latHemisphere = FirstChar(start, length); break;
-        case 5: CopyText(fix->longitude, start, length); break;
-        case 6: fix->lonHemisphere = FirstChar(start, length); break;
-        case 7: CopyText(fix->speedKnots, start, length); break;
-        case 8: CopyText(fix->courseDegrees, start, length); break;
-        case 9: CopyText(fix->utcDate, start, length); break;
-        }
-    }
-}
-
-void ParseGgaFields(GpsFix *fix, NmeaFieldCursor *fields) {
-    ClearGgaGroup(fix);
-    const char *start;
-    size_t length;
-    for (int number = 1; number <= 12 && NextField(fields, &start, &length); ++number) {
-        switch (number) {
-        case 6: fix->ggaQuality = FirstChar(start, length); break;
-        case 7: CopyText(fix->satellitesUsed, start, length); break;
-        case 9: CopyText(fix->altitude, start, length); break;
-        case 10: fix->altitudeUnit = FirstChar(start, length); break;
-        case 11: CopyText(fix->geoidSeparation, start, length); break;
-        case 12: fix->geoidUnit = FirstChar(start, length); break;
-        }
-    }
-}
-
-void ParseGsaFields(GpsFix *fix, NmeaFieldCursor *fields) {
-    ClearGsaGroup(fix);
-    const char *start;
-    size_t length;
-    for (int number = 1; number <= 17 && NextField(fields, &start, &length); ++number) {
-        switch (number) {
-        case 2: fix->fixMode = FirstChar(start, length); break;
-        case 15: CopyText(fix->pdop, start, length); break;
-        case 16: CopyText(fix->hdop, start, length); break;
-        case 17: CopyText(fix->vdop, start, length); break;
-        }
-    }
+// The next '$' in [from, to); null when there is none. It is mostly a line end away.
+const char *FindDollar(const char *from, const char *to) {
+    for (int i = 0; i < 4 && from < to; ++i, ++from)
+        if (*from == '$') return from;
+    return static_cast<const char *>(std::memchr(from, '$', static_cast<size_t>(to - from)));
 }
 
 }  // namespace
 
 void ParseNmeaBuffer(GpsFix *fix, const char *text) {
     if (fix == nullptr || text == nullptr) return;
+    // The batch ends at its NUL; every scan below stops there.
+    const char *end = text + std::strlen(text);
     const char *p = text;
     for (;;) {
-        // Find the start of a sentence. Every path below that meets a '$' comes back here with
-        // p on it, so a broken sentence gives way to the one that interrupted it.
-        while (*p != 0 && *p != '$') ++p;
-        if (*p == 0) return;
-        if (p[1] == 0) return;
+        // p moves to the start of a sentence. Every path below that meets a '$' comes back here
+        // with p on it, so a broken sentence gives way to the one that interrupted it.
+        p = FindDollar(p, end);
+        if (p == nullptr || p + 1 == end) return;
 
         // The six header characters, comma included.
         ClearHeader(fix);
-        const char *q = p + 1;
-        int taken = 0;
-        while (taken < 6 && *q != 0 && *q != '$') fix->header[taken++] = *q++;
-        if (taken < 6) {
-            ClearHeader(fix);
-            if (*q == 0) return;
-            p = q;
+        const char *header = p + 1;
+        size_t taken = end - header < 6 ? static_cast<size_t>(end - header) : 6;
+        size_t clean = 0;
+        while (clean < taken && header[clean] != '$') ++clean;
+        if (clean < taken) {
+            p = header + clean;
             continue;
         }
-        SentenceType type = RecognisedType(fix->header);
+        if (taken < 6) return;
+        SentenceType type = RecognisedType(header);
         if (type == SENTENCE_NONE) {
-            ClearHeader(fix);
-            ++p;
+            p = header + 6;  // none of the six is a '$'
             continue;
         }
+        std::memcpy(fix->header, header, 6);
 
-        // Checksum over the header and the body up to the '*'.
+        // The body runs to the '*'; a '$' before it breaks the sentence off. The sum covers the
+        // header and the body.
+        const char *body = header + 6;
         unsigned char sum = 0;
-        for (int i = 0; i < 6; ++i) sum ^= static_cast<unsigned char>(fix->header[i]);
-        const char *body = q;
-        while (*q != 0 && *q != '*' && *q != '$') sum ^= static_cast<unsigned char>(*q++);
-        if (*q == 0) {
+        const char *star = SumToStarOrDollar(header, end, &sum);
+        if (star < end && *star == '$') {
             ClearHeader(fix);
-            return;
-        }
-        if (*q == '$') {
-            ClearHeader(fix);
-            p = q;
+            p = star;
             continue;
         }
-        const char *star = q;
-        if (star[1] == 0 || star[2] == 0) {
+        if (end - star < 3) {
             ClearHeader(fix);
             return;
         }
@@ -127,16 +159,26 @@ void ParseNmeaBuffer(GpsFix *fix, const char *text) {
         char expected[3];
         ChecksumText(sum, expected);
         if (star[1] == expected[0] && star[2] == expected[1]) {
-            NmeaFieldCursor fields;
-            StartFields(&fields, body, star);
             switch (type) {
             case SENTENCE_RMC:
-                ParseRmcFields(fix, &fields);
+                ClearRmcGroup(fix);
+                StoreFields(fix, kRmcSlots, body, star);
                 SyncLocalTimeFromRmc(fix);
                 break;
-            case SENTENCE_GGA: ParseGgaFields(fix, &fields); break;
-            case SENTENCE_GSA: ParseGsaFields(fix, &fields); break;
-            case SENTENCE_GSV: ParseGsvFields(fix, &fields); break;
+            case SENTENCE_GGA:
+                ClearGgaGroup(fix);
+                StoreFields(fix, kGgaSlots, body, star);
+                break;
+            case SENTENCE_GSA:
+                ClearGsaGroup(fix);
+                StoreFields(fix, kGsaSlots, body, star);
+                break;
+            case SENTENCE_GSV: {
+                NmeaFieldCursor fields;
+                StartFields(&fields, body, star);
+                ParseGsvFields(fix, &fields);
+                break;
+            }
             case SENTENCE_NONE: break;
             }
         }

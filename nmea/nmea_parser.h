@@ -16,7 +16,8 @@
 //   GPGSA 2 fixMode, 15 pdop, 16 hdop, 17 vdop
 //   GPGSV see nmea/gsv_assembly.h
 // Each type clears its group of the record first, so a short sentence leaves the rest empty.
-// Over-long fields are cut to their width. The parser allocates nothing and reads the batch once.
+// Over-long fields are cut to their width. The parser allocates nothing: it finds '$' and '*' with
+// memchr, sums the bytes between them in one pass and cuts each type's fields from a table.
 #pragma once
 #include "nmea/gps_fix.h"
 #include "nmea/gsv_assembly.h"

@@ -2,7 +2,8 @@
 //
 // One routine does them all: clip the destination rectangle, map each destination pixel to the
 // source pixel under its centre, leave out pixels whose source lies outside the source, then
-// combine pattern, source and destination by the raster operation.
+// combine pattern, source and destination by the raster operation. On 32-bit surfaces it works
+// a row at a time, and a 1:1 blit (the finished frame onto the screen) needs no column lookup.
 #include "platform/gdi_internal.h"
 
 #include <cstring>
@@ -41,6 +42,24 @@ inline int SourceBit(const Surface &s, int x, int y, const Surface &d, uint32_t 
     return SurfaceNearestIndex(d, rgb);
 }
 
+constexpr uint32_t kRgbMask = 0x00FFFFFFu;
+
+// The three row loops of 32-bit colour: `src` holds the row's source pixels in destination
+// order (null when the operation takes no source).
+void CopyRow(uint32_t *d, const uint32_t *src, int n) {
+    for (int i = 0; i < n; ++i) d[i] = src[i] & kRgbMask;
+}
+void TransparentRow(uint32_t *d, const uint32_t *src, int n, uint32_t key) {
+    for (int i = 0; i < n; ++i) {
+        uint32_t v = src[i] & kRgbMask;
+        if (v != key) d[i] = v;
+    }
+}
+void RopRow(uint32_t *d, const uint32_t *src, int n, uint32_t rop, uint32_t pattern) {
+    for (int i = 0; i < n; ++i)
+        d[i] = ApplyRop3(rop, pattern, src ? src[i] & kRgbMask : 0u, d[i]) & kRgbMask;
+}
+
 bool Blit(PlatformDc *dc, const BlitRequest &q, const BlitSource &src) {
     Surface *target = GdiTarget(dc);
     if (!target) return false;
@@ -69,12 +88,10 @@ bool Blit(PlatformDc *dc, const BlitRequest &q, const BlitSource &src) {
         return true;
     }
 
-    // Source column and row of every visible destination column and row (-1: outside).
-    int vw = visible.right - visible.left, vh = visible.bottom - visible.top;
-    std::vector<int> sx, sy;
     Surface copy;
     std::vector<uint8_t> copyBits;
     const Surface *s = nullptr;
+    int sx0 = 0, sy0 = 0;
     if (usesSource) {
         s = src.surface;
         if (!s->bits || s->width <= 0) return true;
@@ -85,7 +102,38 @@ bool Blit(PlatformDc *dc, const BlitRequest &q, const BlitSource &src) {
             copy.bits = copyBits.data();
             s = &copy;
         }
-        int sx0 = q.xSrc + src.offset.x, sy0 = q.ySrc + src.offset.y;
+        sx0 = q.xSrc + src.offset.x;
+        sy0 = q.ySrc + src.offset.y;
+    }
+
+    bool colourDest = target->bpp == 32;
+    bool rowLoops = colourDest && (!usesSource || s->bpp == 32);
+    bool oneToOne = !usesSource || (q.widthSrc == q.width && q.heightSrc == q.height);
+    if (rowLoops && oneToOne) {
+        // Source pixel = device pixel + shift; keep the part whose source lies inside.
+        int shiftX = sx0 - dest.left, shiftY = sy0 - dest.top;
+        if (usesSource) {
+            visible = RectIntersect(visible, RECT{-shiftX, -shiftY, s->width - shiftX, s->height - shiftY});
+            if (RectEmpty(visible)) return true;
+        }
+        int n = visible.right - visible.left;
+        for (int y = visible.top; y < visible.bottom; ++y) {
+            uint32_t *d = SurfacePixel32(*target, visible.left, y);
+            const uint32_t *row = usesSource ? SurfacePixel32(*s, visible.left + shiftX, y + shiftY) : nullptr;
+            if (usesSource && q.transparent)
+                TransparentRow(d, row, n, q.transparentRgb);
+            else if (usesSource && q.rop == 0xCC)
+                CopyRow(d, row, n);
+            else
+                RopRow(d, row, n, q.rop, patternRgb);
+        }
+        return true;
+    }
+
+    // Source column and row of every visible destination column and row (-1: outside).
+    int vw = visible.right - visible.left, vh = visible.bottom - visible.top;
+    std::vector<int> sx, sy;
+    if (usesSource) {
         sx.resize(vw);
         sy.resize(vh);
         for (int i = 0; i < vw; ++i) {
@@ -101,19 +149,36 @@ bool Blit(PlatformDc *dc, const BlitRequest &q, const BlitSource &src) {
     }
 
     uint32_t srcBkRgb = ColorRefToRgb(src.bkColour);
-    bool colourDest = target->bpp == 32;
-    // Plain 32-bit copy: rows at a time.
-    bool fastCopy = usesSource && !q.transparent && q.rop == 0xCC && colourDest && s->bpp == 32;
     int patternBit = colourDest ? 0 : SurfaceNearestIndex(*target, patternRgb);
+    // A stretched row is gathered into this line first, then goes through the row loops.
+    std::vector<uint32_t> gathered;
+    if (rowLoops) gathered.resize(vw);
 
     for (int j = 0; j < vh; ++j) {
         int y = visible.top + j;
         if (usesSource && sy[j] < 0) continue;
-        if (fastCopy) {
-            uint32_t *d = SurfacePixel32(*target, visible.left, y);
+        if (rowLoops) {
             const uint32_t *row = reinterpret_cast<const uint32_t *>(SurfaceRow(*s, sy[j]));
-            for (int i = 0; i < vw; ++i)
-                if (sx[i] >= 0) d[i] = row[sx[i]] & 0x00FFFFFFu;
+            // Runs of columns whose source lies inside the source.
+            for (int i = 0; i < vw;) {
+                if (sx[i] < 0) {
+                    ++i;
+                    continue;
+                }
+                int run = i;
+                while (run < vw && sx[run] >= 0) {
+                    gathered[run] = row[sx[run]];
+                    ++run;
+                }
+                uint32_t *d = SurfacePixel32(*target, visible.left + i, y);
+                if (q.transparent)
+                    TransparentRow(d, &gathered[i], run - i, q.transparentRgb);
+                else if (q.rop == 0xCC)
+                    CopyRow(d, &gathered[i], run - i);
+                else
+                    RopRow(d, &gathered[i], run - i, q.rop, patternRgb);
+                i = run;
+            }
             continue;
         }
         for (int i = 0; i < vw; ++i) {

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The real window under Xvfb on the demo drive: starts Satrova on the demo device, starts the GPS
+# on the Bluetooth receiver "Demo GPS" with the keys a user would press, lets it run and prints
+# CPU seconds, peak resident memory and the time from start to the first painted frame. With
+# gpsd-clients installed it runs xgps on the same drive (through gpsfake) beside it and prints
+# the ratio. Figures vary with the machine's load: compare the two from one run.
+#
+#   scripts/bench-live.sh [SECONDS]      # default 60
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-60}"
+build="$top/build-bench"
+for tool in Xvfb xdotool python3 /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "bench-live: $tool is missing (xvfb, xdotool, python3, time)" >&2; exit 1; }
+done
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSATROVA_BENCHMARKS=OFF >/dev/null
+ninja -C "$build" satrova >/dev/null
+
+work="$(mktemp -d /tmp/satrova-bench-live-XXXXXX)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=":$((200 + RANDOM % 500))"
+Xvfb "$display" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY="$display"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Milliseconds from now until the root window shows anything but Xvfb's black.
+cat >"$work/first_frame.py" <<'EOF'
+import ctypes, sys, time
+start = float(sys.argv[1])
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XGetImage.restype = ctypes.c_void_p
+x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                        ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x.XDestroyImage.argtypes = [ctypes.c_void_p]
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+d = x.XOpenDisplay(None)
+root = x.XDefaultRootWindow(d)
+deadline = time.time() + 30
+while time.time() < deadline:
+    p = x.XGetImage(d, root, 0, 0, 640, 480, 0xFFFFFFFF, 2)
+    if p:
+        img = ctypes.cast(p, ctypes.POINTER(XImage)).contents
+        size = img.bytes_per_line * img.height
+        data = ctypes.string_at(img.data, size)
+        x.XDestroyImage(p)
+        if data.count(0) < size:
+            print(int((time.time() - start) * 1000))
+            sys.exit(0)
+    time.sleep(0.002)
+print("none")
+EOF
+
+# A fresh home: no options file, so the program starts as on a first run.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+mkdir -p "$HOME"
+export SATROVA_DEVICE="$top/resources/demo/device.ini"
+start="$(date +%s.%N)"
+/usr/bin/time -f "%U %S %M" -o "$work/satrova.time" timeout -s TERM "$seconds" "$build/satrova" \
+  >"$work/satrova.out" 2>&1 &
+pids+=($!)
+first="$(python3 "$work/first_frame.py" "$start")"
+window=""
+for _ in $(seq 100); do
+  window="$(xdotool search --name Satrova 2>/dev/null | head -1)" && [ -n "$window" ] && break
+  sleep 0.1
+done
+# GPS Setup, Search, Done, then Start GPS.
+if [ -n "$window" ]; then
+  xdotool key --window "$window" F8; sleep 0.5
+  xdotool key --window "$window" F1; sleep 7
+  xdotool key --window "$window" Return; sleep 0.5
+  xdotool key --window "$window" 0
+fi
+wait "${pids[1]}" || true
+read -r user sys rss < <(tail -n 1 "$work/satrova.time") || true
+satrova_cpu="$(python3 -c "print(f'{$user + $sys:.2f}')")"
+echo "satrova: ${satrova_cpu} s CPU in ${seconds} s, peak RSS $((rss / 1024)) MB, first frame ${first} ms" \
+  "(renderer: the SDL backend's default in this tree; SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-unset})"
+
+if command -v xgps >/dev/null && command -v gpsfake >/dev/null; then
+  port=$((30000 + RANDOM % 20000))
+  grep '^\$' "$top/resources/demo/demo.nmea" >"$work/drive.nmea"
+  # About six sentences a second, as the demo receiver sends them.
+  gpsfake -q -c 0.16 -P "$port" "$work/drive.nmea" >"$work/gpsfake.out" 2>&1 &
+  pids+=($!)
+  sleep 2
+  /usr/bin/time -f "%U %S %M" -o "$work/xgps.time" timeout -s TERM "$seconds" xgps "localhost:$port" \
+    >"$work/xgps.out" 2>&1 || true
+  read -r xuser xsys xrss < <(tail -n 1 "$work/xgps.time") || true
+  xgps_cpu="$(python3 -c "print(f'{$xuser + $xsys:.2f}')")"
+  echo "xgps:    ${xgps_cpu} s CPU in ${seconds} s, peak RSS $((xrss / 1024)) MB"
+  python3 -c "print(f'ratio satrova / xgps CPU: {($user + $sys) / max($xuser + $xsys, 0.001):.2f}')"
+else
+  echo "xgps: gpsd-clients not installed, no comparison"
+fi
