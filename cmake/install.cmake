@@ -75,13 +75,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Satrova")
 set(CPACK_PACKAGE_CONTACT "Satrova developers <satrova@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "GPS companion for NMEA receivers on serial and Bluetooth links")
+# The long description; CPack puts the summary above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "GPS companion for NMEA receivers on serial and Bluetooth links
- Satrova reads a GPS receiver speaking NMEA 0183 over a serial port, gpsd or a
- Bluetooth serial link and shows the fix in five views: GPS Info, Satellite
- graph, Compass, Speed and Map, plus a Satellite Statistics table. It logs raw
- NMEA, records and replays track logs, shows a calibrated map image with
- points of interest and sounds a speed alarm. A demo drive is included.")
+"Satrova reads a GPS receiver speaking NMEA 0183 over a serial port, gpsd
+or a Bluetooth serial link and shows the fix in five views: GPS Info,
+Satellite graph, Compass, Speed and Map, plus a Satellite Statistics table.
+It logs raw NMEA, records and replays track logs, shows a calibrated map
+image with points of interest and sounds a speed alarm. A demo drive is
+included.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
