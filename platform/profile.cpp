@@ -153,6 +153,22 @@ std::string ExecutableFolder() {
     return Normal(exe.parent_path());
 }
 
+// The program folder: "resources" beside the executable in a build tree; for an installed program
+// (bin/satrova) the data folder the install puts beside bin/ (share/satrova), so an installed copy
+// moved as a whole, or staged below DESTDIR, still finds its files.
+#ifndef SATROVA_DATA_FROM_BIN
+#define SATROVA_DATA_FROM_BIN "../share/satrova"
+#endif
+
+std::string ProgramFolder(const std::string &executableFolder) {
+    std::error_code error;
+    const std::filesystem::path beside = std::filesystem::path(executableFolder) / "resources";
+    if (std::filesystem::is_directory(beside, error)) return Normal(beside);
+    const std::filesystem::path installed = std::filesystem::path(executableFolder) / SATROVA_DATA_FROM_BIN;
+    if (std::filesystem::is_directory(installed, error)) return Normal(installed);
+    return Normal(beside);
+}
+
 void Warn(DeviceProfile *profile, int line, const std::string &text) {
     profile->warnings.push_back("line " + std::to_string(line) + ": " + text);
 }
@@ -271,11 +287,17 @@ DeviceProfile PlatformDefaultProfile() {
     const std::string data = Env("XDG_DATA_HOME");
     profile.appdata = !data.empty() && data[0] == '/' ? Normal(data) : Normal(std::filesystem::path(home) / ".local/share");
     profile.storageCard.clear();
-    profile.program = Normal(std::filesystem::path(ExecutableFolder()) / "resources");
+    profile.program = ProgramFolder(ExecutableFolder());
     const std::string runtime = Env("XDG_RUNTIME_DIR");
     profile.runtime = !runtime.empty() && runtime[0] == '/' ? Normal(std::filesystem::path(runtime) / "satrova")
                                                             : "/tmp/satrova-" + std::to_string(getuid());
     return profile;
+}
+
+std::string PlatformUserProfilePath() {
+    std::string config = Env("XDG_CONFIG_HOME");
+    if (config.empty() || config[0] != '/') config = HomeFolder() + "/.config";
+    return config + "/satrova/device.ini";
 }
 
 bool PlatformLoadProfile(const char *path) {
@@ -287,9 +309,7 @@ bool PlatformLoadProfile(const char *path) {
         file = env;
     } else {
         named = false;
-        std::string config = Env("XDG_CONFIG_HOME");
-        if (config.empty() || config[0] != '/') config = HomeFolder() + "/.config";
-        file = config + "/satrova/device.ini";
+        file = PlatformUserProfilePath();
     }
     DeviceProfile profile = PlatformDefaultProfile();
     std::error_code kind;

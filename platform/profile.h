@@ -24,7 +24,8 @@ struct DeviceProfile {
     std::string appdata;              // application data (default: XDG data folder)
     std::string storageCard;          // "\Storage Card"; empty: no card
     std::string program;              // the program's folder (bitmaps/, alarm.wav); default: the
-                                      // resources folder beside the executable
+                                      // resources folder beside the executable, else the
+                                      // installed data folder (bin/../share/satrova)
     std::string runtime;              // named mutexes and window registry of this "device";
                                       // default $XDG_RUNTIME_DIR/satrova or /tmp/satrova-UID;
                                       // checked before use (platform/runtime_folder.h)
@@ -50,5 +51,7 @@ bool PlatformLoadProfile(const char *path);
 const DeviceProfile &PlatformProfile();
 // Tests may adjust the profile in place before the platform starts.
 DeviceProfile &PlatformMutableProfile();
+// Where the profile is looked for when SATROVA_DEVICE is not set: $XDG_CONFIG_HOME/satrova/device.ini.
+std::string PlatformUserProfilePath();
 // The built-in defaults for this environment (HOME, XDG_* variables, the executable's folder).
 DeviceProfile PlatformDefaultProfile();

@@ -1,15 +1,17 @@
-// The real program's process start: loads the device profile, opens the SDL window and runs the
-// program.
+// The real program's process start: answers --help and --version, loads the device profile,
+// opens the SDL window and runs the program.
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/entry.h"
 #include "platform/backend.h"
 #include "platform/profile.h"
+#include "platform/sdl/command_line.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window.h"
 
-int main() {
+int main(int argc, char **argv) {
+    if (int code = SatrovaCommandLine(argc, argv, stdout, stderr); code >= 0) return code;
     if (!PlatformLoadProfile(nullptr)) {
         const char *named = std::getenv("SATROVA_DEVICE");
         std::fprintf(stderr, "satrova: cannot read the device profile %s\n", named ? named : "");

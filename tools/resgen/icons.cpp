@@ -174,8 +174,9 @@ void DrawGlobe(Picture *p, const Land &land, double cx, double cy, double r, dou
     p->Paint(landMask, Rgb{95, 175, 75});
 }
 
-Canvas ProgramIcon(const Land &land, int s) {
-    Picture p(s, s, true);
+namespace {
+
+void DrawProgramIcon(Picture &p, const Land &land, int s) {
     DrawGlobe(&p, land, 0.44 * s, 0.56 * s, 0.42 * s, 10, 30, std::max(1.0, s / 16.0));
     // A position pin over the globe.
     const double px = 0.70 * s, py = 0.36 * s, pr = 0.20 * s;
@@ -186,7 +187,20 @@ Canvas ProgramIcon(const Land &land, int s) {
     inner.push_back({px, py + 1.9 * pr});
     p.Fill({inner}, kRed);
     p.Fill({EllipseRing(px, py, 0.30 * pr, 0.30 * pr)}, kWhite);
+}
+
+}  // namespace
+
+Canvas ProgramIcon(const Land &land, int s) {
+    Picture p(s, s, true);
+    DrawProgramIcon(p, land, s);
     return p.Finish();
+}
+
+std::vector<uint8_t> ProgramIconRgba(const Land &land, int s) {
+    Picture p(s, s, true);
+    DrawProgramIcon(p, land, s);
+    return p.FinishRgba();
 }
 
 Canvas WorldPicture(const Land &land, int width, int height) {

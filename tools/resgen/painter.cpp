@@ -1,5 +1,8 @@
 #include "painter.h"
 
+#include <algorithm>
+#include <cmath>
+
 Canvas Picture::Finish() const {
     Canvas out = canvas_;
     for (int y = 0; y < out.height(); ++y)
@@ -11,6 +14,26 @@ Canvas Picture::Finish() const {
             } else if (covered > 0 && out.Get(x, y) == kStripKey) {
                 out.Set(x, y, Rgb{213, 232, 249});
             }
+        }
+    return out;
+}
+
+std::vector<uint8_t> Picture::FinishRgba() const {
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<size_t>(width()) * height() * 4);
+    for (int y = 0; y < height(); ++y)
+        for (int x = 0; x < width(); ++x) {
+            const double a = touched_.Coverage(x, y);
+            const Rgb c = canvas_.Get(x, y);
+            // drawn = colour * a + white * (1 - a)
+            auto unblend = [a](uint8_t drawn) {
+                if (a <= 0) return 0;
+                return static_cast<int>(std::clamp(std::floor((drawn - 255.0 * (1 - a)) / a + 0.5), 0.0, 255.0));
+            };
+            out.push_back(static_cast<uint8_t>(unblend(c.r)));
+            out.push_back(static_cast<uint8_t>(unblend(c.g)));
+            out.push_back(static_cast<uint8_t>(unblend(c.b)));
+            out.push_back(static_cast<uint8_t>(std::floor(a * 255 + 0.5)));
         }
     return out;
 }

@@ -1,6 +1,9 @@
 // A picture being drawn: a canvas and the union of everything painted on it, so the untouched
 // background can become the bitmap's key colour at the end.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "raster.h"
 
 constexpr Rgb kMagenta{255, 0, 255};     // transparent in the program's icons
@@ -32,6 +35,9 @@ public:
         Paint(m, colour);
     }
     Canvas Finish() const;
+    // For a file with an alpha channel: RGBA rows top-down, the alpha the coverage of everything
+    // painted and the colour taken back off the white it was drawn over.
+    std::vector<uint8_t> FinishRgba() const;
 
 private:
     Canvas canvas_;

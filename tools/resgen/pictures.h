@@ -1,5 +1,8 @@
 // Every picture of the program, drawn at the size its table gives.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "land.h"
 #include "painter.h"
 
@@ -9,6 +12,8 @@ Canvas StatusIcons(int cell);
 Canvas ZoomIcon(int size);
 Canvas MapIcon(int width, int height);
 Canvas ProgramIcon(const Land &land, int size);
+// The same for the desktop: RGBA rows top-down, transparent where nothing is drawn.
+std::vector<uint8_t> ProgramIconRgba(const Land &land, int size);
 // The world between latitudes 80 and -80, longitudes -180 to 180, linear in both.
 Canvas WorldPicture(const Land &land, int width, int height);
 

@@ -1,11 +1,15 @@
 // resgen: draws every bitmap of the program and makes its sounds.
 //
 //   tool_resgen LAND_FILE OUT_FOLDER
+//   tool_resgen --icons LAND_FILE OUT_FOLDER
 //
 // writes OUT_FOLDER/bitmaps/<resource number>.bmp, OUT_FOLDER/sounds/114.wav and
-// OUT_FOLDER/alarm.wav. LAND_FILE is tools/resgen/land.txt. The output is the same on every run.
+// OUT_FOLDER/alarm.wav; with --icons, the program icon for the desktop instead:
+// OUT_FOLDER/hicolor/<N>x<N>/apps/satrova.png at the usual theme sizes. LAND_FILE is
+// tools/resgen/land.txt. The output is the same on every run.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -26,18 +30,47 @@ bool Bitmap(const std::string &folder, int id, const Canvas &canvas) {
     return true;
 }
 
+bool MakeFolders(const std::string &path) {
+    for (size_t pos = path.find('/', 1); ; pos = path.find('/', pos + 1)) {
+        const std::string partial = path.substr(0, pos);
+        if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (pos == std::string::npos) return true;
+    }
+}
+
+// The sizes icon themes look for in hicolor.
+const int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+int DesktopIcons(const Land &land, const std::string &out) {
+    for (int size : kIconSizes) {
+        const std::string folder = out + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+        const std::string path = folder + "/satrova.png";
+        if (!MakeFolders(folder) || !WritePngRgba(path, size, size, ProgramIconRgba(land, size))) {
+            std::fprintf(stderr, "resgen: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s LAND_FILE OUT_FOLDER\n", argv[0]);
+    const bool icons = argc == 4 && std::string(argv[1]) == "--icons";
+    if (argc != 3 && !icons) {
+        std::fprintf(stderr, "usage: %s [--icons] LAND_FILE OUT_FOLDER\n", argv[0]);
         return 2;
+    }
+    if (icons) {
+        ++argv;
+        --argc;
     }
     Land land;
     if (!LoadLand(argv[1], &land)) {
         std::fprintf(stderr, "resgen: cannot read the land rings from %s\n", argv[1]);
         return 1;
     }
+    if (icons) return DesktopIcons(land, argv[2]);
     int badCell = 0, badRow = 0;
     if (!PoiCellsWellFormed(&badCell, &badRow)) {
         std::fprintf(stderr, "resgen: POI cell %d row %d is not 16 characters\n", badCell, badRow);

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Makes the README gallery: every view and dialog at 240 x 320 and 480 x 640, portrait and, where
+# the layout differs, landscape. Each picture is one script of the runner on the demo drive (COM0,
+# the speed alarm armed at 100 km/h, 90 seconds in), written to docs/gallery/NAME-WxH.png; the
+# README's table between the gallery markers is written again from the same list.
+#
+# A new view or dialog is one line in `pictures` below: NAME|ORIENTATIONS|COMMANDS, where
+# ORIENTATIONS is "portrait" or "both" and COMMANDS are runner commands separated by ';', played
+# after the drive has run (the GPS is running; "key 0x30" stops it).
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="${SATROVA_BUILD:-$top/build}"
+
+pictures=(
+  "GPS Info|both|key 0x31"
+  "Satellite graph|both|key 0x32"
+  "Satellite Statistics|both|key 0x33;wait 2000"
+  "Map (world)|both|key 0x34"
+  "Compass|both|key 0x36"
+  "Speed|both|key 0x37"
+  "GPS Setup|both|key 0x30;key F8"
+  "Menu|portrait|softkey 2"
+  "View menu|portrait|softkey 1"
+)
+
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSATROVA_BENCHMARKS=OFF >/dev/null
+ninja -C "$build" satrova-script
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+out="$top/docs/gallery"
+mkdir -p "$out"
+
+# The options file: the four map toggles on, a wired receiver on COM0 at 4800 baud, logger off,
+# 10 s track interval, the alarm armed at 100, metric units, the backlight left alone.
+word() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x00\\x00"; }
+options() {
+  for v in 1 1 1 1 0 0 0 0 10000 100 1 0; do word "$v"; done
+  head -c $((600 - 48)) /dev/zero
+}
+
+slug() { echo "$1" | tr 'A-Z' 'a-z' | sed 's/[^a-z0-9]\{1,\}/-/g; s/^-//; s/-$//'; }
+
+# shoot NAME DPI ORIENTATION COMMANDS: one fresh device, one script, one picture; prints its file.
+shoot() {
+  local name="$1" dpi="$2" orientation="$3" commands="$4"
+  local scale=$((dpi / 96)) w h file run
+  w=$((240 * scale)); h=$((320 * scale))
+  if [ "$orientation" = landscape ]; then file="$(slug "$name")-${h}x${w}.png"; else file="$(slug "$name")-${w}x${h}.png"; fi
+  run="$work/${file%.png}"
+  mkdir -p "$run/root" "$run/documents" "$run/appdata/Satrova" "$run/runtime"
+  chmod 700 "$run/runtime"
+  options > "$run/appdata/Satrova/options"
+  cat > "$run/device.ini" <<INI
+[screen]
+width = $w
+height = $h
+dpi = $dpi
+[folders]
+root = $run/root
+documents = $run/documents
+appdata = $run/appdata
+runtime = $run/runtime
+[ports]
+COM0 = replay:$top/resources/demo/demo.nmea
+[clock]
+start = 2007-01-19 15:30:40
+zone = Europe/Berlin
+INI
+  {
+    if [ "$orientation" = landscape ]; then echo rotate; fi
+    echo "key 0x30"
+    echo "wait 90000"
+    echo "$commands" | tr ';' '\n'
+    echo "shot $file"
+  } > "$run/script"
+  "$build/satrova-script" --device "$run/device.ini" --out "$run" "$run/script" >/dev/null
+  cp "$run/$file" "$out/$file"
+  echo "$file"
+}
+
+# The README's table: one row per picture, a column per screen.
+table="$work/table.md"
+{
+  echo "| view | 240 x 320 | 320 x 240 | 480 x 640 | 640 x 480 |"
+  echo "| --- | --- | --- | --- | --- |"
+} > "$table"
+for entry in "${pictures[@]}"; do
+  IFS='|' read -r name orientations commands <<<"$entry"
+  row="| $name |"
+  for dpi in 96 192; do
+    for orientation in portrait landscape; do
+      if [ "$orientation" = landscape ] && [ "$orientations" != both ]; then
+        row="$row |"
+        continue
+      fi
+      file="$(shoot "$name" "$dpi" "$orientation" "$commands")"
+      row="$row ![$name](docs/gallery/$file) |"
+    done
+  done
+  # Columns in the order of the header: 240x320, 320x240, 480x640, 640x480.
+  echo "$row" >> "$table"
+done
+
+readme="$top/README.md"
+awk -v table="$table" '
+  /^<!-- gallery -->$/ { print; while ((getline line < table) > 0) print line; skip = 1; next }
+  /^<!-- \/gallery -->$/ { skip = 0 }
+  !skip { print }
+' "$readme" > "$work/README.md"
+cp "$work/README.md" "$readme"
+echo "Wrote $out and the gallery table in README.md"
