@@ -70,6 +70,13 @@ protected:
                 {"SATROVA_DEVICE", ""}};
     }
 
+    // Whether this machine lets us make a mount namespace (root, or user namespaces allowed).
+    static bool CanHide() {
+        const std::string unshare = Command("unshare");
+        if (unshare.empty()) return false;
+        return RunProcess({unshare, "--mount", "--propagation", "private", "true"}).exitCode == 0;
+    }
+
     // Runs `argv` in a mount namespace where the source and build folders are empty and read-only;
     // exit code 97 means they could still be seen.
     ProcessResult RunHidden(const std::vector<std::string> &argv) const {
@@ -140,6 +147,7 @@ TEST_F(Installed, FilesLieWhereTheDesktopLooks) {
 // installed drive; after a minute the fix is valid, the alarm at 50 km/h sounds from the installed
 // alarm.wav and the Speed view's ticks are red from the limit on.
 TEST_F(Installed, RunnerPlaysTheInstalledDemoDriveWithTheBuildHidden) {
+    if (!CanHide()) GTEST_SKIP() << "no mount namespace here: the build folder cannot be hidden";
     box_.Write("speed.script",
                "key F8\n"
                "dialog check 1106 0\n"
@@ -171,6 +179,7 @@ TEST_F(Installed, RunnerPlaysTheInstalledDemoDriveWithTheBuildHidden) {
 
 // The installed program answers --help and --version without a window, and refuses anything else.
 TEST_F(Installed, ProgramAnswersHelpAndVersionOnly) {
+    if (!CanHide()) GTEST_SKIP() << "no mount namespace here: the build folder cannot be hidden";
     const std::string program = usr("bin/satrova");
     ProcessResult version = RunHidden({program, "--version"});
     EXPECT_EQ(version.exitCode, 0) << version.err;
