@@ -43,7 +43,7 @@ void SwitchRadioOnIfOff(HWND owner) {
     if (SetRadioMode(1) != 0) {
         wchar_t text[128];
         LoadStringW(nullptr, IDS_OPEN_BLUETOOTH_FAIL, text, 128);
-        MessageBoxW(owner, text, L"Satrova", MB_OK | MB_ICONERROR);
+        MessageBoxW(owner, text, kProgramCaption, MB_OK | MB_ICONERROR);
         return;
     }
     radioSwitchedOn = 1;

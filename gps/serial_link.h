@@ -40,9 +40,6 @@ enum {
 // Stop reasons.
 enum : int { STOP_REASON_NONE = 0, STOP_REASON_DISCONNECTED = 1, STOP_REASON_TIMEOUT = 2 };
 
-// Commands of the main window that drive the link.
-enum : UINT { IDM_START_GPS = 40011, IDM_STOP_GPS = 40012 };
-
 // The link's private message to its own window (see above): wParam 1 when the parse synchronised
 // localTime, lParam the link.
 enum : UINT { WM_APP_LINK_BATCH = WM_USER + 0x180 };

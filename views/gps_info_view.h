@@ -4,14 +4,7 @@
 // of precision at the bottom.
 #pragma once
 #include "platform/types.h"
-
-// String table numbers of the view's labels.
-enum : UINT {
-    IDS_ALT = 40081,        // "Alt"
-    IDS_SPEED = 40082,      // "Speed"
-    IDS_COURSE = 40083,     // "Course"
-    IDS_SAT_VIEW = 40084,   // "Sat. View"
-};
+#include "resources/program_resources.h"
 
 // The world map picture's size on screen for the screen's dpi: 91 x 52 at 96 dpi.
 SIZE WorldPictureExtent(int dpiX, int dpiY);

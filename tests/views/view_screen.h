@@ -28,7 +28,7 @@
 #include "views/view_font.h"
 #include "views/view_geometry.h"
 #include "views/view_state.h"
-#include "views/view_strings.h"
+#include "resources/program_resources.h"
 
 struct ScreenProfile {
     int width, height, dpi;
