@@ -1,8 +1,8 @@
 #include "app/clock_timer.h"
 
 #include "app/main_window.h"
+#include "gps/serial_link.h"
 #include "gps/start_stop.h"
-#include "nmea/link_hooks.h"
 #include "platform/win.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"

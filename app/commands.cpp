@@ -15,7 +15,7 @@
 #include "app/settings.h"
 #include "app/text_copy.h"
 #include "gps/bluetooth_search.h"
-#include "gps/gps_setup_hook.h"
+#include "gps/gps_setup_dialog.h"
 #include "gps/radio_mode.h"
 #include "gps/serial_link.h"
 #include "gps/start_stop.h"
@@ -24,7 +24,6 @@
 #include "mapmodel/screen_metrics.h"
 #include "mapview/track_log.h"
 #include "mapview/track_viewing.h"
-#include "nmea/link_hooks.h"
 #include "platform/win.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"
@@ -324,7 +323,7 @@ void OnCommand(HWND window, int command, int, HWND) {
     case CMD_SHOW_POI: Toggle(window, &showPoi); return;
     case CMD_START_GPS: StartGps(window); return;
     case CMD_STOP_GPS: StopGps(window); return;
-    case CMD_GPS_SETUP: ShowGpsSetup(window); return;
+    case CMD_GPS_SETUP: RunGpsSetupDialog(window); return;
     case CMD_LOAD_MAP: LoadMap(window); return;
     case CMD_PICK_OK: FinishRefPointDialog(window, RunSetRefPointDialog(window)); return;
     case CMD_PICK_CANCEL: CancelRefPointPicking(window); return;

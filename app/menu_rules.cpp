@@ -2,9 +2,9 @@
 
 #include "app/menu_bar.h"
 #include "app/settings.h"
+#include "gps/serial_link.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
-#include "nmea/link_hooks.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
 #include "views/view_state.h"

@@ -3,6 +3,9 @@
 #include "platform/win.h"
 #include "resources/program_resources.h"
 
+// Exit switches the radio off again only when Start GPS or a search switched it on.
+int radioSwitchedOn = 0;
+
 namespace {
 
 typedef int (*GetModeFn)(DWORD *mode);

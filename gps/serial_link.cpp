@@ -9,7 +9,7 @@
 #include "app/settings.h"
 #include "app/text_copy.h"
 #include "gps/start_stop.h"
-#include "gps/virtual_port_hooks.h"
+#include "gps/virtual_port.h"
 #include "nmea/nmea_log.h"
 #include "nmea/nmea_parser.h"
 #include "nmea/rmc_time.h"
@@ -380,3 +380,14 @@ int StopLink(SerialLink *link) {
 }
 
 const GpsFix &DisplayFix() { return serialLink.fix; }
+
+int LinkRunning() { return serialLink.running; }
+
+int LinkValidFix() { return serialLink.validFix; }
+
+GpsFix *LinkFix() { return &serialLink.fix; }
+
+void SetStandInLink(int running, int validFix) {
+    serialLink.running = running;
+    serialLink.validFix = validFix;
+}

@@ -98,3 +98,14 @@ void WatchdogTick(SerialLink *link);
 
 // The one fix record for views, OnFixUpdate and the statistics table (see above).
 const GpsFix &DisplayFix();
+
+// What the rest of the program reads of the one link (serialLink).
+// 1 between Start GPS and Stop GPS.
+int LinkRunning();
+// 1 when the last batch left rmcStatus 'A'.
+int LinkValidFix();
+// The one fix record.
+GpsFix *LinkFix();
+
+// For tests that need the flags of a running link without a port: sets them on the one link.
+void SetStandInLink(int running, int validFix);

@@ -11,7 +11,7 @@
 #include "app/text_copy.h"
 #include "gps/radio_mode.h"
 #include "gps/serial_link.h"
-#include "gps/virtual_port_hooks.h"
+#include "gps/virtual_port.h"
 #include "mapmodel/map_state.h"
 #include "mapview/track_log.h"
 #include "nmea/gps_fix.h"

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "gps/serial_link.h"
 #include "mapmodel/map_state.h"
 #include "nmea/fix_values.h"
-#include "nmea/link_hooks.h"
 #include "nmea/speed_alarm.h"
 #include "platform/strings.h"
 #include "platform/ui/dialog.h"

@@ -12,7 +12,7 @@
 #include "app/text_copy.h"
 #include "gps/bluetooth_search.h"
 #include "gps/gps_setup_dialog.h"
-#include "gps/virtual_port_hooks.h"
+#include "gps/radio_mode.h"
 #include "mapmodel/screen_metrics.h"
 #include "platform/bluetooth.h"
 #include "platform/headless/headless_backend.h"

@@ -8,11 +8,11 @@
 
 #include "app/settings.h"
 #include "app/text_copy.h"
+#include "gps/serial_link.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
 #include "nmea/fix_update.h"
-#include "nmea/link_hooks.h"
 #include "nmea/speed_alarm.h"
 #include "platform/backend.h"
 #include "platform/internal/sound.h"

@@ -6,8 +6,8 @@
 
 #include "app/settings.h"
 #include "app/text_copy.h"
+#include "gps/serial_link.h"
 #include "nmea/fix_values.h"
-#include "nmea/link_hooks.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 
 #include "app/layout.h"
 #include "app/settings.h"
+#include "gps/serial_link.h"
 #include "gps/start_stop.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/screen_metrics.h"
 #include "nmea/gps_fix.h"
-#include "nmea/link_hooks.h"
 #include "platform/backend.h"
 #include "platform/profile.h"
 #include "platform/strings.h"
