@@ -13,7 +13,6 @@
 #include "app/notify_window.h"
 #include "app/options_file.h"
 #include "app/settings.h"
-#include "app/text_copy.h"
 #include "gps/bluetooth_search.h"
 #include "gps/gps_setup_dialog.h"
 #include "gps/radio_mode.h"
@@ -24,11 +23,12 @@
 #include "mapmodel/screen_metrics.h"
 #include "mapview/track_log.h"
 #include "mapview/track_viewing.h"
+#include "nmea/text_copy.h"
 #include "platform/win.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"
-#include "views/view_bitmaps.h"
 #include "views/statistics_dialog.h"
+#include "views/view_bitmaps.h"
 #include "views/view_state.h"
 
 namespace {

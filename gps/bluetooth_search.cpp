@@ -6,9 +6,9 @@
 #include "app/format_message.h"
 #include "app/global_objects.h"
 #include "app/settings.h"
-#include "app/text_copy.h"
 #include "gps/gps_setup_dialog.h"
 #include "gps/radio_mode.h"
+#include "nmea/text_copy.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"
 

@@ -3,10 +3,10 @@
 #include <cwchar>
 
 #include "app/global_objects.h"
-#include "app/text_copy.h"
 #include "mapmodel/file_browser.h"
 #include "mapview/track_log.h"
 #include "mapview/track_reader.h"
+#include "nmea/text_copy.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/clock_timer.h"
 #include "app/commands.h"
+#include "app/fix_update.h"
 #include "app/keys.h"
 #include "app/layout.h"
 #include "app/main_window.h"
@@ -10,7 +11,6 @@
 #include "app/notify_window.h"
 #include "gps/start_stop.h"
 #include "mapmodel/screen_metrics.h"
-#include "nmea/fix_update.h"
 #include "platform/win.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"

@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "app/fix_update.h"
 #include "app/settings.h"
-#include "app/text_copy.h"
 #include "gps/serial_link.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
-#include "nmea/fix_update.h"
 #include "nmea/speed_alarm.h"
+#include "nmea/text_copy.h"
 #include "platform/backend.h"
 #include "platform/internal/sound.h"
 #include "platform/profile.h"

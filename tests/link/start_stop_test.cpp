@@ -4,11 +4,11 @@
 
 #include "app/global_objects.h"
 #include "app/settings.h"
-#include "app/text_copy.h"
 #include "gps/radio_mode.h"
 #include "gps/serial_link.h"
 #include "gps/start_stop.h"
 #include "link_fixture.h"
+#include "nmea/text_copy.h"
 #include "platform/internal/bluetooth.h"
 #include "platform/profile.h"
 #include "platform/serial_script.h"

@@ -1,4 +1,4 @@
-#include "app/text_copy.h"
+#include "nmea/text_copy.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "nmea/fix_update.h"
+#include "app/fix_update.h"
 
 #include <cstring>
 
