@@ -57,7 +57,7 @@ INT_PTR AboutProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
 }  // namespace
 
 void RegisterAboutBox() {
-    const PlatformDialogResource about = {L"Satrova", 0, 0, 0, 0, 144, 100, kAboutControls,
+    const PlatformDialogResource about = {kProgramCaption, 0, 0, 0, 0, 144, 100, kAboutControls,
                                           static_cast<int>(sizeof kAboutControls / sizeof kAboutControls[0])};
     PlatformRegisterDialogResource(DIALOG_ABOUT, &about);
 }

@@ -1,9 +1,11 @@
 #include "app/clock_timer.h"
 
 #include "app/main_window.h"
+#include "gps/serial_link.h"
 #include "gps/start_stop.h"
-#include "nmea/link_hooks.h"
 #include "platform/win.h"
+#include "resources/failure_texts.h"
+#include "resources/program_resources.h"
 #include "views/view_state.h"
 
 namespace {
@@ -13,13 +15,13 @@ void ClockTimerProc(HWND, UINT, UINT_PTR, DWORD) { ClockTimerTick(); }
 }  // namespace
 
 void OnRmcTime(HWND window) {
-    StartClockTimer(window, L"Create Time Timer fail: 0x08200a21\n\nPress OK to continue...");
+    StartClockTimer(window, kClockTimerFailure);
 }
 
 void StartClockTimer(HWND owner, const wchar_t *failure) {
     KillClockTimer();
     clockTimer = SetTimer(nullptr, CLOCK_TIMER_REQUEST, CLOCK_TIMER_MS, ClockTimerProc);
-    if (!clockTimer) MessageBoxW(owner, failure, L"Satrova", MB_OK | MB_ICONERROR);
+    if (!clockTimer) MessageBoxW(owner, failure, kProgramCaption, MB_OK | MB_ICONERROR);
     clockRunning = 1;
 }
 

@@ -13,9 +13,8 @@
 #include "app/notify_window.h"
 #include "app/options_file.h"
 #include "app/settings.h"
-#include "app/text_copy.h"
 #include "gps/bluetooth_search.h"
-#include "gps/gps_setup_hook.h"
+#include "gps/gps_setup_dialog.h"
 #include "gps/radio_mode.h"
 #include "gps/serial_link.h"
 #include "gps/start_stop.h"
@@ -24,11 +23,12 @@
 #include "mapmodel/screen_metrics.h"
 #include "mapview/track_log.h"
 #include "mapview/track_viewing.h"
-#include "nmea/link_hooks.h"
+#include "nmea/text_copy.h"
 #include "platform/win.h"
+#include "resources/failure_texts.h"
 #include "resources/program_resources.h"
-#include "views/view_bitmaps.h"
 #include "views/statistics_dialog.h"
+#include "views/view_bitmaps.h"
 #include "views/view_state.h"
 
 namespace {
@@ -41,7 +41,7 @@ enum { NAMED_ITEM_CHARS = 2 * MAX_PATH };
 void ShowStringMessage(HWND owner, int stringId, UINT icon) {
     wchar_t text[512];
     LoadStringW(programInstance, static_cast<UINT>(stringId), text, 512);
-    MessageBoxW(owner, text, L"Satrova", MB_OK | icon);
+    MessageBoxW(owner, text, kProgramCaption, MB_OK | icon);
 }
 
 // A view command coming from the Satellite Statistics dialog ends it first.
@@ -142,12 +142,12 @@ void RestartTrackTimer(const wchar_t *failure) {
     KillTrackTimer();
     trackTimer = SetTimer(nullptr, TRACK_TIMER_REQUEST, static_cast<UINT>(ValidTrackIntervalMs(trackIntervalMs)),
                           TrackTimerProc);
-    if (!trackTimer) MessageBoxW(nullptr, failure, L"Satrova", MB_OK | MB_ICONERROR);
+    if (!trackTimer) MessageBoxW(nullptr, failure, kProgramCaption, MB_OK | MB_ICONERROR);
 }
 
 void SetTrackInterval(HWND window, int intervalMs) {
     trackIntervalMs = intervalMs;
-    if (LinkRunning()) RestartTrackTimer(L"Create Track Timer failed: 0x08200a13\n\nPress OK to continue...");
+    if (LinkRunning()) RestartTrackTimer(kTrackTimerIntervalFailure);
     Redraw(window);
 }
 
@@ -159,7 +159,7 @@ void ToggleTrackLogger(HWND window) {
         trackLoggerEnabled = 1;
         if (LinkRunning()) {
             StartTrackLog(window);
-            RestartTrackTimer(L"Create Track Timer failed: 0x08200a14\n\nPress OK to continue...");
+            RestartTrackTimer(kTrackTimerLoggerFailure);
         }
     }
     Redraw(window);
@@ -268,7 +268,7 @@ void FinishRefPointDialog(HWND window, INT_PTR result) {
 void ExitProgram(HWND window) {
     wchar_t question[128];
     LoadStringW(programInstance, IDS_EXIT_QUESTION, question, 128);
-    if (MessageBoxW(window, question, L"Satrova", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (MessageBoxW(window, question, kProgramCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     ShutDownProgram(window);
 }
 
@@ -323,7 +323,7 @@ void OnCommand(HWND window, int command, int, HWND) {
     case CMD_SHOW_POI: Toggle(window, &showPoi); return;
     case CMD_START_GPS: StartGps(window); return;
     case CMD_STOP_GPS: StopGps(window); return;
-    case CMD_GPS_SETUP: ShowGpsSetup(window); return;
+    case CMD_GPS_SETUP: RunGpsSetupDialog(window); return;
     case CMD_LOAD_MAP: LoadMap(window); return;
     case CMD_PICK_OK: FinishRefPointDialog(window, RunSetRefPointDialog(window)); return;
     case CMD_PICK_CANCEL: CancelRefPointPicking(window); return;

@@ -4,8 +4,8 @@
 
 #include "app/options_file.h"
 #include "app/settings.h"
-#include "app/text_copy.h"
 #include "nmea/speed_alarm.h"
+#include "nmea/text_copy.h"
 #include "platform/win.h"
 
 wchar_t myGpsFolder[MAX_PATH];

@@ -34,10 +34,10 @@ InstanceCheck CheckSingleInstance() {
             return FIRST_INSTANCE;
         }
         CloseHandle(mutex);
-        HWND other = FindWindowW(kMainWindowClass, kMainWindowTitle);
+        HWND other = FindWindowW(kMainWindowClass, kProgramCaption);
         if (!other) {
             Sleep(INSTANCE_WAIT_MS);
-            other = FindWindowW(kMainWindowClass, kMainWindowTitle);
+            other = FindWindowW(kMainWindowClass, kProgramCaption);
         }
         if (other) {
             // The lowest bit asks for the window to be restored as well.

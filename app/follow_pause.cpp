@@ -2,6 +2,7 @@
 
 #include "mapmodel/map_state.h"
 #include "platform/win.h"
+#include "resources/program_resources.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ void StartFollowPause(HWND window) {
     FollowPaused = 1;
     KillTimer(window, FOLLOW_PAUSE_TIMER);
     if (!SetTimer(window, FOLLOW_PAUSE_TIMER, FOLLOW_PAUSE_MS, FollowPauseTimerProc))
-        MessageBoxW(window, L"Create Track Move Timer failed!", L"Satrova", MB_OK | MB_ICONERROR);
+        MessageBoxW(window, L"Create Track Move Timer failed!", kProgramCaption, MB_OK | MB_ICONERROR);
 }
 
 void EndFollowPause(HWND window) {

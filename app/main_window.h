@@ -5,7 +5,6 @@
 #include "platform/types.h"
 
 extern const wchar_t kMainWindowClass[];  // also the name of the single-instance mutex
-extern const wchar_t kMainWindowTitle[];
 
 // The program's module (bitmaps, dialogs, strings), kept by the entry.
 extern HINSTANCE programInstance;

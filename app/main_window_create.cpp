@@ -1,5 +1,7 @@
 // WM_CREATE of the main window. It runs before the options are loaded, so it sees the settings'
 // initial values.
+#include <cwchar>
+
 #include "app/fatal_exit.h"
 #include "app/layout.h"
 #include "app/main_window.h"
@@ -11,23 +13,25 @@
 #include "mapmodel/screen_metrics.h"
 #include "mapview/track_log.h"
 #include "platform/win.h"
+#include "resources/failure_texts.h"
 #include "resources/program_resources.h"
 #include "views/view_bitmaps.h"
 #include "views/view_font.h"
 
 namespace {
 
-// The message of each bitmap failure code, whole.
-const wchar_t *InitializationFailedText(int code) {
+// The message of a bitmap failure code, whole; any other code reads as the last bitmap's.
+void InitializationFailedText(int code, wchar_t *out, int size) {
     switch (code) {
-    case 0x08200a15: return L"Initialization failed: 0x08200a15\n\nThe program will now exit.";
-    case 0x08200a16: return L"Initialization failed: 0x08200a16\n\nThe program will now exit.";
-    case 0x08200a17: return L"Initialization failed: 0x08200a17\n\nThe program will now exit.";
-    case 0x08200a18: return L"Initialization failed: 0x08200a18\n\nThe program will now exit.";
-    case 0x08200a28: return L"Initialization failed: 0x08200a28\n\nThe program will now exit.";
-    case 0x08200a29: return L"Initialization failed: 0x08200a29\n\nThe program will now exit.";
-    default: return L"Initialization failed: 0x08200a2a\n\nThe program will now exit.";
+    case FAIL_STATUS_ICONS:
+    case FAIL_WORLD_THUMB:
+    case FAIL_WORLD_PICTURE:
+    case FAIL_ZOOM_ICON:
+    case FAIL_MAP_BUTTONS:
+    case FAIL_LAUNCHER: break;
+    default: code = FAIL_ALARM_COLUMN;
     }
+    std::swprintf(out, static_cast<size_t>(size), kInitializationFailedFormat, static_cast<unsigned>(code));
 }
 
 // The map model's position records start empty.
@@ -69,7 +73,9 @@ LRESULT OnMainWindowCreate(HWND window) {
     ReleaseDC(window, dc);
     if (failure) {
         DeleteViewBitmaps();
-        EndProgramAfterFailure(window, InitializationFailedText(failure));
+        wchar_t text[64];
+        InitializationFailedText(failure, text, 64);
+        EndProgramAfterFailure(window, text);
         return -1;
     }
     return 0;

@@ -2,17 +2,17 @@
 #include "app/clock_timer.h"
 #include "app/command_hooks.h"
 #include "app/commands.h"
+#include "app/fix_update.h"
 #include "app/keys.h"
 #include "app/layout.h"
 #include "app/main_window.h"
 #include "app/menu_rules.h"
-#include "nmea/fix_update.h"
 #include "platform/win.h"
+#include "resources/program_resources.h"
 #include "views/paint_view.h"
 #include "views/view_state.h"
 
 const wchar_t kMainWindowClass[] = L"Corvanta_Satrova";
-const wchar_t kMainWindowTitle[] = L"Satrova";
 
 HINSTANCE programInstance = nullptr;
 HWND mainWindow = nullptr;
@@ -38,7 +38,7 @@ ATOM RegisterMainWindowClass(HINSTANCE instance) {
 }
 
 HWND CreateMainWindow(HINSTANCE instance, int showCmd) {
-    HWND window = CreateWindowExW(0, kMainWindowClass, kMainWindowTitle, WS_VISIBLE, CW_USEDEFAULT,
+    HWND window = CreateWindowExW(0, kMainWindowClass, kProgramCaption, WS_VISIBLE, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
                                   nullptr);
     if (!window) return nullptr;

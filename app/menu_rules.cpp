@@ -2,9 +2,9 @@
 
 #include "app/menu_bar.h"
 #include "app/settings.h"
+#include "gps/serial_link.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
-#include "nmea/link_hooks.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
 #include "views/view_state.h"
@@ -42,7 +42,7 @@ void Radio(HMENU menu, int first, int last, int item) {
 
 int AlarmRadioItem(int alarmOn, int limit) {
     if (!alarmOn) return CMD_ALARM_OFF;
-    int item = limit / 10 + 40040;
+    int item = CMD_ALARM_50 - 5 + limit / 10;
     return item >= CMD_ALARM_50 && item <= CMD_ALARM_120 ? item : 0;
 }
 

@@ -4,19 +4,21 @@
 
 #include "mapview/poi_records.h"
 #include "platform/win.h"
+#include "resources/failure_texts.h"
+#include "resources/program_resources.h"
 
 namespace {
 
 [[noreturn]] void CriticalError(const wchar_t *text) {
-    MessageBoxW(nullptr, text, L"Satrova", MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, text, kProgramCaption, MB_OK | MB_ICONERROR);
     std::exit(1);
 }
 
 }  // namespace
 
-void PointListOutOfMemory() { CriticalError(L"Critical Error: 0x08200c01\nThe program will now exit."); }
+void PointListOutOfMemory() { CriticalError(kPointListNoMemory); }
 
-void PointListNoCursor() { CriticalError(L"Critical Error: 0x08200c02\nThe program will now exit."); }
+void PointListNoCursor() { CriticalError(kPointListNoCursor); }
 
 void Append(PointList<PoiFile> *list, const PoiFile &file) {
     list->previous = list->tail;

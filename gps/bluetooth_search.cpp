@@ -6,9 +6,11 @@
 #include "app/format_message.h"
 #include "app/global_objects.h"
 #include "app/settings.h"
-#include "app/text_copy.h"
 #include "gps/gps_setup_dialog.h"
 #include "gps/radio_mode.h"
+#include "nmea/text_copy.h"
+#include "resources/failure_texts.h"
+#include "resources/program_resources.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ void ThreadEnded() {
 }
 
 void ShowSearchMessage(HWND dialog, const wchar_t *text, UINT icon) {
-    MessageBoxW(dialog, text, L"Satrova", MB_OK | icon);
+    MessageBoxW(dialog, text, kProgramCaption, MB_OK | icon);
 }
 
 void ShowSearchString(HWND dialog, UINT stringId, UINT icon, const wchar_t *code) {
@@ -91,14 +93,14 @@ int BluetoothInquiry(wchar_t (&errorCode)[LINK_ERROR_CODE_CHARS], BluetoothDevic
     HANDLE lookup = nullptr;
     inquiryLookup.begin(&query, LUP_CONTAINERS, &lookup);
     if (lookup == nullptr) {
-        SetErrorCode(errorCode, L"0x08200a01");
+        SetErrorCode(errorCode, kCodeLookupBegin);
         return INQUIRY_FAILED;
     }
 
     void *buffer = inquiryBuffer.allocate(BT_INQUIRY_BUFFER_BYTES);
     if (buffer == nullptr) {
         inquiryLookup.end(lookup);
-        SetErrorCode(errorCode, L"0x08200a02");
+        SetErrorCode(errorCode, kCodeLookupBuffer);
         return INQUIRY_FAILED;
     }
 
@@ -117,7 +119,7 @@ int BluetoothInquiry(wchar_t (&errorCode)[LINK_ERROR_CODE_CHARS], BluetoothDevic
         CopyText(table[found].name, result->lpszServiceInstanceName);
         if (result->lpcsaBuffer == nullptr || result->lpcsaBuffer->RemoteAddr.lpSockaddr == nullptr ||
             result->lpcsaBuffer->RemoteAddr.iSockaddrLength < static_cast<int>(sizeof(SOCKADDR_BTH)))
-            return GiveUp(lookup, buffer, errorCode, L"0x08200a04", INQUIRY_FAILED);
+            return GiveUp(lookup, buffer, errorCode, kCodeLookupAddress, INQUIRY_FAILED);
         SOCKADDR_BTH remote;
         std::memcpy(&remote, result->lpcsaBuffer->RemoteAddr.lpSockaddr, sizeof remote);
         table[found].address = remote.btAddr;
@@ -128,14 +130,14 @@ int BluetoothInquiry(wchar_t (&errorCode)[LINK_ERROR_CODE_CHARS], BluetoothDevic
     int outcome = INQUIRY_OK;
     if (ended && endError != WSA_E_NO_MORE) {
         if (endError == WSAENETDOWN) return GiveUp(lookup, buffer, errorCode, nullptr, INQUIRY_BLUETOOTH_OFF);
-        SetErrorCode(errorCode, L"0x08200a03");
+        SetErrorCode(errorCode, kCodeLookupRead);
         outcome = INQUIRY_FAILED;
     }
 
     *maxCount = found;
     inquiryLookup.end(lookup);
     if (inquiryBuffer.release(buffer) != 0) {
-        SetErrorCode(errorCode, L"0x08200a05");
+        SetErrorCode(errorCode, kCodeLookupRelease);
         return INQUIRY_FAILED;
     }
     return outcome;
@@ -201,7 +203,7 @@ LRESULT OnSearchBegin(HWND dialog) {
 LRESULT OnSearchEnd(HWND dialog, const SearchOutcome *outcome) {
     if (outcome->result == SEARCH_WINSOCK_FAILED) {
         RestoreCursor();
-        ShowSearchMessage(dialog, L"Search Bluetooth GPS failed:0x08200a27\n\nPlease try again!", MB_ICONERROR);
+        ShowSearchMessage(dialog, kSearchWinsockFailure, MB_ICONERROR);
         EnableAfterSearch(dialog);
         return 1;
     }

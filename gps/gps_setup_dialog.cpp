@@ -5,10 +5,12 @@
 #include "app/bluetooth_table.h"
 #include "app/global_objects.h"
 #include "app/settings.h"
-#include "app/text_copy.h"
 #include "gps/bluetooth_search.h"
 #include "gps/virtual_port.h"
 #include "mapmodel/screen_metrics.h"
+#include "nmea/text_copy.h"
+#include "resources/failure_texts.h"
+#include "resources/program_resources.h"
 #include "views/view_font.h"
 
 HWND gpsSetupDialog = nullptr;
@@ -186,7 +188,7 @@ void CloseDialog(HWND dialog) {
 }
 
 void ShowThreadFailure(HWND dialog, const wchar_t *text) {
-    MessageBoxW(dialog, text, L"Satrova", MB_OK | MB_ICONERROR);
+    MessageBoxW(dialog, text, kProgramCaption, MB_OK | MB_ICONERROR);
     CloseDialog(dialog);
 }
 
@@ -205,7 +207,7 @@ void OnSearch(HWND dialog) {
     EnableSetupSoftKeys(dialog, FALSE);
     searchThread = StartSearchThread(dialog);
     if (searchThread == nullptr)
-        ShowThreadFailure(dialog, L"Search Bluetooth GPS failed:0x08200a25\n\nPlease try again!");
+        ShowThreadFailure(dialog, kSearchStartFailure);
 }
 
 void OnRetry(HWND dialog) {
@@ -213,7 +215,7 @@ void OnRetry(HWND dialog) {
     CloseSearchHandle();
     searchThread = StartSearchThread(dialog);
     if (searchThread == nullptr)
-        ShowThreadFailure(dialog, L"Search Bluetooth GPS failed:0x08200a26\n\nPlease try again!");
+        ShowThreadFailure(dialog, kRetryStartFailure);
 }
 
 void OnCancel(HWND dialog) {

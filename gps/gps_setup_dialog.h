@@ -9,45 +9,12 @@
 #include <cstddef>
 
 #include "platform/win.h"
-
-enum : int { DIALOG_GPS_SETUP = 113, MENU_GPS_SETUP = 102 };
-
-// Controls.
-enum : int {
-    IDC_DEVICE_LIST = 1001,   // drop-down: the device table's names, or "System Setting"
-    IDC_DEVICE_LABEL = 1006,  // "Device:"
-    IDC_AUTO_SEARCH = 1106,   // check box: useBluetooth
-    IDC_BAUD_LIST = 1107,     // drop-down: "4800" .. "57600"
-    IDC_COM_LIST = 1108,      // drop-down: COM0 .. COM9, and "Automatic" with Auto Search
-    IDC_BAUD_LABEL = 1109,    // "Baudrate:"
-    IDC_COM_LABEL = 1110,     // "COM Port:"
-};
-
-// Soft-key commands. Search becomes Retry once a search has run. 40065 is the second key the
-// search greys and enables with Retry; no menu bar has it, so only the left key changes.
-enum : UINT { IDM_BT_SEARCH = 40060, IDM_BT_SETUP_CANCEL = 40061, IDM_BT_RETRY = 40062, IDM_BT_SECOND_KEY = 40065 };
-
-// Texts.
-enum : UINT {
-    IDS_BT_SEARCH_FAILED = 40101,      // "Search Bluetooth GPS failed: %s\n\nPlease try again!"
-    IDS_BT_TURN_ON = 40102,            // "Please turn on Bluetooth first!"
-    IDS_BT_NONE_FOUND = 40103,         // "No Bluetooth GPS found!\n\n..."
-    IDS_BT_RETRY = 40112,              // "Retry"
-    IDS_COM_AVAILABLE = 40113,         // "available"
-    IDS_COM_AUTOMATIC = 40114,         // "Automatic"
-    IDS_DEVICE_SYSTEM_SETTING = 40115, // "System Setting"
-};
+#include "resources/program_resources.h"
 
 enum { GPS_SETUP_CONTROLS = 7, GPS_SETUP_BAUD_COUNT = 6 };
 
 // The open dialog, null while none is.
 extern HWND gpsSetupDialog;
-
-// Registers dialog 113 and menu bar 102 (resources/dialog_gps_setup.cpp) and the texts of the
-// dialog and the search (resources/strings_bluetooth.cpp). The dialog registers them again before
-// each run, so start-up need not.
-void RegisterGpsSetupResources();
-void RegisterBluetoothStrings();
 
 // Runs the dialog modally over `owner`. Its result is 0 in every case.
 INT_PTR RunGpsSetupDialog(HWND owner);

@@ -3,6 +3,9 @@
 #include "platform/win.h"
 #include "resources/program_resources.h"
 
+// Exit switches the radio off again only when Start GPS or a search switched it on.
+int radioSwitchedOn = 0;
+
 namespace {
 
 typedef int (*GetModeFn)(DWORD *mode);
@@ -43,7 +46,7 @@ void SwitchRadioOnIfOff(HWND owner) {
     if (SetRadioMode(1) != 0) {
         wchar_t text[128];
         LoadStringW(nullptr, IDS_OPEN_BLUETOOTH_FAIL, text, 128);
-        MessageBoxW(owner, text, L"Satrova", MB_OK | MB_ICONERROR);
+        MessageBoxW(owner, text, kProgramCaption, MB_OK | MB_ICONERROR);
         return;
     }
     radioSwitchedOn = 1;

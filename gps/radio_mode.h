@@ -6,8 +6,7 @@
 #pragma once
 #include "platform/types.h"
 
-// 1 once the program has switched the radio on (read by Exit). Kept with the virtual port
-// (gps/virtual_port_hooks.h), which Start GPS sets it through.
+// 1 once the program has switched the radio on (read by Exit).
 extern int radioSwitchedOn;
 
 // The mode as the library reports it; 0 when the library or the function is missing.

@@ -7,13 +7,15 @@
 #include "app/global_objects.h"
 #include "app/notify_window.h"
 #include "app/settings.h"
-#include "app/text_copy.h"
 #include "gps/start_stop.h"
-#include "gps/virtual_port_hooks.h"
+#include "gps/virtual_port.h"
 #include "nmea/nmea_log.h"
 #include "nmea/nmea_parser.h"
 #include "nmea/rmc_time.h"
 #include "nmea/speed_alarm.h"
+#include "nmea/text_copy.h"
+#include "resources/failure_texts.h"
+#include "resources/program_resources.h"
 
 std::atomic<int> linkFlushFlag{0};
 
@@ -112,7 +114,7 @@ bool WaitForReader(HANDLE thread, DWORD timeoutMs) {
 int JoinReader(SerialLink *link, DWORD timeoutMs) {
     if (link->readerThread == nullptr) return 1;
     if (!WaitForReader(link->readerThread, timeoutMs)) return 0;
-    if (!CloseHandle(link->readerThread)) CopyText(link->errorCode, L"0x08200a0f");
+    if (!CloseHandle(link->readerThread)) CopyText(link->errorCode, kCodeReaderClose);
     link->readerThread = nullptr;
     if (link->orphanPort != INVALID_HANDLE_VALUE) {
         CloseHandle(link->orphanPort);
@@ -237,7 +239,7 @@ void WatchdogTimerProc(HWND, UINT, UINT_PTR, DWORD) {
 void StopFromWatchdog(SerialLink *link, int reason) {
     link->stopReason = reason;
     HWND window = notificationWindow;
-    if (window != nullptr) SendMessageW(window, WM_COMMAND, IDM_STOP_GPS, 0);
+    if (window != nullptr) SendMessageW(window, WM_COMMAND, CMD_STOP_GPS, 0);
     CloseLinkPort(link);
 }
 
@@ -271,7 +273,7 @@ int OpenPort(SerialLink *link) {
     // A reader left from the last stop may still hold the old port.
     if (!EndReader(link, kReaderJoinMs)) {
         SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-        return Fail(link, L"0x08200a06");
+        return Fail(link, kCodePortOpen);
     }
     if (link->portHandle != INVALID_HANDLE_VALUE) {
         CloseHandle(link->portHandle);
@@ -281,18 +283,18 @@ int OpenPort(SerialLink *link) {
                                    OPEN_EXISTING, 0, nullptr);
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     HANDLE port = link->portHandle;
-    if (port == INVALID_HANDLE_VALUE) return Fail(link, L"0x08200a06");
-    if (!GetCommState(port, &link->lineSettings)) return Fail(link, L"0x08200a07");
+    if (port == INVALID_HANDLE_VALUE) return Fail(link, kCodePortOpen);
+    if (!GetCommState(port, &link->lineSettings)) return Fail(link, kCodePortGetState);
     link->lineSettings.BaudRate = link->baudRate;
     link->lineSettings.ByteSize = static_cast<BYTE>(link->byteSize);
     link->lineSettings.Parity = link->parity;
     link->lineSettings.StopBits = static_cast<BYTE>(link->stopBits);
-    if (!SetCommState(port, &link->lineSettings)) return Fail(link, L"0x08200a08");
+    if (!SetCommState(port, &link->lineSettings)) return Fail(link, kCodePortSetState);
     COMMTIMEOUTS timeouts = {MAXDWORD, 10, 1000, 10, 10};
-    if (!SetCommTimeouts(port, &timeouts)) return Fail(link, L"0x08200a09");
-    if (!SetCommMask(port, EV_RXCHAR | EV_ERR)) return Fail(link, L"0x08200a0a");
-    if (!SetupComm(port, 1024, 1024)) return Fail(link, L"0x08200a0b");
-    if (!PurgeComm(port, kPurgeAll)) return Fail(link, L"0x08200a0c");
+    if (!SetCommTimeouts(port, &timeouts)) return Fail(link, kCodePortTimeouts);
+    if (!SetCommMask(port, EV_RXCHAR | EV_ERR)) return Fail(link, kCodePortMask);
+    if (!SetupComm(port, 1024, 1024)) return Fail(link, kCodePortQueues);
+    if (!PurgeComm(port, kPurgeAll)) return Fail(link, kCodePortPurge);
     SetIdleSeconds(link, 0);
     link->stopReason = STOP_REASON_NONE;
     return 1;
@@ -304,12 +306,12 @@ int StartReader(SerialLink *link) {
     watchedLink = link;
     link->watchdogTimer = SetTimer(nullptr, 1, 1000, WatchdogTimerProc);
     if (link->watchdogTimer == 0) {
-        CopyText(link->errorCode, L"0x08200a0d");
+        CopyText(link->errorCode, kCodeReaderEvent);
         return 0;
     }
     // No second reader while one is still to be joined; and the new one needs the link window.
     if (!JoinReader(link, 0) || EnsureLinkWindow() == nullptr) {
-        CopyText(link->errorCode, L"0x08200a0e");
+        CopyText(link->errorCode, kCodeReaderThread);
         KillTimer(nullptr, link->watchdogTimer);
         link->watchdogTimer = 0;
         return 0;
@@ -321,7 +323,7 @@ int StartReader(SerialLink *link) {
     SetIdleSeconds(link, 0);
     link->readerThread = CreateThread(nullptr, 0, ReaderThread, link, 0, nullptr);
     if (link->readerThread == nullptr) {
-        CopyText(link->errorCode, L"0x08200a0e");
+        CopyText(link->errorCode, kCodeReaderThread);
         KillTimer(nullptr, link->watchdogTimer);
         link->watchdogTimer = 0;
         link->running = 0;
@@ -378,3 +380,14 @@ int StopLink(SerialLink *link) {
 }
 
 const GpsFix &DisplayFix() { return serialLink.fix; }
+
+int LinkRunning() { return serialLink.running; }
+
+int LinkValidFix() { return serialLink.validFix; }
+
+GpsFix *LinkFix() { return &serialLink.fix; }
+
+void SetStandInLink(int running, int validFix) {
+    serialLink.running = running;
+    serialLink.validFix = validFix;
+}

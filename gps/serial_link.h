@@ -40,9 +40,6 @@ enum {
 // Stop reasons.
 enum : int { STOP_REASON_NONE = 0, STOP_REASON_DISCONNECTED = 1, STOP_REASON_TIMEOUT = 2 };
 
-// Commands of the main window that drive the link.
-enum : UINT { IDM_START_GPS = 40011, IDM_STOP_GPS = 40012 };
-
 // The link's private message to its own window (see above): wParam 1 when the parse synchronised
 // localTime, lParam the link.
 enum : UINT { WM_APP_LINK_BATCH = WM_USER + 0x180 };
@@ -101,3 +98,14 @@ void WatchdogTick(SerialLink *link);
 
 // The one fix record for views, OnFixUpdate and the statistics table (see above).
 const GpsFix &DisplayFix();
+
+// What the rest of the program reads of the one link (serialLink).
+// 1 between Start GPS and Stop GPS.
+int LinkRunning();
+// 1 when the last batch left rmcStatus 'A'.
+int LinkValidFix();
+// The one fix record.
+GpsFix *LinkFix();
+
+// For tests that need the flags of a running link without a port: sets them on the one link.
+void SetStandInLink(int running, int validFix);

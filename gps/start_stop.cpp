@@ -8,14 +8,16 @@
 #include "app/main_window.h"
 #include "app/menu_bar.h"
 #include "app/settings.h"
-#include "app/text_copy.h"
 #include "gps/radio_mode.h"
 #include "gps/serial_link.h"
-#include "gps/virtual_port_hooks.h"
+#include "gps/virtual_port.h"
 #include "mapmodel/map_state.h"
 #include "mapview/track_log.h"
 #include "nmea/gps_fix.h"
+#include "nmea/text_copy.h"
 #include "platform/win.h"
+#include "resources/failure_texts.h"
+#include "resources/program_resources.h"
 
 int blinkPhase = 0;
 int clockRunning = 0;
@@ -23,11 +25,6 @@ UINT_PTR clockTimer = 0;
 UINT_PTR trackTimer = 0;
 
 namespace {
-
-enum : UINT {
-    IDS_SEARCH_BLUETOOTH_FIRST = 40092, IDS_NO_COM_PORT = 40093, IDS_UNABLE_TO_CONNECT = 40094,
-    IDS_START_FAILED = 40095, IDS_DISCONNECTED = 40096, IDS_DATA_TIMEOUT = 40097,
-};
 
 UINT_PTR blinkTimer = 0;
 HWND blinkWindow = nullptr;
@@ -38,7 +35,7 @@ void ShowLinkMessage(HWND owner, UINT stringId, UINT icon, const wchar_t *code =
     LoadStringW(GetModuleHandleW(nullptr), stringId, format, 512);
     wchar_t text[600];
     FormatMessageWithCode(format, code, text, 600);
-    MessageBoxW(owner, text, L"Satrova", MB_OK | icon);
+    MessageBoxW(owner, text, kProgramCaption, MB_OK | icon);
 }
 
 void TrackTimerProc(HWND, UINT, UINT_PTR, DWORD) { TrackTimerTick(trackWindow); }
@@ -58,10 +55,10 @@ void SetWaitCursor(bool wait) { SetCursor(LoadCursorW(nullptr, wait ? IDC_WAIT :
 void SetStartStopMenuItem(HWND window, int running) {
     HMENU popup = MainMenuPopup(window);
     if (popup == nullptr) return;
-    DeleteMenu(popup, IDM_START_GPS, MF_BYCOMMAND);
-    DeleteMenu(popup, IDM_STOP_GPS, MF_BYCOMMAND);
-    if (running) InsertMenuW(popup, 0, MF_BYPOSITION | MF_STRING, IDM_STOP_GPS, L"Stop GPS\t[0]");
-    else InsertMenuW(popup, 0, MF_BYPOSITION | MF_STRING, IDM_START_GPS, L"Start GPS\t[0]");
+    DeleteMenu(popup, CMD_START_GPS, MF_BYCOMMAND);
+    DeleteMenu(popup, CMD_STOP_GPS, MF_BYCOMMAND);
+    if (running) InsertMenuW(popup, 0, MF_BYPOSITION | MF_STRING, CMD_STOP_GPS, L"Stop GPS\t[0]");
+    else InsertMenuW(popup, 0, MF_BYPOSITION | MF_STRING, CMD_START_GPS, L"Start GPS\t[0]");
 }
 
 void StartBlinkTimer(HWND window) {
@@ -110,11 +107,11 @@ void StartGps(HWND window) {
 
     if (useBluetooth) {
         if (btDeviceAddress == 0) {
-            ShowLinkMessage(window, IDS_SEARCH_BLUETOOTH_FIRST, MB_ICONINFORMATION);
+            ShowLinkMessage(window, IDS_SEARCH_GPS_FIRST, MB_ICONINFORMATION);
             return;
         }
         if (!RegisterVirtualPort(&serialLink)) {
-            ShowLinkMessage(window, IDS_NO_COM_PORT, MB_ICONERROR, serialLink.errorCode);
+            ShowLinkMessage(window, IDS_START_NO_COM_PORT, MB_ICONERROR, serialLink.errorCode);
             return;
         }
     } else {
@@ -126,7 +123,7 @@ void StartGps(HWND window) {
         return;
     }
     if (!StartReader(&serialLink)) {
-        ShowLinkMessage(window, IDS_START_FAILED, MB_ICONERROR, serialLink.errorCode);
+        ShowLinkMessage(window, IDS_START_GPS_FAILED, MB_ICONERROR, serialLink.errorCode);
         return;
     }
 
@@ -140,7 +137,7 @@ void StartGps(HWND window) {
     trackWindow = window;
     trackTimer = SetTimer(nullptr, 1027, static_cast<UINT>(ValidTrackIntervalMs(trackIntervalMs)), TrackTimerProc);
     if (trackTimer == 0)
-        MessageBoxW(window, L"Create Track Timer fail:0x08200a20\n\nPress OK to continue...", L"Satrova",
+        MessageBoxW(window, kTrackTimerStartFailure, kProgramCaption,
                     MB_OK | MB_ICONERROR);
 
     Redraw(window);
@@ -160,8 +157,8 @@ void StopGps(HWND window) {
     const int reason = StopLink(&serialLink);
     // A time synchronisation handled while the reader was being joined may have restarted it.
     KillClockTimer();
-    if (reason == STOP_REASON_DISCONNECTED) ShowLinkMessage(window, IDS_DISCONNECTED, MB_ICONERROR);
-    else if (reason == STOP_REASON_TIMEOUT) ShowLinkMessage(window, IDS_DATA_TIMEOUT, MB_ICONERROR);
+    if (reason == STOP_REASON_DISCONNECTED) ShowLinkMessage(window, IDS_GPS_DISCONNECTED, MB_ICONERROR);
+    else if (reason == STOP_REASON_TIMEOUT) ShowLinkMessage(window, IDS_GPS_DATA_TIMEOUT, MB_ICONERROR);
 
     ClearFixGroups(&serialLink.fix);
     FixOnWorld = MapPoint{};

@@ -18,10 +18,6 @@ void StopGps(HWND window);
 // pop-up of the window's menu bar, removing either item first. Also for the menu rebuild.
 void SetStartStopMenuItem(HWND window, int running);
 
-// The texts of Start GPS and Stop GPS (strings 40092 to 40097 and 40192). Start-up may call it;
-// Start GPS and Stop GPS make sure of it themselves.
-void RegisterLinkStrings();
-
 // The no-fix blink: while the link runs without a valid fix the connection icon blinks with this
 // phase (0 or 1). Start GPS starts the one-second timer, Stop GPS and Exit kill it (phase 0).
 extern int blinkPhase;

@@ -4,8 +4,9 @@
 #include <cwchar>
 
 #include "app/bluetooth_table.h"
-#include "app/text_copy.h"
 #include "gps/serial_link.h"
+#include "nmea/text_copy.h"
+#include "resources/failure_texts.h"
 
 const GUID serialPortProfileUuid = {0x00001101, 0x0000, 0x1000, {0x80, 0x00, 0x00, 0x80, 0x5F, 0x9B, 0x34, 0xFB}};
 
@@ -40,7 +41,7 @@ int RegisterVirtualPort(SerialLink *link) {
     }
     if (index < 0) {
         link->errorCode[0] = L'\0';
-        CopyText(link->errorCode, L"0x08200a10");
+        CopyText(link->errorCode, kCodeVirtualPort);
         return 0;
     }
     link->portRegistered = 1;

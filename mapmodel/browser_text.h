@@ -4,16 +4,10 @@
 // Folders are device paths that end with "\"; the root is "\".
 #pragma once
 #include "platform/types.h"
+#include "resources/program_resources.h"
 
 // Browse modes, set by the caller before the browser opens.
 enum : int { BROWSE_MAP_IMAGES = 1, BROWSE_TRACK_LOGS = 2, BROWSE_POI_FILES = 3 };
-
-enum : int {
-    IDS_BROWSE_MAPS = 40116,       // " Maps [*.BMP; *.JPG; *.GIF; *.PNG]"
-    IDS_BROWSE_TRACK_LOGS = 40117, // " Track Log [*.log]"
-    IDS_OPEN_FILE = 40118,         // "Open File", every caller's caption
-    IDS_BROWSE_UP = 40190,         // "Up"
-};
 
 // Longest folder the top line shows whole; a longer one is "..." and its last 27 characters.
 enum : int { BROWSER_TOP_LINE_CHARS = 30, BROWSER_TOP_LINE_TAIL = 27 };

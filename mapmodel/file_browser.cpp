@@ -2,9 +2,9 @@
 
 #include <cwchar>
 
-#include "app/text_copy.h"
 #include "mapmodel/file_size_format.h"
 #include "mapmodel/screen_metrics.h"
+#include "nmea/text_copy.h"
 #include "platform/win.h"
 
 int browseMode = 0;

@@ -11,18 +11,8 @@
 // caller before BrowseForFile.
 extern int browseMode;
 
-enum : int {
-    DIALOG_FILE_BROWSER = 112,
-    MENU_FILE_BROWSER = 115,
-    CMD_BROWSE_UP = 40080,
-    IDC_BROWSER_LIST_FIRST = 40025,
-    IDC_BROWSER_LIST_SECOND = 40026,
-};
-
 // 1 with the chosen file's full path and its name (as listed); 0 when cancelled or when the
 // window cannot be made ("Create Open File Dialog failed." under `caption`), both outputs then
 // empty.
 int BrowseForFile(HWND owner, const wchar_t *caption, wchar_t fullPath[MAX_PATH], wchar_t name[MAX_PATH]);
 
-// Registers the browser's template, menu bar and texts (BrowseForFile does it itself).
-void RegisterFileBrowserResources();

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "app/settings.h"
+#include "gps/serial_link.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
 #include "mapview/map_zoom.h"
 #include "mapview/track_log.h"
 #include "mapview/track_reader.h"
-#include "nmea/link_hooks.h"
 
 MapPoint WorldOrigin;
 MapPoint WorldCentre;

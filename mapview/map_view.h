@@ -6,12 +6,7 @@
 #pragma once
 #include "mapmodel/map_point.h"
 #include "platform/types.h"
-
-enum : int {
-    IDS_SET_TWO_REF_POINTS = 40090,  // "Please set at least two ref. points!"
-    IDS_OUT_OF_RANGE = 40091,        // "Out of range!"
-};
-void RegisterMapViewStrings();
+#include "resources/program_resources.h"
 
 // What the coordinate bar shows.
 enum {

@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "app/global_objects.h"
+#include "gps/serial_link.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
 #include "mapview/track_log.h"
-#include "nmea/link_hooks.h"
 #include "platform/win.h"
 
 void MarkTrackSquare(const TrackPixels &pixels, const RECT &area, int layoutUnit, int x, int y, uint32_t colour) {

@@ -4,14 +4,14 @@
 
 #include "app/global_objects.h"
 #include "app/settings.h"
-#include "app/text_copy.h"
+#include "gps/serial_link.h"
 #include "gps/start_stop.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
 #include "mapview/track_line.h"
-#include "nmea/link_hooks.h"
+#include "nmea/text_copy.h"
 #include "platform/win.h"
 #include "views/view_state.h"
 

@@ -10,6 +10,7 @@
 #include "mapview/track_line.h"
 #include "mapview/track_log.h"
 #include "platform/win.h"
+#include "resources/program_resources.h"
 
 void StartTrackLineReader(TrackLineReader *reader) { std::memset(reader, 0, sizeof *reader); }
 
@@ -117,7 +118,7 @@ int ReadViewedLog(HWND window) {
     if (file == INVALID_HANDLE_VALUE) {
         SetCursorShape(IDC_ARROW);
         LeaveTrackLock();
-        MessageBoxW(window, L"Open Track Log failed!", L"Satrova", MB_OK | MB_ICONERROR);
+        MessageBoxW(window, L"Open Track Log failed!", kProgramCaption, MB_OK | MB_ICONERROR);
         return 0;
     }
     Clear(&viewedLogWorld);

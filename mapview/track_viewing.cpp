@@ -3,11 +3,12 @@
 #include <cwchar>
 
 #include "app/global_objects.h"
-#include "app/text_copy.h"
 #include "mapmodel/file_browser.h"
 #include "mapview/track_log.h"
 #include "mapview/track_reader.h"
+#include "nmea/text_copy.h"
 #include "platform/win.h"
+#include "resources/program_resources.h"
 
 int OpenTrackLogForViewing(HWND window, wchar_t path[MAX_PATH], wchar_t title[MAX_PATH]) {
     wchar_t caption[64];
@@ -25,7 +26,7 @@ int OpenTrackLogForViewing(HWND window, wchar_t path[MAX_PATH], wchar_t title[MA
         } else {
             CopyText(text, MAX_PATH + 128, format);
         }
-        MessageBoxW(window, text, L"Satrova", MB_OK | MB_ICONWARNING);
+        MessageBoxW(window, text, kProgramCaption, MB_OK | MB_ICONWARNING);
         return 0;
     }
     return 1;

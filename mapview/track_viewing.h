@@ -2,10 +2,7 @@
 // showing beside the live track, until it is closed.
 #pragma once
 #include "platform/types.h"
-
-enum : int {
-    IDS_LOG_BEING_RECORDED = 40105,  // "Cannot open %s, it is already opened for logging!"
-};
+#include "resources/program_resources.h"
 
 // Picks a log in the browser's track-log mode into *path and *title. 1 when one was chosen; 0
 // when cancelled, and 0 after the warning when it is the file being recorded.

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "nmea/link_hooks.h"
+#include "gps/serial_link.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "nmea/gsv_assembly.h"
 
-#include "app/text_copy.h"
+#include "nmea/text_copy.h"
 
 GsvAssembly gsvAssembly = {0, 0, 0, 0};
 

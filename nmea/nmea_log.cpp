@@ -3,8 +3,8 @@
 #include <cwchar>
 
 #include "app/settings.h"
-#include "app/text_copy.h"
 #include "gps/serial_link.h"
+#include "nmea/text_copy.h"
 #include "platform/win.h"
 
 namespace {

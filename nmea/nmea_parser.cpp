@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/text_copy.h"
 #include "nmea/nmea_fields.h"
 #include "nmea/rmc_time.h"
+#include "nmea/text_copy.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "nmea/speed_alarm.h"
 
 #include "app/settings.h"
-#include "nmea/link_hooks.h"
+#include "gps/serial_link.h"
 #include "platform/sound.h"
 
 wchar_t alarmSoundPath[MAX_PATH];

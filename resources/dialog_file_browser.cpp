@@ -1,13 +1,13 @@
 // The file browser's empty full-screen template (112), its menu bar (115: "Up" and "Cancel")
 // and its texts.
-#include "mapmodel/file_browser.h"
 #include "platform/win.h"
+#include "resources/program_resources.h"
 
 namespace {
 
 const PlatformSoftKeyResource kBrowserKeys[] = {
     {CMD_BROWSE_UP, nullptr, IDS_BROWSE_UP, -1, TBSTATE_ENABLED},
-    {IDCANCEL, nullptr, 40075, -1, TBSTATE_ENABLED},
+    {IDCANCEL, nullptr, IDS_CANCEL, -1, TBSTATE_ENABLED},
 };
 
 const PlatformStringEntry kBrowserStrings[] = {
@@ -15,7 +15,7 @@ const PlatformStringEntry kBrowserStrings[] = {
     {IDS_BROWSE_TRACK_LOGS, L" Track Log [*.log]"},
     {IDS_OPEN_FILE, L"Open File"},
     {IDS_BROWSE_UP, L"Up"},
-    {40075, L"Cancel"},
+    {IDS_CANCEL, L"Cancel"},
 };
 
 }  // namespace

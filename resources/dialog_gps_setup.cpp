@@ -1,8 +1,8 @@
 // The GPS Setup dialog's template (113) and its menu bar (102, "Search" and "Cancel").
 // Positions are pixels for a 240-pixel-wide screen at LayoutUnit 15; the dialog places every
 // control again on each size change.
-#include "gps/gps_setup_dialog.h"
 #include "platform/win.h"
+#include "resources/program_resources.h"
 
 namespace {
 

@@ -2,8 +2,7 @@
 // a header row over twelve empty satellite rows. Positions are pixels for a 240-pixel-wide
 // screen at LayoutUnit 15; the dialog places every control again on each size change.
 #include "platform/win.h"
-#include "views/statistics_dialog.h"
-#include "views/statistics_layout.h"
+#include "resources/program_resources.h"
 
 namespace {
 
@@ -21,6 +20,6 @@ void RegisterStatisticsResources() {
         }
     }
     controls[count++] = {L"STATIC", L"Satellite Statistics", STATS_TITLE, WS_VISIBLE | SS_CENTER, 0, 40, 7, 160, 18};
-    const PlatformDialogResource dialog = {L"Satrova", DS_PIXELS, 0, 0, 0, 240, 268, controls, count};
+    const PlatformDialogResource dialog = {kProgramCaption, DS_PIXELS, 0, 0, 0, 240, 268, controls, count};
     PlatformRegisterDialogResource(DIALOG_STATISTICS, &dialog);
 }

@@ -1,8 +1,5 @@
 // The string table: every text the user reads that is not a fixed format. The texts of Start
 // GPS and Stop GPS are registered with them (resources/strings_link.cpp).
-#include "gps/start_stop.h"
-#include "mapview/track_viewing.h"
-#include "views/view_strings.h"
 #include "platform/strings.h"
 #include "resources/program_resources.h"
 

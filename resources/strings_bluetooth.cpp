@@ -1,6 +1,6 @@
 // The texts of the GPS Setup dialog and the Bluetooth search.
-#include "gps/gps_setup_dialog.h"
 #include "platform/strings.h"
+#include "resources/program_resources.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
 // The texts of Start GPS and Stop GPS. "%s" stands for the link's error code.
-#include "gps/start_stop.h"
 #include "platform/strings.h"
+#include "resources/program_resources.h"
 
 namespace {
 
 const PlatformStringEntry kLinkStrings[] = {
-    {40092, L"Please search your Bluetooth GPS in GPS Setup first."},
-    {40093, L"Start GPS failed (%s).\n\nThere may not have available COM port."},
-    {40094, L"Unable to connect to the GPS (%s).\n\nPlease check the GPS connection setup and try Start GPS again."},
-    {40095, L"Start GPS failed: %s\n"},
-    {40096, L"GPS Disconnected!\n\nPlease check the GPS state and make sure it is within range."},
-    {40097, L"Receive GPS Data Timeout!\n\nThe GPS may experience problems and need to restart.\n\n"
+    {IDS_SEARCH_GPS_FIRST, L"Please search your Bluetooth GPS in GPS Setup first."},
+    {IDS_START_NO_COM_PORT, L"Start GPS failed (%s).\n\nThere may not have available COM port."},
+    {IDS_UNABLE_TO_CONNECT, L"Unable to connect to the GPS (%s).\n\nPlease check the GPS connection setup and try Start GPS again."},
+    {IDS_START_GPS_FAILED, L"Start GPS failed: %s\n"},
+    {IDS_GPS_DISCONNECTED, L"GPS Disconnected!\n\nPlease check the GPS state and make sure it is within range."},
+    {IDS_GPS_DATA_TIMEOUT, L"Receive GPS Data Timeout!\n\nThe GPS may experience problems and need to restart.\n\n"
             L"Note: if the program stops responding, please switch off the GPS, and the program will "
             L"return to normal."},
-    {40192, L"Open Bluetooth fail!"},
+    {IDS_OPEN_BLUETOOTH_FAIL, L"Open Bluetooth fail!"},
 };
 
 }  // namespace

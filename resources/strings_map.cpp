@@ -1,6 +1,6 @@
 // The Map view's warnings.
-#include "mapview/map_view.h"
 #include "platform/strings.h"
+#include "resources/program_resources.h"
 
 namespace {
 

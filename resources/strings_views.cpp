@@ -1,9 +1,6 @@
 // The labels of the views.
 #include "platform/strings.h"
-#include "mapview/map_view.h"
-#include "views/gps_info_view.h"
-#include "views/speed_view.h"
-#include "views/view_strings.h"
+#include "resources/program_resources.h"
 
 namespace {
 

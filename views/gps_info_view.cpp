@@ -115,116 +115,157 @@ void WorldPicture(HDC dc, int x, int y, int tw, int th) {
 
 }  // namespace
 
+GpsInfoLayout GpsInfoLayoutFor(RECT view, int u, SIZE picture, GpsInfoTextHeights heights, int iconSize) {
+    const int L = view.left, T = view.top, R = view.right, B = view.bottom;
+    const int tw = picture.cx;
+    const int h = heights.position, hs = heights.small;
+    GpsInfoLayout g{};
+    g.textX = L + u / 5 + u / 3;
+    g.latitudeY = T + u / 5;
+    g.longitudeY = T + u / 5 + h;
+    g.ruleLeft = L + u / 3;
+    g.ruleRight = R - u / 3;
+    g.positionRuleY = T + (2 * u) / 5 + 2 * h - 1;
+    g.lineY = T + (2 * u) / 5 + 2 * h + 1;
+    g.dateY = g.lineY + heights.line + u / 5 + 1;
+    g.lineRuleY = g.dateY - 2;
+    g.dateRoom = R - u / 3 - g.textX;
+    g.dateRuleY = g.dateY + heights.date + u / 5 - 1;
+    g.blockBottom = g.dateY + heights.date + u / 5 + 1;
+    g.dopBottom = B - u / 5;
+    g.dopLeft = L + u / 3;
+    g.dopCentre = (L + R) / 2;
+    g.dopRight = R - u / 3;
+    g.fixX = L + u / 3 + tw / 2;
+    g.fixBottom = B - 7 * u / 5;
+    g.mapX = L + u / 3;
+    g.mapY = g.blockBottom + u / 3;
+    g.rightX = L + u / 3 + u / 2 + tw;
+    g.courseTop = g.blockBottom + u / 5;
+    g.satellitesBottom = B + (-6 * u) / 5 - u / 15 - (7 * u) / 5;
+    // The arrow fills the room between the course and the satellites line, square.
+    const int arrowHeight = B - 6 * u / 5 - 2 * (u + hs) - u / 5 - g.blockBottom;
+    const int arrowWidth = R - u / 2 - u / 3 - L - tw;
+    g.arrowHalfLength = std::min(arrowHeight, arrowWidth) / 2;
+    g.arrowX = R - arrowWidth / 2 - 1;
+    g.arrowY = g.blockBottom + u / 5 + 3 * hs / 2 + arrowHeight / 2;
+    const int barsLeft = L + tw + u / 3 + u / 2;
+    g.barsX = barsLeft + (R - u / 3 - barsLeft - 4 * u) / 2;
+    g.barsBaseline = B - 6 * u / 5;
+    g.iconsLeft = R - u / 3 - u / 5 - 2 * iconSize;
+    g.iconsRight = R - u / 3 - iconSize;
+    g.iconsTop = T + u / 3;
+    return g;
+}
+
 void PaintGpsInfoView(HWND window, HDC windowDc, RECT view, int u) {
     ViewFrame frame;
     if (!BeginViewFrame(window, windowDc, &frame)) return;
     HDC dc = frame.dc;
-    const int L = view.left, T = view.top, R = view.right, B = view.bottom;
 
     const GpsFix fix = ViewFix();
     const int running = ViewLinkRunning();
     const int validFix = ViewLinkValidFix();
     const SIZE picture = WorldPictureExtent(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));
-    const int tw = picture.cx, th = picture.cy;
     const Label alt = LoadLabel(IDS_ALT), speed = LoadLabel(IDS_SPEED);
     const Label course = LoadLabel(IDS_COURSE), satView = LoadLabel(IDS_SAT_VIEW);
-    wchar_t text[kTextSize];
     HFONT previousFont = nullptr, font = nullptr;
 
+    // The texts, measured in their fonts: the layout stacks the lines by their heights.
+    wchar_t latitude[kTextSize], longitude[kTextSize], altitudeSpeed[kTextSize], satellites[kTextSize];
+    FormatInfoLatitude(FixOnWorld.latitude, latitude, kTextSize);
+    FormatInfoLongitude(FixOnWorld.longitude, longitude, kTextSize);
+    FormatAltitudeSpeed(alt.text, AltitudeFromMetresText(fix.altitude, unitSystem), speed.text,
+                        SpeedFromKnotsText(fix.speedKnots, unitSystem), unitSystem, altitudeSpeed, kTextSize);
+    FormatSatellitesInView(satView.text, TextToInt(fix.satellitesInView, static_cast<int>(sizeof fix.satellitesInView)),
+                           satellites, kTextSize);
+    wchar_t dateLines[DATE_FORM_COUNT][kTextSize];
+    int dateWidths[DATE_FORM_COUNT];
+    for (int form = 0; form < DATE_FORM_COUNT; form++)
+        FormatDateTimeLine(running && clockRunning, fix.localTime, static_cast<DateForm>(form), dateLines[form],
+                           kTextSize);
+    GpsInfoTextHeights heights{};
+    font = CreateViewFont(dc, 8 * u / 7, 700, &previousFont);
+    heights.position = Extent(dc, longitude).cy;
+    ReleaseViewFont(dc, font, previousFont);
+    font = CreateViewFont(dc, u - 1, 400, &previousFont);
+    heights.line = Extent(dc, altitudeSpeed).cy;
+    for (int form = 0; form < DATE_FORM_COUNT; form++) dateWidths[form] = Extent(dc, dateLines[form]).cx;
+    ReleaseViewFont(dc, font, previousFont);
+    font = CreateViewFont(dc, 4 * u / 5, 0, &previousFont);
+    heights.small = Extent(dc, satellites).cy;
+    ReleaseViewFont(dc, font, previousFont);
+    // The widest date whose line still ends inside the right margin (a room no height moves); the
+    // time stays whole.
+    const int dateRoom = GpsInfoLayoutFor(view, u, picture, heights, statusIconSize).dateRoom;
+    const int dateForm = FittingDateForm(dateWidths, dateRoom);
+    font = CreateViewFont(dc, u - 1, 400, &previousFont);
+    heights.date = Extent(dc, dateLines[dateForm]).cy;
+    ReleaseViewFont(dc, font, previousFont);
+    const GpsInfoLayout g = GpsInfoLayoutFor(view, u, picture, heights, statusIconSize);
+
+    wchar_t text[kTextSize];
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
 
     // Position block.
     font = CreateViewFont(dc, 8 * u / 7, 700, &previousFont);
-    const int x0 = L + u / 5 + u / 3;
-    wchar_t latitude[kTextSize], longitude[kTextSize];
-    FormatInfoLatitude(FixOnWorld.latitude, latitude, kTextSize);
-    FormatInfoLongitude(FixOnWorld.longitude, longitude, kTextSize);
-    const int h = Extent(dc, longitude).cy;
-    DrawAt(dc, latitude, x0, T + u / 5);
-    DrawAt(dc, longitude, x0, T + u / 5 + h);
+    DrawAt(dc, latitude, g.textX, g.latitudeY);
+    DrawAt(dc, longitude, g.textX, g.longitudeY);
     ReleaseViewFont(dc, font, previousFont);
-    Rule(dc, L + u / 3, R - u / 3, T + (2 * u) / 5 + 2 * h - 1);
+    Rule(dc, g.ruleLeft, g.ruleRight, g.positionRuleY);
 
     // Altitude and speed, then the date and time, in one font.
     font = CreateViewFont(dc, u - 1, 400, &previousFont);
-    FormatAltitudeSpeed(alt.text, AltitudeFromMetresText(fix.altitude, unitSystem), speed.text,
-                        SpeedFromKnotsText(fix.speedKnots, unitSystem), unitSystem, text, kTextSize);
-    const int y2 = T + (2 * u) / 5 + 2 * h + 1;
-    const int h2 = DrawAt(dc, text, x0, y2).cy;
-    const int y3 = y2 + h2 + u / 5 + 1;
-    Rule(dc, L + u / 3, R - u / 3, y3 - 2);
-
-    // The widest date whose line still ends inside the right margin; the time stays whole.
-    wchar_t dateLines[DATE_FORM_COUNT][kTextSize];
-    int dateWidths[DATE_FORM_COUNT];
-    for (int form = 0; form < DATE_FORM_COUNT; form++) {
-        FormatDateTimeLine(running && clockRunning, fix.localTime, static_cast<DateForm>(form), dateLines[form],
-                           kTextSize);
-        dateWidths[form] = Extent(dc, dateLines[form]).cx;
-    }
-    const SIZE dateSize = DrawAt(dc, dateLines[FittingDateForm(dateWidths, R - u / 3 - x0)], x0, y3);
-    const int h3 = dateSize.cy;
-    Rule(dc, L + u / 3, x0 + dateSize.cx, y3 + h3 + u / 5 - 1);
-    const int y4 = y3 + h3 + u / 5 + 1;
+    DrawAt(dc, altitudeSpeed, g.textX, g.lineY);
+    Rule(dc, g.ruleLeft, g.ruleRight, g.lineRuleY);
+    const SIZE dateSize = DrawAt(dc, dateLines[dateForm], g.textX, g.dateY);
+    Rule(dc, g.ruleLeft, g.textX + dateSize.cx, g.dateRuleY);
     ReleaseViewFont(dc, font, previousFont);
 
     // Dilutions of precision along the bottom.
     font = CreateViewFont(dc, 4 * u / 5, 0, &previousFont);
-    const int yb = B - u / 5;
+    const int yb = g.dopBottom;
     FormatDop(L"hdop", TextToDouble(fix.hdop, static_cast<int>(sizeof fix.hdop)), text, kTextSize);
     SIZE size = Extent(dc, text);
-    DrawInBox(dc, text, RECT{L + u / 3, yb - size.cy, L + u / 3 + size.cx, yb}, DT_LEFT);
+    DrawInBox(dc, text, RECT{g.dopLeft, yb - size.cy, g.dopLeft + size.cx, yb}, DT_LEFT);
     FormatDop(L"vdop", TextToDouble(fix.vdop, static_cast<int>(sizeof fix.vdop)), text, kTextSize);
     size = Extent(dc, text);
-    const int X = (L + R) / 2;
-    DrawInBox(dc, text, RECT{X - size.cx / 2 - 1, yb - size.cy, X + size.cx / 2 + 1, yb}, DT_CENTER);
+    DrawInBox(dc, text, RECT{g.dopCentre - size.cx / 2 - 1, yb - size.cy, g.dopCentre + size.cx / 2 + 1, yb}, DT_CENTER);
     FormatDop(L"pdop", TextToDouble(fix.pdop, static_cast<int>(sizeof fix.pdop)), text, kTextSize);
     size = Extent(dc, text);
-    DrawInBox(dc, text, RECT{R - u / 3 - size.cx, yb - size.cy, R - u / 3, yb}, DT_RIGHT);
+    DrawInBox(dc, text, RECT{g.dopRight - size.cx, yb - size.cy, g.dopRight, yb}, DT_RIGHT);
     ReleaseViewFont(dc, font, previousFont);
 
     // Fix type under the world map.
     font = CreateViewFont(dc, 13 * u / 15, 0, &previousFont);
     const wchar_t *mode = FixModeText(fix.fixMode);
     size = Extent(dc, mode);
-    const int fixX = L + u / 3 + tw / 2;
-    const int fixBottom = B - 7 * u / 5;
-    DrawInBox(dc, mode, RECT{fixX - size.cx / 2 - 1, fixBottom - size.cy, fixX + size.cx / 2 + 1, fixBottom}, DT_CENTER);
+    DrawInBox(dc, mode, RECT{g.fixX - size.cx / 2 - 1, g.fixBottom - size.cy, g.fixX + size.cx / 2 + 1, g.fixBottom},
+              DT_CENTER);
     ReleaseViewFont(dc, font, previousFont);
 
     // World map with the position.
-    const int mapX = L + u / 3, mapY = y4 + u / 3;
-    WorldPicture(dc, mapX, mapY, tw, th);
+    WorldPicture(dc, g.mapX, g.mapY, picture.cx, picture.cy);
     if (running && validFix) {
-        const POINT dot = WorldDotOffset(FixOnWorld.latitude, FixOnWorld.longitude, tw, th);
-        PositionDot(dc, mapX + dot.x, mapY + dot.y, u / 5);
+        const POINT dot = WorldDotOffset(FixOnWorld.latitude, FixOnWorld.longitude, picture.cx, picture.cy);
+        PositionDot(dc, g.mapX + dot.x, g.mapY + dot.y, u / 5);
     }
 
     // Right column: course, satellites in view, heading arrow, signal bars.
     font = CreateViewFont(dc, 4 * u / 5, 0, &previousFont);
-    const int xr = L + u / 3 + u / 2 + tw;
     const double courseValue = TextToDouble(fix.courseDegrees, static_cast<int>(sizeof fix.courseDegrees));
     FormatCourse(course.text, courseValue, text, kTextSize);
     size = Extent(dc, text);
-    DrawInBox(dc, text, RECT{xr, y4 + u / 5, R, y4 + u / 5 + size.cy}, DT_CENTER | DT_VCENTER);
-
-    FormatSatellitesInView(satView.text, TextToInt(fix.satellitesInView, static_cast<int>(sizeof fix.satellitesInView)),
-                           text, kTextSize);
-    const int hs = Extent(dc, text).cy;
-    const int k = (-6 * u) / 5 - u / 15 - (7 * u) / 5;
-    DrawInBox(dc, text, RECT{xr, B + k - hs, R, B + k}, DT_CENTER | DT_VCENTER);
+    DrawInBox(dc, text, RECT{g.rightX, g.courseTop, view.right, g.courseTop + size.cy}, DT_CENTER | DT_VCENTER);
+    DrawInBox(dc, satellites, RECT{g.rightX, g.satellitesBottom - heights.small, view.right, g.satellitesBottom},
+              DT_CENTER | DT_VCENTER);
     ReleaseViewFont(dc, font, previousFont);
 
-    const int hA = B - 6 * u / 5 - 2 * (u + hs) - u / 5 - y4;
-    const int wA = R - u / 2 - u / 3 - L - tw;
-    DrawHeadingArrowAt(dc, courseValue, std::min(hA, wA) / 2, R - wA / 2 - 1, y4 + u / 5 + 3 * hs / 2 + hA / 2, u);
-
-    const int X0 = L + tw + u / 3 + u / 2;
-    SignalBars(dc, fix, running, X0 + (R - u / 3 - X0 - 4 * u) / 2, B - 6 * u / 5, u);
+    DrawHeadingArrowAt(dc, courseValue, g.arrowHalfLength, g.arrowX, g.arrowY, u);
+    SignalBars(dc, fix, running, g.barsX, g.barsBaseline, u);
 
     SetBkMode(dc, OPAQUE);
-    const int I = statusIconSize;
-    DrawFrameStatusIcons(&frame, R - u / 3 - u / 5 - 2 * I, T + u / 3, R - u / 3 - I, T + u / 3);
+    DrawFrameStatusIcons(&frame, g.iconsLeft, g.iconsTop, g.iconsRight, g.iconsTop);
     EndViewFrame(&frame, u);
 }

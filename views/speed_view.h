@@ -4,9 +4,4 @@
 // (paint_view.h) draws it.
 #pragma once
 #include "platform/types.h"
-
-// String table numbers of the alarm line.
-enum : UINT {
-    IDS_ALARM = 40088,  // "Alarm"
-    IDS_OFF = 40089,    // "OFF"
-};
+#include "resources/program_resources.h"

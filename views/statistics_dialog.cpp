@@ -2,6 +2,7 @@
 
 #include "app/clock_timer.h"
 #include "app/commands.h"
+#include "app/fix_update.h"
 #include "app/keys.h"
 #include "app/layout.h"
 #include "app/main_window.h"
@@ -10,8 +11,8 @@
 #include "app/notify_window.h"
 #include "gps/start_stop.h"
 #include "mapmodel/screen_metrics.h"
-#include "nmea/fix_update.h"
 #include "platform/win.h"
+#include "resources/failure_texts.h"
 #include "resources/program_resources.h"
 #include "views/statistics_layout.h"
 #include "views/view_fix.h"
@@ -19,7 +20,6 @@
 
 HWND statisticsDialog = nullptr;
 
-const wchar_t kStatisticsClockTimerFailure[] = L"Create Time Timer fail: 0x08200a22\n\nPress OK to continue...";
 
 namespace {
 

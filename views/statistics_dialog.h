@@ -11,13 +11,7 @@
 // The open dialog; null while none is, and from the moment it is ended.
 extern HWND statisticsDialog;
 
-// Registers dialog 108 (resources/dialog_statistics.cpp). The dialog registers it again before
-// each run, so start-up need not.
-void RegisterStatisticsResources();
-
 // Runs the dialog modally over `owner` until it is ended; returns EndDialog's result.
 INT_PTR RunStatisticsDialog(HWND owner);
 INT_PTR StatisticsDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// The failure text of the clock timer restarted by the dialog.
-extern const wchar_t kStatisticsClockTimerFailure[];

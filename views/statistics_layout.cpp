@@ -1,7 +1,5 @@
 #include "views/statistics_layout.h"
 
-int StatisticsCellId(int row, int column) { return STATS_FIRST_CELL + row + STATS_ROWS * column; }
-
 StatisticsLayout StatisticsLayoutFor(RECT client, int u, int dpiX, int dpiY) {
     const int l = client.left, r = client.right;
     const int cw = (r - l) / 10;

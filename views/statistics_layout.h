@@ -1,23 +1,10 @@
 // Where the Satellite Statistics table's controls go for the dialog's client rectangle: the
 // title centred at the top, then thirteen rows (the header and the twelve satellites) of four
-// cells, PRN, elevation, azimuth and SNR, each two tenths of the width wide.
-//
-//   control id = 1051 + row + 13 * column     row 0 header, 1..12 the table's entries 0..11
-//   title      = 1104
+// cells, PRN, elevation, azimuth and SNR, each two tenths of the width wide. The control ids are
+// the dialog template's (resources/program_resources.h).
 #pragma once
 #include "platform/types.h"
-
-enum : int {
-    DIALOG_STATISTICS = 108,
-    STATS_FIRST_CELL = 1051,
-    STATS_TITLE = 1104,
-    STATS_ROWS = 13,      // the header and 12 satellites
-    STATS_COLUMNS = 4,    // PRN, elevation, azimuth, SNR
-    STATS_CELLS = STATS_ROWS * STATS_COLUMNS,
-};
-
-// The control of row `row` and column `column`.
-int StatisticsCellId(int row, int column);
+#include "resources/program_resources.h"
 
 struct StatisticsLayout {
     RECT title;

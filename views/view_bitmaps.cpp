@@ -2,6 +2,7 @@
 
 #include "platform/gdi.h"
 #include "platform/image.h"
+#include "resources/failure_texts.h"
 
 HBITMAP statusIconsBitmap = nullptr;
 int statusIconSize = 0;
@@ -30,14 +31,14 @@ struct BitmapRow {
 
 // The order in which they load, and so which failure is reported first.
 const BitmapRow kRows[] = {
-    {&statusIconsBitmap, 121, 181, 0x08200a15},
-    {&worldThumbBitmap, 116, 122, 0x08200a16},
-    {&worldPictureBitmap, 119, 123, 0x08200a17},
-    {&zoomIconBitmap, 124, 125, 0x08200a18},
-    {&mapButtonsBitmap, 190, 189, 0x08200a28},
-    {&buttonStripBitmap, 178, 188, 0x08200a28},
-    {&launcherBitmap, 175, 187, 0x08200a29},
-    {&alarmColumnBitmap, 176, 173, 0x08200a2a},
+    {&statusIconsBitmap, 121, 181, FAIL_STATUS_ICONS},
+    {&worldThumbBitmap, 116, 122, FAIL_WORLD_THUMB},
+    {&worldPictureBitmap, 119, 123, FAIL_WORLD_PICTURE},
+    {&zoomIconBitmap, 124, 125, FAIL_ZOOM_ICON},
+    {&mapButtonsBitmap, 190, 189, FAIL_MAP_BUTTONS},
+    {&buttonStripBitmap, 178, 188, FAIL_MAP_BUTTONS},
+    {&launcherBitmap, 175, 187, FAIL_LAUNCHER},
+    {&alarmColumnBitmap, 176, 173, FAIL_ALARM_COLUMN},
 };
 
 void RecordSizes(int layoutUnit) {

@@ -1,6 +1,6 @@
 #include "views/view_fix.h"
+#include "gps/serial_link.h"
 
-#include "nmea/link_hooks.h"
 
 // The record the link shows is written only on the user-interface thread, between paints, so a
 // copy taken here is one whole batch's fix.

@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "app/text_copy.h"
+#include "nmea/text_copy.h"
 
 wchar_t viewFontFace[260] = L"";
 

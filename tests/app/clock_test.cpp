@@ -1,9 +1,9 @@
 // The clock timer: started by WM_APP_RMC_TIME, one second of localTime per second of the
 // platform clock, and a new synchronisation restarts its phase.
 #include "app/main_window.h"
+#include "gps/serial_link.h"
 #include "gps/start_stop.h"
 #include "nmea/gps_fix.h"
-#include "nmea/link_hooks.h"
 #include "app/settings.h"
 #include "platform/backend.h"
 #include "platform/serial_script.h"

@@ -5,7 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/settings.h"
-#include "nmea/link_hooks.h"
+#include "gps/serial_link.h"
 #include "platform/internal/module.h"
 #include "platform/internal/power.h"
 #include "platform/files.h"

@@ -10,11 +10,11 @@
 
 #include "app/layout.h"
 #include "app/settings.h"
+#include "gps/serial_link.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
 #include "nmea/gps_fix.h"
-#include "nmea/link_hooks.h"
 #include "platform/backend.h"
 #include "platform/gdi.h"
 #include "platform/profile.h"

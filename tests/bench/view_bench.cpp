@@ -15,9 +15,9 @@
 #include "app/settings.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/screen_metrics.h"
-#include "nmea/fix_update.h"
+#include "app/fix_update.h"
 #include "nmea/gps_fix.h"
-#include "nmea/link_hooks.h"
+#include "gps/serial_link.h"
 #include "nmea/nmea_parser.h"
 #include "platform/backend.h"
 #include "platform/profile.h"
@@ -32,7 +32,7 @@
 #include "views/view_font.h"
 #include "views/view_geometry.h"
 #include "views/view_state.h"
-#include "views/view_strings.h"
+#include "resources/program_resources.h"
 
 namespace {
 

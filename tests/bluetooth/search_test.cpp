@@ -8,7 +8,7 @@
 #include "bluetooth_fixture.h"
 #include "gps/bluetooth_search.h"
 #include "gps/gps_setup_dialog.h"
-#include "gps/virtual_port_hooks.h"
+#include "gps/radio_mode.h"
 #include "platform/bluetooth.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/internal/bluetooth.h"

@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "app/fix_update.h"
 #include "app/settings.h"
-#include "app/text_copy.h"
+#include "gps/serial_link.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
-#include "nmea/fix_update.h"
-#include "nmea/link_hooks.h"
 #include "nmea/speed_alarm.h"
+#include "nmea/text_copy.h"
 #include "platform/backend.h"
 #include "platform/internal/sound.h"
 #include "platform/profile.h"
@@ -22,6 +22,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/win.h"
+#include "resources/program_resources.h"
 
 namespace {
 
@@ -151,11 +152,10 @@ TEST_F(FixUpdate, WithoutAValidFixNothingIsPlacedButTheViewRepaints) {
 
 TEST_F(FixUpdate, StatisticsTableShowsEachSatelliteField) {
     PlatformUiInit();
-    const int firsts[4] = {STATS_PRN_CONTROL, STATS_ELEVATION_CONTROL, STATS_AZIMUTH_CONTROL, STATS_SNR_CONTROL};
     for (int column = 0; column < 4; column++) {
         for (int i = 0; i < GPS_SATELLITE_SLOTS; i++) {
             HWND cell = CreateWindowW(WC_STATICW, L"?", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window_,
-                                      reinterpret_cast<HMENU>(static_cast<intptr_t>(firsts[column] + i)),
+                                      reinterpret_cast<HMENU>(static_cast<intptr_t>(StatisticsCellId(1 + i, column))),
                                       GetModuleHandleW(nullptr), nullptr);
             ASSERT_NE(cell, nullptr);
         }

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "app/settings.h"
-#include "app/text_copy.h"
+#include "gps/serial_link.h"
 #include "nmea/fix_values.h"
-#include "nmea/link_hooks.h"
+#include "nmea/text_copy.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/settings.h"
+#include "gps/serial_link.h"
 #include "nmea/fix_values.h"
-#include "nmea/link_hooks.h"
 #include "nmea/speed_alarm.h"
 #include "platform/internal/sound.h"
 #include "platform/profile.h"

@@ -20,6 +20,7 @@
 #include "platform/internal/timefmt.h"
 #include "platform/profile.h"
 #include "platform/serial_script.h"
+#include "resources/program_resources.h"
 
 WindowLog gWindowLog;
 
@@ -28,18 +29,20 @@ namespace {
 const wchar_t kTestWindowClass[] = L"LinkTestWindow";
 const int kTestMenu = 951;
 
+// The main menu cut down to what the link touches, so the tests can compare the whole "Menu"
+// pop-up; the numbers are the program's.
 const PlatformMenuItemResource kItems[] = {
     {0, L"View", 0, 0},
-    {1, L"GPS Info\t[1]", 40059, 0},
+    {1, L"GPS Info\t[1]", CMD_GPS_INFO, 0},
     {0, L"Menu", 0, 0},
-    {1, L"Start GPS\t[0]", 40011, 0},
-    {1, L"GPS Setup\t[*]", 40043, 0},
+    {1, L"Start GPS\t[0]", CMD_START_GPS, 0},
+    {1, L"GPS Setup\t[*]", CMD_GPS_SETUP, 0},
     {1, nullptr, 0, 0},
-    {1, L"Exit", 40003, 0},
+    {1, L"Exit", CMD_EXIT, 0},
 };
 const PlatformSoftKeyResource kKeys[] = {
-    {40010, L"View", 0, 0, TBSTATE_ENABLED},
-    {40009, L"Menu", 0, 1, TBSTATE_ENABLED},
+    {CMD_VIEW_KEY, L"View", 0, 0, TBSTATE_ENABLED},
+    {CMD_MENU_KEY, L"Menu", 0, 1, TBSTATE_ENABLED},
 };
 
 LRESULT TestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -54,8 +57,8 @@ LRESULT TestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         gWindowLog.rmcShownTimes.push_back(LocalTime(&DisplayFix()));
         return 1;
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDM_START_GPS) StartGps(hwnd);
-        else if (LOWORD(wParam) == IDM_STOP_GPS) StopGps(hwnd);
+        if (LOWORD(wParam) == CMD_START_GPS) StartGps(hwnd);
+        else if (LOWORD(wParam) == CMD_STOP_GPS) StopGps(hwnd);
         return 0;
     case WM_PAINT: {
         gWindowLog.paints++;
@@ -134,7 +137,7 @@ void LinkTest::SetUp() {
     wc.lpszClassName = kTestWindowClass;
     wc.hInstance = GetModuleHandleW(nullptr);
     ASSERT_NE(RegisterClassW(&wc), 0u);
-    window_ = CreateWindowExW(0, kTestWindowClass, L"Satrova", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+    window_ = CreateWindowExW(0, kTestWindowClass, kProgramCaption, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(window_, nullptr);
     SHMENUBARINFO info = {};
@@ -171,19 +174,19 @@ void LinkTest::Push(const std::string &bytes) {
 void LinkTest::Advance(int ms) { PlatformAdvanceClock(static_cast<uint64_t>(ms)); }
 
 void LinkTest::Start() {
-    SendMessageW(window_, WM_COMMAND, IDM_START_GPS, 0);
+    SendMessageW(window_, WM_COMMAND, CMD_START_GPS, 0);
     ASSERT_TRUE(PlatformSettle());
 }
 
 void LinkTest::Stop() {
-    SendMessageW(window_, WM_COMMAND, IDM_STOP_GPS, 0);
+    SendMessageW(window_, WM_COMMAND, CMD_STOP_GPS, 0);
     ASSERT_TRUE(PlatformSettle());
 }
 
 std::vector<std::wstring> LinkTest::MenuItems() const {
     std::vector<std::wstring> items;
     HWND bar = SHFindMenuBar(window_);
-    HMENU popup = reinterpret_cast<HMENU>(SendMessageW(bar, SHCMBM_GETSUBMENU, 0, 40009));
+    HMENU popup = reinterpret_cast<HMENU>(SendMessageW(bar, SHCMBM_GETSUBMENU, 0, CMD_MENU_KEY));
     for (int i = 0; i < GetMenuItemCount(popup); i++) {
         wchar_t text[64] = {};
         GetMenuStringW(popup, static_cast<UINT>(i), text, 64, MF_BYPOSITION);

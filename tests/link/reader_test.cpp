@@ -5,7 +5,6 @@
 #include "app/global_objects.h"
 #include "app/settings.h"
 #include "gps/serial_link.h"
-#include "nmea/link_hooks.h"
 #include "link_fixture.h"
 #include "platform/serial_script.h"
 

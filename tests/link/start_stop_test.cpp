@@ -4,14 +4,15 @@
 
 #include "app/global_objects.h"
 #include "app/settings.h"
-#include "app/text_copy.h"
 #include "gps/radio_mode.h"
 #include "gps/serial_link.h"
 #include "gps/start_stop.h"
 #include "link_fixture.h"
+#include "nmea/text_copy.h"
 #include "platform/internal/bluetooth.h"
 #include "platform/profile.h"
 #include "platform/serial_script.h"
+#include "resources/program_resources.h"
 
 namespace {
 
@@ -21,22 +22,22 @@ TEST_F(StartStop, TheMenuItemFollowsTheLink) {
     EXPECT_EQ(MenuItems(), (std::vector<std::wstring>{L"Start GPS\t[0]", L"GPS Setup\t[*]", L"", L"Exit"}));
     Start();
     EXPECT_EQ(MenuItems(), (std::vector<std::wstring>{L"Stop GPS\t[0]", L"GPS Setup\t[*]", L"", L"Exit"}));
-    HMENU popup = reinterpret_cast<HMENU>(SendMessageW(SHFindMenuBar(window_), SHCMBM_GETSUBMENU, 0, 40009));
-    EXPECT_EQ(GetMenuItemID(popup, 0), static_cast<UINT>(IDM_STOP_GPS));
+    HMENU popup = reinterpret_cast<HMENU>(SendMessageW(SHFindMenuBar(window_), SHCMBM_GETSUBMENU, 0, CMD_MENU_KEY));
+    EXPECT_EQ(GetMenuItemID(popup, 0), static_cast<UINT>(CMD_STOP_GPS));
     EXPECT_EQ(std::wstring(serialLink.portName), L"COM5:");
     EXPECT_NE(trackTimer, 0u);
 
     // Start again while running (a stale menu): the link is left alone, only the item is put right.
     HANDLE port = serialLink.portHandle;
     HANDLE reader = serialLink.readerThread;
-    SendMessageW(window_, WM_COMMAND, IDM_START_GPS, 0);
+    SendMessageW(window_, WM_COMMAND, CMD_START_GPS, 0);
     EXPECT_EQ(serialLink.portHandle, port);
     EXPECT_EQ(serialLink.readerThread, reader);
     EXPECT_EQ(MenuItems()[0], L"Stop GPS\t[0]");
 
     Stop();
     EXPECT_EQ(MenuItems(), (std::vector<std::wstring>{L"Start GPS\t[0]", L"GPS Setup\t[*]", L"", L"Exit"}));
-    EXPECT_EQ(GetMenuItemID(popup, 0), static_cast<UINT>(IDM_START_GPS));
+    EXPECT_EQ(GetMenuItemID(popup, 0), static_cast<UINT>(CMD_START_GPS));
     EXPECT_EQ(serialLink.running, 0);
     EXPECT_EQ(serialLink.readerThread, nullptr);
     EXPECT_EQ(trackTimer, 0u);

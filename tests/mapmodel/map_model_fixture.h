@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/settings.h"
+#include "gps/serial_link.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
-#include "nmea/link_hooks.h"
 
 // A stand-in bitmap handle: the map model only asks whether a map is loaded.
 inline HBITMAP FakeMapImage() {

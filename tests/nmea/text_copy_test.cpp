@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/text_copy.h"
+#include "nmea/text_copy.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "app/bluetooth_table.h"
 #include "app/options_file.h"
 #include "app/settings.h"
-#include "app/text_copy.h"
+#include "nmea/text_copy.h"
 #include "platform/profile.h"
 
 typedef std::vector<BYTE> Bytes;

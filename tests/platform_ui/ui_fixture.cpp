@@ -8,6 +8,8 @@
 #include <deque>
 #include <filesystem>
 
+#include "resources/program_resources.h"
+
 std::vector<std::string> gLog;
 std::function<void(HMENU menu)> gOnInitMenu;
 int gMainPaints = 0;
@@ -37,59 +39,62 @@ void Idle() {
 
 PlatformBackend gBackend;
 
-// Menu resources as the program defines them (the parts the tests use).
+// The program's menu bars cut down to the parts the tests walk (their rows are counted by
+// position); the numbers are the program's. 116 is a plain OK/Cancel bar of the tests' own.
+const int kOkCancelMenu = 116;
+const int kOkCancelCancel = 40004;
 const PlatformMenuItemResource kMainItems[] = {
     {0, L"View", 0, 0},
-    {1, L"GPS Info\t[1]", 40059, 0},
+    {1, L"GPS Info\t[1]", CMD_GPS_INFO, 0},
     {1, L"Satellite", 0, 0},
-    {2, L"Graph\t[2]", 40013, 0},
-    {2, L"Statistics\t[3]", 40014, 0},
+    {2, L"Graph\t[2]", CMD_SATELLITE_GRAPH, 0},
+    {2, L"Statistics\t[3]", CMD_STATISTICS, 0},
     {1, nullptr, 0, 0},
     {1, L"Map", 0, 0},
-    {2, L"World Map\t[4]", 40029, 0},
+    {2, L"World Map\t[4]", CMD_WORLD_MAP, 0},
     {2, nullptr, 0, 0},
-    {2, L"Show Map", 40031, 0},
-    {2, L"Show Ref Points", 40053, 0},
-    {2, L"Show Track", 40032, 0},
-    {2, L"Show POI", 40033, 0},
-    {1, L"Compass\t[6]", 40016, 0},
-    {1, L"Speed\t[7]", 40015, 0},
+    {2, L"Show Map", CMD_SHOW_MAP, 0},
+    {2, L"Show Ref Points", CMD_SHOW_REF_POINTS, 0},
+    {2, L"Show Track", CMD_SHOW_TRACK, 0},
+    {2, L"Show POI", CMD_SHOW_POI, 0},
+    {1, L"Compass\t[6]", CMD_COMPASS, 0},
+    {1, L"Speed\t[7]", CMD_SPEED, 0},
     {0, L"Menu", 0, 0},
-    {1, L"Start GPS\t[0]", 40011, 0},
-    {1, L"GPS Setup\t[*]", 40043, 0},
+    {1, L"Start GPS\t[0]", CMD_START_GPS, 0},
+    {1, L"GPS Setup\t[*]", CMD_GPS_SETUP, 0},
     {1, nullptr, 0, 0},
     {1, L"Track", 0, 0},
-    {2, L"Interval 10s", 40055, 0},
-    {2, L"Interval 20s", 40056, 0},
-    {2, L"Interval 30s", 40057, 0},
-    {2, L"Interval 60s", 40058, 0},
+    {2, L"Interval 10s", CMD_INTERVAL_10S, 0},
+    {2, L"Interval 20s", CMD_INTERVAL_20S, 0},
+    {2, L"Interval 30s", CMD_INTERVAL_30S, 0},
+    {2, L"Interval 60s", CMD_INTERVAL_60S, 0},
     {2, nullptr, 0, 0},
-    {2, L"Enable Logger", 40039, 0},
-    {2, L"View Log File", 40040, 0},
+    {2, L"Enable Logger", CMD_ENABLE_LOGGER, 0},
+    {2, L"View Log File", CMD_VIEW_LOG_FILE, 0},
     {1, L"Unit", 0, 0},
-    {2, L"Metric", 40017, 0},
-    {2, L"Imperial", 40018, 0},
-    {2, L"Nautical", 40019, 0},
+    {2, L"Metric", CMD_UNIT_METRIC, 0},
+    {2, L"Imperial", CMD_UNIT_IMPERIAL, 0},
+    {2, L"Nautical", CMD_UNIT_NAUTICAL, 0},
     {1, nullptr, 0, 0},
-    {1, L"Options", 40197, 0},
-    {1, L"About", 40006, 0},
-    {1, L"Exit", 40003, 0},
+    {1, L"Options", CMD_OPTIONS, 0},
+    {1, L"About", CMD_ABOUT, 0},
+    {1, L"Exit", CMD_EXIT, 0},
 };
 const PlatformSoftKeyResource kMainKeys[] = {
-    {40010, L"View", 40078, 0, TBSTATE_ENABLED},
-    {40009, L"Menu", 40077, 1, TBSTATE_ENABLED},
+    {CMD_VIEW_KEY, L"View", IDS_VIEW, 0, TBSTATE_ENABLED},
+    {CMD_MENU_KEY, L"Menu", IDS_MENU, 1, TBSTATE_ENABLED},
 };
 const PlatformSoftKeyResource kPickKeys[] = {
-    {40007, L"_Blank", 40074, -1, TBSTATE_ENABLED},
-    {40071, L"Cancel", 40075, -1, TBSTATE_ENABLED},
+    {CMD_PICK_OK, L"_Blank", IDS_BLANK, -1, TBSTATE_ENABLED},
+    {CMD_PICK_CANCEL, L"Cancel", IDS_CANCEL, -1, TBSTATE_ENABLED},
 };
 const PlatformSoftKeyResource kOkCancelKeys[] = {
     {1, L"OK", 0, -1, TBSTATE_ENABLED},
-    {40004, L"Cancel", 40075, -1, TBSTATE_ENABLED},
+    {kOkCancelCancel, L"Cancel", IDS_CANCEL, -1, TBSTATE_ENABLED},
 };
 const PlatformSoftKeyResource kSearchKeys[] = {
-    {40060, L"Search", 0, -1, TBSTATE_ENABLED},
-    {40061, L"Cancel", 40075, -1, TBSTATE_ENABLED},
+    {IDM_BT_SEARCH, L"Search", 0, -1, TBSTATE_ENABLED},
+    {IDM_BT_SETUP_CANCEL, L"Cancel", IDS_CANCEL, -1, TBSTATE_ENABLED},
 };
 
 LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -182,13 +187,13 @@ void UiTest::SetUp() {
     }
     PlatformMenuResource main = {kMainItems, static_cast<int>(sizeof kMainItems / sizeof kMainItems[0]),
                                  kMainKeys, 2};
-    ASSERT_TRUE(PlatformRegisterMenuResource(101, &main));
+    ASSERT_TRUE(PlatformRegisterMenuResource(MENU_MAIN, &main));
     PlatformMenuResource pick = {nullptr, 0, kPickKeys, 2};
     PlatformMenuResource okCancel = {nullptr, 0, kOkCancelKeys, 2};
     PlatformMenuResource search = {nullptr, 0, kSearchKeys, 2};
-    ASSERT_TRUE(PlatformRegisterMenuResource(103, &pick));
-    ASSERT_TRUE(PlatformRegisterMenuResource(116, &okCancel));
-    ASSERT_TRUE(PlatformRegisterMenuResource(102, &search));
+    ASSERT_TRUE(PlatformRegisterMenuResource(MENU_REF_POINT_PICK, &pick));
+    ASSERT_TRUE(PlatformRegisterMenuResource(kOkCancelMenu, &okCancel));
+    ASSERT_TRUE(PlatformRegisterMenuResource(MENU_GPS_SETUP, &search));
     UnregisterClassW(L"UiTestMain", nullptr);
     WNDCLASSW wc{};
     wc.lpfnWndProc = MainProc;

@@ -13,11 +13,11 @@
 
 #include "app/layout.h"
 #include "app/settings.h"
+#include "gps/serial_link.h"
 #include "gps/start_stop.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/screen_metrics.h"
 #include "nmea/gps_fix.h"
-#include "nmea/link_hooks.h"
 #include "platform/backend.h"
 #include "platform/profile.h"
 #include "platform/strings.h"
@@ -28,7 +28,7 @@
 #include "views/view_font.h"
 #include "views/view_geometry.h"
 #include "views/view_state.h"
-#include "views/view_strings.h"
+#include "resources/program_resources.h"
 
 struct ScreenProfile {
     int width, height, dpi;

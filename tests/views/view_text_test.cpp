@@ -6,7 +6,7 @@
 #include "platform/strings.h"
 #include "platform/timefmt.h"
 #include "platform/window.h"
-#include "views/view_strings.h"
+#include "resources/program_resources.h"
 #include "views/view_text.h"
 
 namespace {

@@ -5,20 +5,14 @@
 #include "nmea/gps_fix.h"
 #include "platform/types.h"
 
-// First control of each column of the statistics table; satellite i is control base + i.
-enum : int {
-    STATS_PRN_CONTROL = 1052,
-    STATS_ELEVATION_CONTROL = 1065,
-    STATS_AZIMUTH_CONTROL = 1078,
-    STATS_SNR_CONTROL = 1091,
-};
 // A cell shows at most this many characters.
 enum { STATS_CELL_CHARS = 10 };
 
 // The text of one cell: the field as wide text of at most 10 characters; "-" when empty.
 void StatisticsCellText(const char *field, int fieldWidth, wchar_t out[STATS_CELL_CHARS + 1]);
 
-// Fills the dialog's 12 x 4 cells from the fix's satellite table.
+// Fills the dialog's 12 x 4 cells from the fix's satellite table: satellite i in row 1 + i of
+// StatisticsCellId (resources/program_resources.h).
 void RefreshStatisticsTable(HWND dialog, const GpsFix &fix);
 
 // `window` is the one that received the message (the main window or the dialog). The main

@@ -1,14 +1,15 @@
-#include "nmea/fix_update.h"
+#include "app/fix_update.h"
 
 #include <cstring>
 
+#include "gps/serial_link.h"
 #include "mapmodel/map_state.h"
 #include "nmea/fix_values.h"
-#include "nmea/link_hooks.h"
 #include "nmea/speed_alarm.h"
 #include "platform/strings.h"
 #include "platform/ui/dialog.h"
 #include "platform/window.h"
+#include "resources/program_resources.h"
 #include "views/statistics_dialog.h"
 
 void StatisticsCellText(const char *field, int fieldWidth, wchar_t out[STATS_CELL_CHARS + 1]) {
@@ -35,13 +36,13 @@ void RefreshStatisticsTable(HWND dialog, const GpsFix &fix) {
     for (int i = 0; i < GPS_SATELLITE_SLOTS; i++) {
         const SatelliteEntry &s = fix.satellites[i];
         StatisticsCellText(s.prn, sizeof s.prn, text);
-        SetDlgItemTextW(dialog, STATS_PRN_CONTROL + i, text);
+        SetDlgItemTextW(dialog, StatisticsCellId(1 + i, 0), text);
         StatisticsCellText(s.elevation, sizeof s.elevation, text);
-        SetDlgItemTextW(dialog, STATS_ELEVATION_CONTROL + i, text);
+        SetDlgItemTextW(dialog, StatisticsCellId(1 + i, 1), text);
         StatisticsCellText(s.azimuth, sizeof s.azimuth, text);
-        SetDlgItemTextW(dialog, STATS_AZIMUTH_CONTROL + i, text);
+        SetDlgItemTextW(dialog, StatisticsCellId(1 + i, 2), text);
         StatisticsCellText(s.snr, sizeof s.snr, text);
-        SetDlgItemTextW(dialog, STATS_SNR_CONTROL + i, text);
+        SetDlgItemTextW(dialog, StatisticsCellId(1 + i, 3), text);
     }
 }
 
