@@ -9,6 +9,7 @@
 #include "platform/profile.h"
 #include "platform/serial_port.h"
 #include "platform/serial_registry.h"
+#include "platform/serial_rfcomm.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ std::shared_ptr<PortCore> PlatformOpenPortSpec(const std::string &spec, PortOrig
         origin.script = true;
     } else if (StartsWith(spec, "replay:")) {
         device = PlatformOpenReplayDevice(spec.substr(7), error);
+    } else if (StartsWith(spec, "rfcomm:")) {
+        device = PlatformOpenRfcommDevice(spec.substr(7), error);
     } else if (StartsWith(spec, "gpsd:")) {
         device = PlatformOpenGpsdDevice(spec.substr(5), error);
     } else if (!spec.empty() && spec[0] == '/') {

@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libpng-dev libjpeg-dev libgif-dev
   tzdata gpsd gpsd-clients xvfb xauth x11-utils xdotool
+  libdbus-1-dev dbus python3-dbusmock
 )
 
 missing=()
