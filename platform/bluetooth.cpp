@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/bluetooth_bluez.h"
+#include "platform/bluetooth_result.h"
 #include "platform/clock.h"
 #include "platform/internal/bluetooth.h"
 #include "platform/internal/clock.h"
@@ -159,6 +161,7 @@ int WSAGetLastError() { return static_cast<int>(GetLastError()); }
 void WSASetLastError(int error) { SetLastError(static_cast<DWORD>(error)); }
 
 int WSALookupServiceBeginW(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup) {
+    if (PlatformBluezInUse()) return BluezLookupServiceBegin(query, flags, lookup);
     if (lookup) *lookup = nullptr;
     Adapter &a = State();
     std::unique_lock<std::mutex> lock(a.mutex);
@@ -199,6 +202,7 @@ int WSALookupServiceBeginW(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup) {
 }
 
 int WSALookupServiceNextW(HANDLE lookup, DWORD flags, DWORD *bufferLength, WSAQUERYSETW *results) {
+    if (BluezOwnsLookup(lookup)) return BluezLookupServiceNext(lookup, flags, bufferLength, results);
     Adapter &a = State();
     std::lock_guard<std::mutex> lock(a.mutex);
     auto it = std::find(a.lookups.begin(), a.lookups.end(), lookup);
@@ -215,55 +219,15 @@ int WSALookupServiceNextW(HANDLE lookup, DWORD flags, DWORD *bufferLength, WSAQU
         SetLastError(WSA_E_NO_MORE);
         return SOCKET_ERROR;
     }
-    if (bufferLength == nullptr) {
-        SetLastError(WSAEFAULT);
-        return SOCKET_ERROR;
-    }
     const FoundDevice &d = l->devices[l->next];
-    // Layout in the caller's buffer: the query set, the CSADDR_INFO, two SOCKADDR_BTH, the name.
-    const bool wantName = (flags & LUP_RETURN_NAME) != 0, wantAddr = (flags & LUP_RETURN_ADDR) != 0;
-    size_t size = sizeof(WSAQUERYSETW);
-    const size_t csaddrAt = size;
-    if (wantAddr) size += sizeof(CSADDR_INFO) + 2 * sizeof(SOCKADDR_BTH);
-    size = (size + alignof(wchar_t) - 1) / alignof(wchar_t) * alignof(wchar_t);
-    const size_t nameAt = size;
-    if (wantName) size += (d.name.size() + 1) * sizeof(wchar_t);
-    if (results == nullptr || *bufferLength < size) {
-        *bufferLength = static_cast<DWORD>(size);
-        SetLastError(WSAEFAULT);
-        return SOCKET_ERROR;
-    }
-    auto *base = reinterpret_cast<unsigned char *>(results);
-    std::memset(base, 0, size);
-    results->dwSize = sizeof(WSAQUERYSETW);
-    results->dwNameSpace = NS_BTH;
-    if (wantAddr) {
-        auto *csaddr = reinterpret_cast<CSADDR_INFO *>(base + csaddrAt);
-        auto *local = reinterpret_cast<SOCKADDR_BTH *>(base + csaddrAt + sizeof(CSADDR_INFO));
-        auto *remote = local + 1;
-        local->addressFamily = AF_BTH;
-        remote->addressFamily = AF_BTH;
-        remote->btAddr = d.address;
-        csaddr->LocalAddr.lpSockaddr = reinterpret_cast<SOCKADDR *>(local);
-        csaddr->LocalAddr.iSockaddrLength = sizeof(SOCKADDR_BTH);
-        csaddr->RemoteAddr.lpSockaddr = reinterpret_cast<SOCKADDR *>(remote);
-        csaddr->RemoteAddr.iSockaddrLength = sizeof(SOCKADDR_BTH);
-        csaddr->iSocketType = 1;  // a stream socket
-        csaddr->iProtocol = BTHPROTO_RFCOMM;
-        results->dwNumberOfCsAddrs = 1;
-        results->lpcsaBuffer = csaddr;
-    }
-    if (wantName) {
-        auto *name = reinterpret_cast<wchar_t *>(base + nameAt);
-        std::memcpy(name, d.name.c_str(), (d.name.size() + 1) * sizeof(wchar_t));
-        results->lpszServiceInstanceName = name;
-    }
+    if (PlatformBluetoothWriteResult(d.name, d.address, flags, bufferLength, results) != 0) return SOCKET_ERROR;
     ++l->next;
     SetLastError(0);
     return 0;
 }
 
 int WSALookupServiceEnd(HANDLE lookup) {
+    if (BluezOwnsLookup(lookup)) return BluezLookupServiceEnd(lookup);
     Adapter &a = State();
     std::lock_guard<std::mutex> lock(a.mutex);
     auto it = std::find(a.lookups.begin(), a.lookups.end(), lookup);
@@ -324,6 +288,7 @@ BOOL DeregisterDevice(HANDLE device) {
 }
 
 bool PlatformBluetoothPortStream(int comIndex, std::string *stream, DWORD *error) {
+    if (PlatformBluezInUse()) return BluezPortStream(comIndex, stream, error);
     stream->clear();
     if (comIndex < 0 || comIndex > 9) return false;
     BT_ADDR address;
@@ -351,6 +316,7 @@ bool PlatformBluetoothPortStream(int comIndex, std::string *stream, DWORD *error
 
 int BthGetMode(DWORD *mode) {
     if (mode == nullptr) return ERROR_INVALID_PARAMETER;
+    if (PlatformBluezInUse()) return BluezGetMode(mode);
     Adapter &a = State();
     std::lock_guard<std::mutex> lock(a.mutex);
     InitLocked(a);
@@ -359,6 +325,7 @@ int BthGetMode(DWORD *mode) {
 }
 
 int BthSetMode(DWORD mode) {
+    if (PlatformBluezInUse()) return BluezSetMode(mode);
     Adapter &a = State();
     bool droppedPorts = false;
     {
@@ -380,6 +347,7 @@ int BthSetMode(DWORD mode) {
 }
 
 void PlatformBluetoothReset() {
+    BluezReset();
     Adapter &a = State();
     std::lock_guard<std::mutex> lock(a.mutex);
     for (Lookup *l : a.lookups) delete l;
@@ -406,4 +374,19 @@ int PlatformBluetoothLastSetMode() {
     Adapter &a = State();
     std::lock_guard<std::mutex> lock(a.mutex);
     return a.lastSetMode;
+}
+
+bool PlatformBluetoothStarted() {
+    Adapter &a = State();
+    std::lock_guard<std::mutex> lock(a.mutex);
+    return a.startups > 0;
+}
+
+bool PlatformBluetoothRegisteredAddress(int comIndex, BT_ADDR *address) {
+    if (comIndex < 0 || comIndex > 9) return false;
+    Adapter &a = State();
+    std::lock_guard<std::mutex> lock(a.mutex);
+    if (a.ports[comIndex] == nullptr) return false;
+    *address = a.ports[comIndex]->address;
+    return true;
 }

@@ -4,7 +4,8 @@
 //   [folders]     root, documents, appdata, storage_card, program, runtime   ("~" is $HOME,
 //                 relative paths are taken from the profile file's folder)
 //   [ports]       COM0 .. COM9 = a tty path | replay:FILE | script | gpsd:HOST:PORT
-//   [bluetooth]   radio = on|off; device = name, address, stream (repeated)
+//   [bluetooth]   radio = on|off; device = name, address, stream (repeated);
+//                 backend = bluez|simulated; bus = a D-Bus address
 //   [clock]       start = YYYY-MM-DD hh:mm:ss; zone = an IANA zone name
 #include "platform/profile.h"
 
@@ -213,6 +214,11 @@ void ApplyKey(DeviceProfile *p, const std::string &section, const std::string &k
     } else if (section == "bluetooth") {
         if (key == "radio") {
             if (!ParseSwitch(value, &p->radioOn)) Warn(p, line, "radio must be on or off: \"" + value + "\"");
+        } else if (key == "backend") {
+            if (value == "bluez" || value == "simulated") p->bluetoothBackend = value;
+            else Warn(p, line, "backend must be bluez or simulated: \"" + value + "\"");
+        } else if (key == "bus") {
+            p->bluetoothBus = value;
         } else if (key == "device") {
             const size_t c1 = value.find(',');
             const size_t c2 = c1 == std::string::npos ? c1 : value.find(',', c1 + 1);

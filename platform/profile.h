@@ -34,6 +34,11 @@ struct DeviceProfile {
     // [bluetooth]
     bool radioOn = true;
     std::vector<ProfileBluetoothDevice> bluetoothDevices;
+    // "bluez" (the host's Bluetooth stack over D-Bus), "simulated", or "" to choose: BlueZ when
+    // the system bus offers it and the clock is real, else the simulated adapter.
+    std::string bluetoothBackend;
+    // The D-Bus address BlueZ is reached at ("": the system bus).
+    std::string bluetoothBus;
     // [clock] (test backend only)
     std::string clockStart = "2007-01-19 15:30:45";  // local time at the virtual clock's start
     std::string clockZone = "UTC";                    // IANA zone name

@@ -9,6 +9,7 @@
 #include "platform/profile.h"
 #include "platform/serial_port.h"
 #include "platform/serial_registry.h"
+#include "platform/serial_rfcomm.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ std::shared_ptr<PortCore> PlatformOpenPortSource(const std::string &source, Port
         origin.script = true;
     } else if (StartsWith(source, "replay:")) {
         device = PlatformOpenReplayDevice(source.substr(7), error);
+    } else if (StartsWith(source, "rfcomm:")) {
+        device = PlatformOpenRfcommDevice(source.substr(7), error);
     } else if (StartsWith(source, "gpsd:")) {
         device = PlatformOpenGpsdDevice(source.substr(5), error);
     } else if (!source.empty() && source[0] == '/') {

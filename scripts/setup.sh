@@ -9,6 +9,7 @@ packages=(
   libpng-dev libjpeg-dev libgif-dev
   tzdata gpsd gpsd-clients xvfb xauth x11-utils xdotool
   desktop-file-utils dpkg-dev file util-linux gzip
+  libdbus-1-dev dbus python3-dbusmock
 )
 
 missing=()

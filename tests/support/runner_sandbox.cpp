@@ -65,6 +65,7 @@ std::string RunnerDevice::ProfilePath() {
         << "\nappdata = " << Path("appdata") << "\nruntime = " << Path("runtime")
         << "\nprogram = " << program_ << "\nstorage_card = " << (storageCard ? Path("card") : "") << "\n"
         << "[ports]\nCOM0 = script\n" << ports
+        << (bluetooth.empty() ? "" : "[bluetooth]\n" + bluetooth)
         << "[clock]\nstart = 2007-01-19 15:30:45\nzone = UTC\n";
     return box_.Write("device.ini", ini.str());
 }

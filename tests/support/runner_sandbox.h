@@ -29,6 +29,7 @@ public:
     bool landscape = false;
     bool storageCard = false;
     std::string ports;  // extra [ports] lines
+    std::string bluetooth;  // [bluetooth] lines, if any
 
     std::string Path(const std::string &name) const { return box_.File(name); }
     // The program folder becomes a copy of the build's resources without these bitmaps.
