@@ -22,6 +22,8 @@
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/screen_metrics.h"
+#include "mapview/poi_file.h"
+#include "mapview/poi_layer.h"
 #include "mapview/track_log.h"
 #include "mapview/track_viewing.h"
 #include "nmea/link_hooks.h"
@@ -175,7 +177,7 @@ void LoadMap(HWND window) {
 }
 
 void AddPoi(HWND window) {
-    if (!AddPoiFromFile(window)) return;
+    if (!AddPoiFile(window)) return;
     showPoi = 1;
     SwitchToMapView(window);
 }
