@@ -15,9 +15,6 @@ const wchar_t *LoadedMapName();
 // The Set Ref. Point dialog (111) for refPointPickIndex: IDOK or IDCANCEL.
 INT_PTR RunSetRefPointDialog(HWND window);
 
-// The Options dialog (182), unless it is open already.
-void RunOptionsDialog(HWND window);
-
 // Stylus on the main window: the strip, the map buttons, dragging and tap-and-hold.
 void OnStylusDown(HWND window, int x, int y);
 void OnStylusMove(HWND window, int x, int y);

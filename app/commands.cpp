@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/menu_bar.h"
 #include "app/notify_window.h"
+#include "app/options_dialog.h"
 #include "app/options_file.h"
 #include "app/settings.h"
 #include "app/text_copy.h"
