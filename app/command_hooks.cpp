@@ -10,12 +10,6 @@ const wchar_t *LoadedMapName() { return L""; }
 
 INT_PTR RunSetRefPointDialog(HWND) { return IDCANCEL; }
 
-int AddPoiFromFile(HWND) { return 0; }
-
-void DeletePoiIcons() {}
-
-void RunOptionsDialog(HWND) {}
-
 void OnStylusDown(HWND, int, int) {}
 
 void OnStylusMove(HWND, int, int) {}

@@ -15,15 +15,6 @@ const wchar_t *LoadedMapName();
 // The Set Ref. Point dialog (111) for refPointPickIndex: IDOK or IDCANCEL.
 INT_PTR RunSetRefPointDialog(HWND window);
 
-// Add POI: loads the POI icons if needed (with their failure message) and lets the user pick a
-// POI file. 1 when one was added.
-int AddPoiFromFile(HWND window);
-// Exit: deletes the POI icon bitmap.
-void DeletePoiIcons();
-
-// The Options dialog (182), unless it is open already.
-void RunOptionsDialog(HWND window);
-
 // Stylus on the main window: the strip, the map buttons, dragging and tap-and-hold.
 void OnStylusDown(HWND window, int x, int y);
 void OnStylusMove(HWND window, int x, int y);

@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/menu_bar.h"
 #include "app/notify_window.h"
+#include "app/options_dialog.h"
 #include "app/options_file.h"
 #include "app/settings.h"
 #include "gps/bluetooth_search.h"
@@ -21,6 +22,8 @@
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/screen_metrics.h"
+#include "mapview/poi_file.h"
+#include "mapview/poi_layer.h"
 #include "mapview/track_log.h"
 #include "mapview/track_viewing.h"
 #include "nmea/text_copy.h"
@@ -175,7 +178,7 @@ void LoadMap(HWND window) {
 }
 
 void AddPoi(HWND window) {
-    if (!AddPoiFromFile(window)) return;
+    if (!AddPoiFile(window)) return;
     showPoi = 1;
     SwitchToMapView(window);
 }

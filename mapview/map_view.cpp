@@ -14,6 +14,7 @@
 #include "mapview/map_image_layer.h"
 #include "mapview/map_zoom.h"
 #include "mapview/pan_hooks.h"
+#include "mapview/poi_layer.h"
 #include "mapview/position_marker.h"
 #include "mapview/scale_bar.h"
 #include "mapview/track_draw.h"
@@ -220,9 +221,7 @@ void PaintMapView(HWND window, HDC windowDc, int left, int top, int right, int b
         DrawScaleBar(dc, right, bottom, u, ScaleBarLength, WorldLocalScale, unitSystem, 0);
     }
 
-    if (showPoi && !RefPointPickMode) {
-        // FIXME: the POI layer (DrawPois) is drawn here once points of interest exist.
-    }
+    if (showPoi && !RefPointPickMode) DrawPois(window, dc, r, u);
     if (showTrack && !RefPointPickMode) {
         const TrackPixels pixels = {frame.backPixels, frame.area.right - frame.area.left,
                                     frame.area.bottom - frame.area.top};

@@ -5,15 +5,18 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <string>
 
+#include "app/global_objects.h"
 #include "app/layout.h"
 #include "app/settings.h"
 #include "gps/serial_link.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
+#include "mapview/poi_layer.h"
 #include "nmea/gps_fix.h"
 #include "platform/backend.h"
 #include "platform/gdi.h"
@@ -112,6 +115,37 @@ void BM_PaintMapViewWithCone(benchmark::State &state) {
     CloseScreen(window, runtime);
 }
 
+// The same paint with 10,000 named points of interest spread over the world, all in one file.
+void BM_PaintMapViewWith10000Pois(benchmark::State &state) {
+    std::string runtime;
+    HWND window = OpenScreen(&runtime);
+    if (!window) {
+        state.SkipWithError("no screen");
+        return;
+    }
+    LoadPoiIcons(window);
+    PoiFile file;
+    file.iconIndex = 17;
+    for (int i = 0; i < 10000; i++) {
+        PoiEntry e = {};
+        e.longitude = -170 + (i % 340);
+        e.latitude = -70 + (i / 340) * 4.5;
+        std::swprintf(e.name, POI_TEXT_CHARS, L"Point %d", i);
+        Append(&file.entries, e);
+    }
+    Append(&poiFiles, file);
+    showPoi = 1;
+    HDC dc = GetDC(window);
+    for (auto _ : state) {
+        PaintMapView(window, dc, MapViewRect.left, MapViewRect.top, MapViewRect.right, MapViewRect.bottom, LayoutUnit);
+        benchmark::ClobberMemory();
+    }
+    ReleaseDC(window, dc);
+    Clear(&poiFiles);
+    DeletePoiIcons();
+    CloseScreen(window, runtime);
+}
+
 // The frame alone: a bitmap of the paint area made, filled white, copied to the window, released.
 void BM_BareFillAndCopy(benchmark::State &state) {
     std::string runtime;
@@ -142,4 +176,5 @@ void BM_BareFillAndCopy(benchmark::State &state) {
 }  // namespace
 
 BENCHMARK(BM_PaintMapViewWithCone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintMapViewWith10000Pois)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareFillAndCopy)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,50 @@
+// The Options dialog (182): keep the backlight on, log NMEA data, the storage location, and
+// switching the Bluetooth radio with the GPS. Modal and full screen with the Done button and
+// menu bar 116 ("OK", "Cancel"). OK (or Done) takes the values and acts on what changed at once;
+// Cancel changes nothing. The options file is written at Exit.
+#pragma once
+#include "platform/types.h"
+
+enum : int { DIALOG_OPTIONS = 182, MENU_OK_CANCEL = 116, IDM_OPTIONS_CANCEL = 40004 };
+
+// Controls.
+enum : int {
+    IDC_AUTO_BT_POWER = 1144,     // check box: autoBluetoothPower
+    IDC_KEEP_BACKLIGHT = 1146,    // check box: keepBacklightOn
+    IDC_LOG_NMEA = 1147,          // check box: logNmea
+    IDC_STORAGE_LIST = 1148,      // drop-down: "Phone", and "\Storage Card" with a card
+    IDC_STORAGE_LABEL = 1150,     // "Storage Location:"
+    IDC_GENERAL_LABEL = 1151,     // "General"
+};
+
+// Texts.
+enum : UINT {
+    IDS_STORAGE_PHONE = 40193,     // "Phone"
+    IDS_STORAGE_CARD = 40194,      // "\Storage Card"
+    IDS_STORAGE_LOCATION = 40196,  // "Storage Location:"
+};
+
+enum { OPTIONS_CONTROLS = 6 };
+
+// The open dialog, null while none is.
+extern HWND optionsDialog;
+
+// Registers dialog 182, menu bar 116 and the dialog's texts (resources/dialog_options.cpp).
+void RegisterOptionsResources();
+
+// Runs the dialog modally over `owner`, unless it is open already.
+void RunOptionsDialog(HWND owner);
+INT_PTR OptionsDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// --- pure parts ----------------------------------------------------------------------------------
+
+// Where the six controls go for LayoutUnit U, the client width and the width of "Storage
+// Location:" in the bold font: x = U/2, h = U * 6 / 5, w = client width - U, each at its own y.
+struct OptionsLayout {
+    int ids[OPTIONS_CONTROLS];
+    RECT rects[OPTIONS_CONTROLS];
+};
+OptionsLayout ComputeOptionsLayout(int unit, int clientWidth, int labelTextWidth);
+// The fonts: the normal one U high, the bold one U * 9 / 8 high (weight 700).
+int OptionsNormalFontHeight(int unit);
+int OptionsBoldFontHeight(int unit);
