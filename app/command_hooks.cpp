@@ -1,5 +1,5 @@
-// FIXME: stand-ins until the map loader, the reference-point dialog, the POI files, the Options
-// dialog and the map interaction are written.
+// FIXME: stand-ins until the map loader, the reference-point dialog, the POI files and the
+// Options dialog are written.
 #include "app/command_hooks.h"
 
 #include "platform/types.h"
@@ -15,9 +15,3 @@ int AddPoiFromFile(HWND) { return 0; }
 void DeletePoiIcons() {}
 
 void RunOptionsDialog(HWND) {}
-
-void OnStylusDown(HWND, int, int) {}
-
-void OnStylusMove(HWND, int, int) {}
-
-void OnStylusUp(HWND) {}

@@ -1,9 +1,8 @@
 // What the commands, keys and the main window call of parts not written yet: the map loader,
-// the reference-point dialog, POI files, the Options and Satellite Statistics dialogs, and the
-// stylus on the map.
+// the reference-point dialog, POI files, the Options and Satellite Statistics dialogs.
 //
-// FIXME: command_hooks.cpp holds stand-ins (nothing loaded, every dialog cancelled, the stylus
-// ignored); each part replaces its own when it arrives.
+// FIXME: command_hooks.cpp holds stand-ins (nothing loaded, every dialog cancelled); each part
+// replaces its own when it arrives.
 #pragma once
 #include "platform/types.h"
 
@@ -23,8 +22,3 @@ void DeletePoiIcons();
 
 // The Options dialog (182), unless it is open already.
 void RunOptionsDialog(HWND window);
-
-// Stylus on the main window: the strip, the map buttons, dragging and tap-and-hold.
-void OnStylusDown(HWND window, int x, int y);
-void OnStylusMove(HWND window, int x, int y);
-void OnStylusUp(HWND window);

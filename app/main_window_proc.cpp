@@ -6,6 +6,7 @@
 #include "app/layout.h"
 #include "app/main_window.h"
 #include "app/menu_rules.h"
+#include "mapview/stylus.h"
 #include "nmea/fix_update.h"
 #include "platform/win.h"
 #include "views/paint_view.h"

@@ -69,6 +69,7 @@ enum : int {
     IDS_START_GPS_ITEM = 40109,
     IDS_CLOSE_LOG_PREFIX = 40110,
     IDS_OPEN_BLUETOOTH_FAIL = 40192,
+    IDS_LOAD_MAP_FIRST = 40191,
 };
 
 // Dialog templates.
