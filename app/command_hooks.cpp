@@ -1,4 +1,4 @@
-// FIXME: stand-ins until the map loader, the reference-point dialog, the POI files and the
+// FIXME: stand-ins until the map loader, the POI files and the
 // Options dialog are written.
 #include "app/command_hooks.h"
 
@@ -7,8 +7,6 @@
 int LoadMapIntoView(HWND) { return 0; }
 
 const wchar_t *LoadedMapName() { return L""; }
-
-INT_PTR RunSetRefPointDialog(HWND) { return IDCANCEL; }
 
 int AddPoiFromFile(HWND) { return 0; }
 

@@ -1,5 +1,5 @@
 // What the commands, keys and the main window call of parts not written yet: the map loader,
-// the reference-point dialog, POI files, the Options and Satellite Statistics dialogs.
+// POI files, the Options and Satellite Statistics dialogs.
 //
 // FIXME: command_hooks.cpp holds stand-ins (nothing loaded, every dialog cancelled); each part
 // replaces its own when it arrives.
@@ -10,9 +10,6 @@
 int LoadMapIntoView(HWND window);
 // The loaded map's name (its file name up to the first full stop), "" without a map.
 const wchar_t *LoadedMapName();
-
-// The Set Ref. Point dialog (111) for refPointPickIndex: IDOK or IDCANCEL.
-INT_PTR RunSetRefPointDialog(HWND window);
 
 // Add POI: loads the POI icons if needed (with their failure message) and lets the user pick a
 // POI file. 1 when one was added.

@@ -21,6 +21,7 @@
 #include "gps/start_stop.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
+#include "mapmodel/ref_point_dialog.h"
 #include "mapmodel/screen_metrics.h"
 #include "mapview/track_log.h"
 #include "mapview/track_viewing.h"

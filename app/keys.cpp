@@ -7,6 +7,7 @@
 #include "app/command_hooks.h"
 #include "app/commands.h"
 #include "mapmodel/map_state.h"
+#include "mapmodel/ref_point_dialog.h"
 #include "mapmodel/screen_metrics.h"
 #include "nmea/link_hooks.h"
 #include "platform/win.h"
