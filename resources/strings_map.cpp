@@ -1,4 +1,5 @@
 // The Map view's warnings.
+#include "mapmodel/map_loader.h"
 #include "mapview/map_view.h"
 #include "platform/strings.h"
 
@@ -7,6 +8,7 @@ namespace {
 const PlatformStringEntry kMapViewStrings[] = {
     {IDS_SET_TWO_REF_POINTS, L"Please set at least two ref. points!"},
     {IDS_OUT_OF_RANGE, L"Out of range!"},
+    {IDS_LOADING_MAP_FAILED, L"Loading %s failed! There may not have enough memory!"},
 };
 
 }  // namespace
