@@ -286,6 +286,29 @@ TEST_F(MapLoad, BadPointFilesLoadWithoutACrash) {
     }
 }
 
+TEST_F(MapLoad, WhilePickingATapMovesTheCursorAndADragCarriesItTheKeysStopAtTheImage) {
+    Put("root/plain.bmp", Bmp(400, 300));
+    std::string downs;
+    for (int i = 0; i < 100; i++) downs += "key DOWN\n";  // one pixel each
+    const ProcessResult run = Play(LoadRootFile(0) + "menu Menu>Map>Set Ref Point 1\ntap 60 64\ndump\n" +
+                                   "down 60 64\nmove 90 124\nup\ndump\n" + downs + "dump\n");
+    const std::vector<std::string> dumps = Dumps(run.out);
+    ASSERT_EQ(dumps.size(), 3u);
+    // 240 x 180 shown from (0, 28) for 400 x 300 image pixels.
+    EXPECT_EQ(Number(dumps[0], "MapViewCentrePoint", "viewX"), 60);
+    EXPECT_EQ(Number(dumps[0], "MapViewCentrePoint", "viewY"), 64);
+    EXPECT_DOUBLE_EQ(Number(dumps[0], "MapViewCentrePoint", "imageX"), 100);
+    EXPECT_DOUBLE_EQ(Number(dumps[0], "MapViewCentrePoint", "imageY"), 60);
+    EXPECT_EQ(Number(dumps[1], "MapViewCentrePoint", "viewX"), 90);
+    EXPECT_EQ(Number(dumps[1], "MapViewCentrePoint", "viewY"), 124);
+    EXPECT_DOUBLE_EQ(Number(dumps[1], "MapViewCentrePoint", "imageY"), 160);
+    // The map itself stays where it was.
+    EXPECT_EQ(Number(dumps[1], "MapCornerTopLeft", "viewY"), 28);
+    // The keys move the cursor down until the image's bottom edge, which ends above the area's.
+    EXPECT_EQ(Number(dumps[2], "MapViewCentrePoint", "viewY"), 208);
+    EXPECT_DOUBLE_EQ(Number(dumps[2], "MapViewCentrePoint", "imageY"), 300);
+}
+
 TEST_F(MapLoad, TapAndHoldOnTheLoadedMapOffersTheReferencePointsOnTheWorldMapNot) {
     Put("root/harbour.bmp", Bmp(400, 300));
     const ProcessResult run = Play(LoadRootFile(0) + "down 120 100\nwait 600\ndump\nkey ESCAPE\nup\n" +
