@@ -4,7 +4,6 @@
 
 #include "app/about_box.h"
 #include "app/backlight.h"
-#include "app/command_hooks.h"
 #include "app/follow_pause.h"
 #include "app/global_objects.h"
 #include "app/key_state.h"
@@ -20,7 +19,10 @@
 #include "gps/serial_link.h"
 #include "gps/start_stop.h"
 #include "mapmodel/calibration.h"
+#include "mapmodel/map_loader.h"
+#include "mapmodel/map_names.h"
 #include "mapmodel/map_state.h"
+#include "mapmodel/ref_point_dialog.h"
 #include "mapmodel/screen_metrics.h"
 #include "mapview/poi_file.h"
 #include "mapview/poi_layer.h"
@@ -119,7 +121,7 @@ void PutLoadedMapItem(HWND window) {
     HMENU mapMenu = MenuHolding(ViewPopup(window), CMD_WORLD_MAP);
     if (!mapMenu) return;
     wchar_t text[NAMED_ITEM_CHARS];
-    LoadedMapItemText(LoadedMapName(), text, NAMED_ITEM_CHARS);
+    LoadedMapItemText(mapFileName, text, NAMED_ITEM_CHARS);
     DeleteMenu(mapMenu, CMD_LOADED_MAP, MF_BYCOMMAND);
     InsertMenuW(mapMenu, 1, MF_BYPOSITION | MF_STRING, CMD_LOADED_MAP, text);
 }
@@ -168,8 +170,8 @@ void ToggleTrackLogger(HWND window) {
     Redraw(window);
 }
 
-void LoadMap(HWND window) {
-    if (!LoadMapIntoView(window)) return;
+void OnLoadMap(HWND window) {
+    if (!LoadMap(window, MapViewRect)) return;
     CloseStatisticsDialog();
     MapMode = MAP_MODE_LOADED;
     ViewId = VIEW_MAP;
@@ -327,7 +329,7 @@ void OnCommand(HWND window, int command, int, HWND) {
     case CMD_START_GPS: StartGps(window); return;
     case CMD_STOP_GPS: StopGps(window); return;
     case CMD_GPS_SETUP: RunGpsSetupDialog(window); return;
-    case CMD_LOAD_MAP: LoadMap(window); return;
+    case CMD_LOAD_MAP: OnLoadMap(window); return;
     case CMD_PICK_OK: FinishRefPointDialog(window, RunSetRefPointDialog(window)); return;
     case CMD_PICK_CANCEL: CancelRefPointPicking(window); return;
     case CMD_ADD_POI: AddPoi(window); return;

@@ -1,8 +1,11 @@
 #include "app/layout.h"
 
+#include "app/global_objects.h"
+
 #include "mapmodel/map_state.h"
 #include "mapmodel/screen_metrics.h"
 #include "mapview/map_zoom.h"
+#include "mapview/track_log.h"
 #include "platform/win.h"
 #include "views/view_geometry.h"
 #include "views/view_state.h"
@@ -83,17 +86,38 @@ double FinishLayout(HWND window, HDC dc) {
     return ratio;
 }
 
+namespace {
+
+void RescaleWorldTrack(PointList<TrackPoint> *list, PointD oldCentre, PointD newCentre, double ratio) {
+    for (PointNode<TrackPoint> *node = list->head; node; node = node->next) {
+        node->payload.x = RescaledWorldCoordinate(node->payload.x, oldCentre.x, newCentre.x, ratio);
+        node->payload.y = RescaledWorldCoordinate(node->payload.y, oldCentre.y, newCentre.y, ratio);
+    }
+}
+
+}  // namespace
+
+int RescaledWorldCoordinate(int value, double oldCentre, double newCentre, double ratio) {
+    return static_cast<int>((value - oldCentre) * (1 / ratio) + newCentre);
+}
+
 void Relayout(HWND window) {
-    // FIXME: the track log's lists are not written yet: this runs under trackLock, and the
-    // recorded and viewed world tracks are rescaled about the new ViewCentre by the ratio
-    // FinishLayout returns.
+    EnterTrackLock();
+    const PointD oldCentre = ViewCentre;
     LayOutRects(window);
     HDC dc = GetDC(window);
-    FinishLayout(window, dc);
+    const double ratio = FinishLayout(window, dc);
     ReleaseDC(window, dc);
     if (MapImageLoaded()) FitLoadedMap(MapViewRect);
     ResetMapViews(MapImageLoaded(), 1);
+    // The first fit has nothing to compare with (ratio 0); no track exists before it.
+    if (ratio > 0) {
+        RescaleWorldTrack(&recordedTrackWorld, oldCentre, ViewCentre, ratio);
+        RescaleWorldTrack(&viewedLogWorld, oldCentre, ViewCentre, ratio);
+    }
     WorldZoomSteps = 0;
     MapZoomSteps = 0;
+    ClearWorldZoomHistory();
     ClearMapZoomHistory();
+    LeaveTrackLock();
 }

@@ -45,5 +45,11 @@ void LayOutRects(HWND window);
 // fit's old-to-new size ratio.
 double FinishLayout(HWND window, HDC dc);
 
-// After a rotation or a resize (setting change 0x3002).
+// After a rotation or a resize (setting change 0x3002), under trackLock: the rectangles, the
+// view geometry, both maps fitted again at zoom 0, and the world track lists rescaled so that
+// their points stay on the same places of the world.
 void Relayout(HWND window);
+
+// A base world pixel coordinate moved with the world fit: about the old centre to the new one,
+// shrunk by `ratio` (old size to new, from FitWorld), truncated toward zero.
+int RescaledWorldCoordinate(int value, double oldCentre, double newCentre, double ratio);

@@ -8,6 +8,7 @@
 #include "app/menu_bar.h"
 #include "app/notify_window.h"
 #include "mapmodel/calibration.h"
+#include "mapmodel/map_names.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
@@ -66,8 +67,7 @@ LRESULT OnMainWindowCreate(HWND window) {
 
     FinishLayout(window, dc);
 
-    // FIXME: the map loader's three 2048-character path and text buffers are cleared here once
-    // it exists.
+    ClearMapNames();
 
     int failure = LoadViewBitmaps(programInstance, LayoutUnit);
     ReleaseDC(window, dc);

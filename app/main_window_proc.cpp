@@ -1,12 +1,12 @@
 // The main window's class, creation and message table.
 #include "app/clock_timer.h"
-#include "app/command_hooks.h"
 #include "app/commands.h"
 #include "app/fix_update.h"
 #include "app/keys.h"
 #include "app/layout.h"
 #include "app/main_window.h"
 #include "app/menu_rules.h"
+#include "mapview/stylus.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
 #include "views/paint_view.h"

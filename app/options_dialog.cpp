@@ -152,7 +152,7 @@ INT_PTR OptionsDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
         switch (LOWORD(wParam)) {
         case IDOK: OnOk(dialog); return TRUE;
         case IDCANCEL:
-        case IDM_OPTIONS_CANCEL: Close(dialog); return TRUE;
+        case CMD_DIALOG_CANCEL: Close(dialog); return TRUE;
         default: return FALSE;
         }
     case WM_CLOSE: Close(dialog); return TRUE;

@@ -4,25 +4,7 @@
 // Cancel changes nothing. The options file is written at Exit.
 #pragma once
 #include "platform/types.h"
-
-enum : int { DIALOG_OPTIONS = 182, MENU_OK_CANCEL = 116, IDM_OPTIONS_CANCEL = 40004 };
-
-// Controls.
-enum : int {
-    IDC_AUTO_BT_POWER = 1144,     // check box: autoBluetoothPower
-    IDC_KEEP_BACKLIGHT = 1146,    // check box: keepBacklightOn
-    IDC_LOG_NMEA = 1147,          // check box: logNmea
-    IDC_STORAGE_LIST = 1148,      // drop-down: "Phone", and "\Storage Card" with a card
-    IDC_STORAGE_LABEL = 1150,     // "Storage Location:"
-    IDC_GENERAL_LABEL = 1151,     // "General"
-};
-
-// Texts.
-enum : UINT {
-    IDS_STORAGE_PHONE = 40193,     // "Phone"
-    IDS_STORAGE_CARD = 40194,      // "\Storage Card"
-    IDS_STORAGE_LOCATION = 40196,  // "Storage Location:"
-};
+#include "resources/program_resources.h"
 
 enum { OPTIONS_CONTROLS = 6 };
 

@@ -405,5 +405,7 @@ int BrowseForFile(HWND owner, const wchar_t *caption, wchar_t fullPath[MAX_PATH]
         std::swprintf(fullPath, MAX_PATH, L"%ls%ls", browser.currentFolder, name);
     }
     CleanUp();
+    // The keys go back to the owner; else they would reach no window until the next tap.
+    if (owner && IsWindow(owner)) SetFocus(owner);
     return result;
 }

@@ -13,7 +13,7 @@
 #include "mapview/map_frame.h"
 #include "mapview/map_image_layer.h"
 #include "mapview/map_zoom.h"
-#include "mapview/pan_hooks.h"
+#include "mapview/pan_step.h"
 #include "mapview/poi_layer.h"
 #include "mapview/position_marker.h"
 #include "mapview/scale_bar.h"

@@ -17,7 +17,7 @@ const PlatformDialogControlResource kOptionsControls[] = {
 
 const PlatformSoftKeyResource kOkCancelKeys[] = {
     {IDOK, L"OK", 0, -1, TBSTATE_ENABLED},
-    {IDM_OPTIONS_CANCEL, L"Cancel", 0, -1, TBSTATE_ENABLED},
+    {CMD_DIALOG_CANCEL, L"Cancel", 0, -1, TBSTATE_ENABLED},
 };
 
 const PlatformStringEntry kOptionsStrings[] = {

@@ -130,6 +130,7 @@ enum : int {
     IDS_OPEN_FILE = 40118,          // "Open File", every caller's caption
     IDS_BROWSE_UP = 40190,          // "Up"
     IDS_OPEN_BLUETOOTH_FAIL = 40192,
+    IDS_LOAD_MAP_FIRST = 40191,
 };
 
 // The views' labels.
@@ -152,6 +153,46 @@ enum : UINT {
     IDS_COM_AUTOMATIC = 40114,         // "Automatic"
     IDS_DEVICE_SYSTEM_SETTING = 40115, // "System Setting"
 };
+
+// The OK/Cancel menu bar of the Options and Set Ref. Point dialogs; its right key cancels.
+enum : int { MENU_OK_CANCEL = 116, CMD_DIALOG_CANCEL = 40004 };
+
+// The Options dialog (182).
+enum : int { DIALOG_OPTIONS = 182 };
+enum : int {
+    IDC_AUTO_BT_POWER = 1144,     // check box: autoBluetoothPower
+    IDC_KEEP_BACKLIGHT = 1146,    // check box: keepBacklightOn
+    IDC_LOG_NMEA = 1147,          // check box: logNmea
+    IDC_STORAGE_LIST = 1148,      // drop-down: "Phone", and "\Storage Card" with a card
+    IDC_STORAGE_LABEL = 1150,     // "Storage Location:"
+    IDC_GENERAL_LABEL = 1151,     // "General"
+};
+enum : UINT {
+    IDS_STORAGE_PHONE = 40193,     // "Phone"
+    IDS_STORAGE_CARD = 40194,      // "\Storage Card"
+    IDS_STORAGE_LOCATION = 40196,  // "Storage Location:"
+};
+
+// The Set Ref. Point dialog (111) and its menu bar 104.
+enum : int { DIALOG_REF_POINT = 111, MENU_REF_POINT_DIALOG = 104 };
+enum : int {
+    IDC_LAT_DEGREES = 1003, IDC_LAT_MINUTES = 1004, IDC_LAT_SECONDS = 1005,
+    IDC_LON_DEGREES = 1007, IDC_LON_MINUTES = 1008, IDC_LON_SECONDS = 1009,
+    IDC_LAT_HEMISPHERE = 1010, IDC_LON_HEMISPHERE = 1011, IDC_REF_ENABLED = 1013,
+    IDC_LAT_DEGREE_LABEL = 1111,  // 1111..1113 "Degree:", "Minute:", "Second:"
+    IDC_LON_HEMISPHERE_LABEL = 1114,
+    IDC_LON_DEGREE_LABEL = 1115,  // 1115..1117
+    IDC_LAT_HEMISPHERE_LABEL = 1118,
+    IDC_LAT_GROUP = 1119, IDC_LON_GROUP = 1120, IDC_REF_TEXT_LINE = 1121,
+};
+enum : int { CMD_INSERT_GPS_COORD = 40198 };
+enum : int {
+    IDS_ENABLE_REF_POINT = 40111, IDS_NORTH = 40119, IDS_SOUTH = 40120, IDS_EAST = 40121, IDS_WEST = 40122,
+    IDS_INSERT_GPS_COORD = 40195,
+};
+
+// Load Map's failure text.
+enum : int { IDS_LOADING_MAP_FAILED = 40104 };  // "Loading %s failed! There may not have enough memory!"
 
 // The whole string table and the main window's menu bars; start-up registers them.
 void RegisterProgramStrings();

@@ -15,6 +15,7 @@ const PlatformStringEntry kStrings[] = {
     {IDS_STOP_GPS_ITEM, L"Stop GPS\t[0]"},
     {IDS_START_GPS_ITEM, L"Start GPS\t[0]"},
     {IDS_CLOSE_LOG_PREFIX, L"Close "},
+    {IDS_LOAD_MAP_FIRST, L"Please load map first!"},
     {IDS_LOG_BEING_RECORDED, L"Cannot open %s, it is already opened for logging!"},
 };
 

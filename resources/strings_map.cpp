@@ -7,6 +7,7 @@ namespace {
 const PlatformStringEntry kMapViewStrings[] = {
     {IDS_SET_TWO_REF_POINTS, L"Please set at least two ref. points!"},
     {IDS_OUT_OF_RANGE, L"Out of range!"},
+    {IDS_LOADING_MAP_FAILED, L"Loading %s failed! There may not have enough memory!"},
 };
 
 }  // namespace

@@ -68,6 +68,22 @@ TEST(LayoutPanels, SmallSetAtLayoutUnit15Only) {
     }
 }
 
+TEST(WorldTrackRescale, AboutTheNewCentreByTheFitRatioTruncated) {
+    struct Case {
+        int value;
+        double oldCentre, newCentre, ratio;
+        int expected;
+    } cases[] = {
+        {150, 120, 160, 2.0, 175},
+        {100, 120, 160, 0.5, 120},
+        {-7, 0, 0.5, 1.0, -6},  // -6.5 truncates toward zero
+        {121, 120, 120, 1.0, 121},
+        {120, 120, 77.5, 4.0, 77},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RescaledWorldCoordinate(c.value, c.oldCentre, c.newCentre, c.ratio), c.expected) << c.value;
+}
+
 TEST(RowPadding, PadsOneBitRowsToWholeWords) {
     // (4 - ((W / 8) mod 4)) mod 4
     struct {

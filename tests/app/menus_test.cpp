@@ -251,8 +251,9 @@ TEST_F(MenusTest, PickingOkThatIsNotConfirmedKeepsPicking) {
             Key('4');
             arrowKeyMode = 0;
             Command(40034);
-            PressSoftKey(1);  // OK: the dialog is cancelled
+            PressSoftKey(1);  // OK: the Set Ref. Point dialog opens
         },
+        [&] { PressSoftKey(2); },  // and is cancelled
         [&] {
             keys = SoftKeyTexts();
             arrows = arrowKeyMode;

@@ -42,7 +42,7 @@ PlatformBackend gBackend;
 // The program's menu bars cut down to the parts the tests walk (their rows are counted by
 // position); the numbers are the program's. 116 is a plain OK/Cancel bar of the tests' own.
 const int kOkCancelMenu = 116;
-const int kOkCancelCancel = 40004;
+const int kOkCancelCancel = CMD_DIALOG_CANCEL;
 const PlatformMenuItemResource kMainItems[] = {
     {0, L"View", 0, 0},
     {1, L"GPS Info\t[1]", CMD_GPS_INFO, 0},

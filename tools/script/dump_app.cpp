@@ -24,6 +24,7 @@
 #include "app/settings.h"
 #include "gps/radio_mode.h"
 #include "mapmodel/screen_metrics.h"
+#include "mapview/stylus.h"
 #include "platform/backend.h"
 #include "platform/internal/power.h"
 #include "platform/internal/sound.h"
@@ -32,6 +33,7 @@
 #include "tools/script/script_context.h"
 #include "tools/script/script_registry.h"
 #include "views/view_bitmaps.h"
+#include "views/view_geometry.h"
 #include "views/view_state.h"
 
 namespace {
@@ -72,6 +74,15 @@ void WriteSettings(JsonWriter &out) {
     out.EndObject();
 }
 
+void WriteFigure(JsonWriter &out, const char *key, const ViewFigure &figure) {
+    out.Key(key);
+    out.BeginObject();
+    out.Member("x", figure.x);
+    out.Member("y", figure.y);
+    out.Member("radius", figure.radius);
+    out.EndObject();
+}
+
 void WriteLayout(JsonWriter &out) {
     out.BeginObject();
     out.Member("LayoutUnit", LayoutUnit);
@@ -88,6 +99,12 @@ void WriteLayout(JsonWriter &out) {
     out.Member("rowPadding", rowPadding);
     out.Member("clientWidth", clientWidth);
     out.Member("clientHeightLessMenuBar", clientHeightLessMenuBar);
+    out.Key("viewGeometry");
+    out.BeginObject();
+    WriteFigure(out, "skyPlot", viewGeometry.skyPlot);
+    WriteFigure(out, "compassRose", viewGeometry.compassRose);
+    WriteFigure(out, "speedDial", viewGeometry.speedDial);
+    out.EndObject();
     out.EndObject();
 }
 
@@ -101,6 +118,9 @@ void WriteShell(JsonWriter &out) {
     out.Member("zoomRequest", zoomRequest);
     out.Member("CompassMode", CompassMode);
     out.Member("refPointPickIndex", refPointPickIndex);
+    out.Member("stylusDown", stylusDown);
+    out.Member("heldButton", heldButton);
+    out.Member("buttonPressed", buttonPressed);
     out.MemberBool("backlightRequirement", backlightRequirement != nullptr);
     out.Member("radioSwitchedOn", radioSwitchedOn);
     out.EndObject();

@@ -1,5 +1,6 @@
 // dump section "map": the map model's state, by the names the program uses.
 #include "mapmodel/calibration.h"
+#include "mapmodel/map_names.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/screen_metrics.h"
 #include "tools/script/json_writer.h"
@@ -50,6 +51,25 @@ void WriteMap(JsonWriter &out) {
     out.Member("Calibrated", Calibrated);
     out.Member("FollowPaused", FollowPaused);
     out.Member("RefPointPickMode", RefPointPickMode);
+    out.Member("MapFitByHeight", MapFitByHeight);
+    WritePoint(out, "MapCornerTopLeft", MapCornerTopLeft);
+    WritePoint(out, "MapCornerBottomRight", MapCornerBottomRight);
+    WritePoint(out, "MapViewCentrePoint", MapViewCentrePoint);
+    out.Member("EnabledRefPointCount", EnabledRefPointCount);
+    out.Key("ReferencePoints");
+    out.BeginArray();
+    for (const MapPoint &p : ReferencePoints) {
+        out.BeginObject();
+        out.Member("valid", static_cast<int>(p.valid));
+        out.Member("latitude", p.latitude);
+        out.Member("longitude", p.longitude);
+        out.Member("imageX", p.imageX);
+        out.Member("imageY", p.imageY);
+        out.EndObject();
+    }
+    out.EndArray();
+    out.Member("mapFileName", mapFileName);
+    out.Member("mapName", mapName);
     out.Key("MapViewRect");
     out.BeginArray();
     out.Number(static_cast<int>(MapViewRect.left));

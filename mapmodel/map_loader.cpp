@@ -1,0 +1,46 @@
+#include "mapmodel/map_loader.h"
+
+#include "app/format_message.h"
+#include "nmea/text_copy.h"
+#include "mapmodel/file_browser.h"
+#include "mapmodel/map_adoption.h"
+#include "mapmodel/map_names.h"
+#include "mapmodel/ref_point_file.h"
+#include "platform/win.h"
+
+namespace {
+
+void ShowError(HWND owner, const wchar_t *text) { MessageBoxW(owner, text, L"Satrova", MB_OK | MB_ICONERROR); }
+
+}  // namespace
+
+int LoadMap(HWND owner, const RECT &mapViewRect) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    wchar_t caption[64];
+    LoadStringW(instance, IDS_OPEN_FILE, caption, 64);
+    wchar_t path[MAX_PATH], name[MAX_PATH];
+    browseMode = BROWSE_MAP_IMAGES;
+    if (!BrowseForFile(owner, caption, path, name)) return 0;
+
+    HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    HBITMAP image = SHLoadImageFile(path);
+    SetCursor(previous ? previous : LoadCursorW(nullptr, IDC_ARROW));
+    if (!image) {
+        wchar_t format[128], text[128 + MAX_PATH];
+        LoadStringW(instance, IDS_LOADING_MAP_FAILED, format, 128);
+        FormatMessageWithCode(format, name, text, sizeof text / sizeof text[0]);
+        ShowError(owner, text);
+        return 0;
+    }
+
+    CopyText(mapFilePath, path);
+    CopyText(mapFileName, name);
+    MapNameOf(name, mapName, MAP_NAME_CHARS);
+    if (!AdoptMapImage(image, mapViewRect)) {
+        ClearMapNames();
+        ShowError(owner, L"Read Image Information failed!");
+        return 0;
+    }
+    CalibrateAdoptedMap(owner, ReadReferencePoints());
+    return 1;
+}

@@ -1,0 +1,133 @@
+#include "mapview/pan_step.h"
+
+#include "app/key_state.h"
+#include "mapmodel/calibration.h"
+#include "mapmodel/map_state.h"
+#include "mapmodel/projection.h"
+
+namespace {
+
+int Vertical(int direction) { return direction == 1 || direction == 2; }
+
+void MoveView(MapPoint *p, double dx, double dy) {
+    p->viewX += dx;
+    p->viewY += dy;
+}
+
+// The image pixels a view shift stands for at the current zoom.
+PointD ImageDistance(PointD viewShift) {
+    return PointD{MapShownSize.cx > 0 ? viewShift.x * MapImageSize.cx / MapShownSize.cx : 0.0,
+                  MapShownSize.cy > 0 ? viewShift.y * MapImageSize.cy / MapShownSize.cy : 0.0};
+}
+
+void RefreshCentreGeo() {
+    if (Calibrated && MapImageLoaded()) ImageToGeo(&MapViewCentrePoint);
+}
+
+void PanPickCursor(RECT r, int direction, int u) {
+    const PointD shift = PickCursorShift(direction, panStep, r, u, ViewOf(MapViewCentrePoint),
+                                         ViewOf(MapCornerTopLeft), ViewOf(MapCornerBottomRight), MapFitByHeight);
+    const PointD image = ImageDistance(shift);
+    MoveView(&MapViewCentrePoint, shift.x, shift.y);
+    MapViewCentrePoint.imageX += image.x;
+    MapViewCentrePoint.imageY += image.y;
+    RefreshCentreGeo();
+}
+
+void PanWorld(int direction) {
+    if (WorldPanAtLimit(direction, WorldCentre.latitude, WorldCentre.longitude)) return;
+    const double d = PanWorldCentre(direction, panStep, WorldLocalScale, WorldScale);
+    WorldLocalScale = LocalScale(WorldCentre.latitude, WorldScale);
+    double dx = 0.0, dy = 0.0;
+    switch (direction) {
+    case 1: dy = d; break;
+    case 2: dy = -d; break;
+    case 3: dx = d; break;
+    default: dx = -d; break;
+    }
+    MoveView(&WorldOrigin, dx, dy);
+    if (MapImageLoaded()) {
+        MoveView(&MapOnWorldTopLeft, dx, dy);
+        MoveView(&MapOnWorldBottomRight, dx, dy);
+        MoveView(&MapOnWorldCentre, dx, dy);
+    }
+}
+
+void PanLoadedMap(RECT r, int direction, int u) {
+    if (MapZoomSteps == 0) return;
+    int dropped = 0;
+    const PointD shift = LoadedMapPanShift(direction, panStep, r, u, ViewOf(MapCornerTopLeft),
+                                           ViewOf(MapCornerBottomRight), MapFitByHeight, &dropped);
+    if (dropped) {
+        panRequest = PAN_NONE;
+        return;
+    }
+    MoveView(&MapCornerTopLeft, shift.x, shift.y);
+    MoveView(&MapCornerBottomRight, shift.x, shift.y);
+    MoveView(&MapCentrePoint, shift.x, shift.y);
+    const PointD image = ImageDistance(shift);
+    MapCentreImagePoint.x -= image.x;
+    MapCentreImagePoint.y -= image.y;
+    MapViewCentrePoint.imageX -= image.x;
+    MapViewCentrePoint.imageY -= image.y;
+    RefreshCentreGeo();
+}
+
+}  // namespace
+
+double ShortenedStep(double s, double room) {
+    if (room <= 0) return 0.0;
+    return s < room ? s : room;
+}
+
+int WorldPanAtLimit(int direction, double latitude, double longitude) {
+    switch (direction) {
+    case 1: return latitude >= kMaxProjectedLatitude;
+    case 2: return latitude <= -kMaxProjectedLatitude;
+    case 3: return longitude <= -180.0;
+    case 4: return longitude >= 180.0;
+    default: return 1;
+    }
+}
+
+PointD LoadedMapPanShift(int direction, double s, RECT r, int u, PointD topLeft, PointD bottomRight,
+                         int fitByHeight, int *dropped) {
+    *dropped = 0;
+    const double height = r.bottom - r.top - u, width = r.right - r.left;
+    if (Vertical(direction) && !fitByHeight && bottomRight.y - topLeft.y <= height) {
+        *dropped = 1;
+        return PointD{0.0, 0.0};
+    }
+    if (!Vertical(direction) && fitByHeight && bottomRight.x - topLeft.x <= width) {
+        *dropped = 1;
+        return PointD{0.0, 0.0};
+    }
+    switch (direction) {
+    case 1: return PointD{0.0, ShortenedStep(s, r.top + u - topLeft.y)};
+    case 2: return PointD{0.0, -ShortenedStep(s, bottomRight.y - r.bottom)};
+    case 3: return PointD{ShortenedStep(s, r.left - topLeft.x), 0.0};
+    case 4: return PointD{-ShortenedStep(s, bottomRight.x - r.right), 0.0};
+    default: return PointD{0.0, 0.0};
+    }
+}
+
+PointD PickCursorShift(int direction, double s, RECT r, int u, PointD cursor, PointD topLeft, PointD bottomRight,
+                       int fitByHeight) {
+    const double height = r.bottom - r.top - u, width = r.right - r.left;
+    const int shortImage = !fitByHeight && bottomRight.y - topLeft.y < height;
+    const int narrowImage = fitByHeight && bottomRight.x - topLeft.x < width;
+    switch (direction) {
+    case 1: return PointD{0.0, -ShortenedStep(s, cursor.y - (shortImage ? topLeft.y : r.top + u))};
+    case 2: return PointD{0.0, ShortenedStep(s, (shortImage ? bottomRight.y : r.bottom) - cursor.y)};
+    case 3: return PointD{-ShortenedStep(s, cursor.x - (narrowImage ? topLeft.x : r.left)), 0.0};
+    case 4: return PointD{ShortenedStep(s, (narrowImage ? bottomRight.x : r.right) - cursor.x), 0.0};
+    default: return PointD{0.0, 0.0};
+    }
+}
+
+void PanStep(HWND, int left, int top, int right, int bottom, int direction, int u) {
+    const RECT r = {left, top, right, bottom};
+    if (MapMode == MAP_MODE_LOADED && RefPointPickMode) PanPickCursor(r, direction, u);
+    else if (MapMode == MAP_MODE_WORLD) PanWorld(direction);
+    else if (MapMode == MAP_MODE_LOADED) PanLoadedMap(r, direction, u);
+}
