@@ -4,11 +4,11 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/clock.h"
 #include "platform/internal/clock.h"
 #include "platform/internal/quit_request.h"
-#include "platform/window_internal.h"
+#include "platform/internal/window_internal.h"
 
 namespace {
 

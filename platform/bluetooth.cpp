@@ -9,17 +9,17 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/bluetooth_bluez.h"
-#include "platform/bluetooth_result.h"
+#include "platform/internal/bluetooth_bluez.h"
+#include "platform/internal/bluetooth_result.h"
 #include "platform/clock.h"
 #include "platform/internal/bluetooth.h"
 #include "platform/internal/clock.h"
 #include "platform/kernel.h"
-#include "platform/kernel_object.h"
-#include "platform/profile.h"
-#include "platform/serial_port.h"
-#include "platform/settle.h"
-#include "platform/strings_host.h"
+#include "platform/internal/kernel_object.h"
+#include "platform/internal/profile.h"
+#include "platform/internal/serial_port.h"
+#include "platform/internal/settle.h"
+#include "platform/internal/strings_host.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/bluetooth_address.h"
+#include "platform/internal/bluetooth_address.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The Bluetooth adapter on BlueZ: the inquiry as the adapter's discovery, the radio as its Powered
 // property, the virtual COM port as an RFCOMM socket (platform/serial_rfcomm.cpp).
-#include "platform/bluetooth_bluez.h"
+#include "platform/internal/bluetooth_bluez.h"
 
 #include <fcntl.h>
 #include <linux/rfkill.h>
@@ -16,16 +16,16 @@
 #include <thread>
 #include <vector>
 
-#include "platform/bluetooth_address.h"
-#include "platform/bluetooth_result.h"
-#include "platform/bluez_bus.h"
+#include "platform/internal/bluetooth_address.h"
+#include "platform/internal/bluetooth_result.h"
+#include "platform/internal/bluez_bus.h"
 #include "platform/internal/clock.h"
 #include "platform/kernel.h"
-#include "platform/kernel_object.h"
-#include "platform/profile.h"
-#include "platform/serial_port.h"
-#include "platform/settle.h"
-#include "platform/strings_host.h"
+#include "platform/internal/kernel_object.h"
+#include "platform/internal/profile.h"
+#include "platform/internal/serial_port.h"
+#include "platform/internal/settle.h"
+#include "platform/internal/strings_host.h"
 
 namespace {
 

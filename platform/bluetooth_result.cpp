@@ -1,4 +1,4 @@
-#include "platform/bluetooth_result.h"
+#include "platform/internal/bluetooth_result.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // BlueZ over libdbus. libdbus rather than sd-bus: it is on every desktop distribution with or
 // without systemd, its -dev package is small, and a private connection to any address (the tests'
 // own bus) is one call; the connection is used by one thread at a time, so its locking is unused.
-#include "platform/bluez_bus.h"
+#include "platform/internal/bluez_bus.h"
 
 #include <dbus/dbus.h>
 

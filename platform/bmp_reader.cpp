@@ -16,7 +16,7 @@
 // used. Run-length compressed files are refused.
 #include <cstring>
 
-#include "platform/image_decoders.h"
+#include "platform/internal/image_decoders.h"
 #include "platform/internal/image.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/internal/clock.h"
-#include "platform/profile.h"
-#include "platform/settle.h"
+#include "platform/internal/profile.h"
+#include "platform/internal/settle.h"
 
 namespace {
 

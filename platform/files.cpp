@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cwctype>
 
-#include "platform/files_object.h"
+#include "platform/internal/files_object.h"
 #include "platform/kernel.h"
-#include "platform/serial_open.h"
+#include "platform/internal/serial_open.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/files_object.h"
+#include "platform/internal/files_object.h"
 #include "platform/kernel.h"
-#include "platform/strings_host.h"
+#include "platform/internal/strings_host.h"
 
 namespace {
 

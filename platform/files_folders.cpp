@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "platform/files.h"
-#include "platform/files_object.h"
+#include "platform/internal/files_object.h"
 #include "platform/kernel.h"
-#include "platform/profile.h"
+#include "platform/internal/profile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/files_object.h"
+#include "platform/internal/files_object.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -4,8 +4,8 @@
 // face's Windows ascent + descent scaled to it), a negative height the em height. Weights of 600
 // and above ask for the bold face, lfItalic for the italic one; where the family has no such
 // face, FreeType emboldens or slants the regular one.
-#include "platform/font_face.h"
-#include "platform/profile.h"
+#include "platform/internal/font_face.h"
+#include "platform/internal/profile.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -21,7 +21,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <vector>
-#include "platform/strings_host.h"
+#include "platform/internal/strings_host.h"
 
 namespace {
 

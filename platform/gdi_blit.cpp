@@ -4,7 +4,7 @@
 // source pixel under its centre, leave out pixels whose source lies outside the source, then
 // combine pattern, source and destination by the raster operation. On 32-bit surfaces it works
 // a row at a time, and a 1:1 blit (the finished frame onto the screen) needs no column lookup.
-#include "platform/gdi_internal.h"
+#include "platform/internal/gdi_internal.h"
 
 #include <cstring>
 #include <vector>

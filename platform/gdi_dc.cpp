@@ -1,8 +1,8 @@
 // Device contexts: memory DCs, surface DCs onto the screen buffer, and the DC's state (colours,
 // modes, origins, clip, saved states).
-#include "platform/gdi_internal.h"
-#include "platform/gdi_surface.h"
-#include "platform/profile.h"
+#include "platform/internal/gdi_internal.h"
+#include "platform/internal/gdi_surface.h"
+#include "platform/internal/profile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // GDI objects: the live-handle registry, stock objects, pens, brushes, bitmaps, selection and
 // deletion.
-#include "platform/gdi_internal.h"
-#include "platform/gdi_surface.h"
+#include "platform/internal/gdi_internal.h"
+#include "platform/internal/gdi_surface.h"
 #include "platform/kernel.h"
 
 #include <cstring>

@@ -1,5 +1,5 @@
 // Raster routines under every drawing call (callers clip).
-#include "platform/gdi_raster.h"
+#include "platform/internal/gdi_raster.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 //   centres lie inside the ellipse inscribed in its box.
 // - A polygon fills the pixels whose centres lie inside it (alternate or winding rule), then the
 //   pen outlines it through every vertex.
-#include "platform/gdi_internal.h"
+#include "platform/internal/gdi_internal.h"
 
 #include <algorithm>
 #include <cmath>

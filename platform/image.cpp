@@ -11,12 +11,12 @@
 #include <string>
 
 #include "platform/gdi.h"
-#include "platform/gdi_surface.h"
-#include "platform/image_decoders.h"
+#include "platform/internal/gdi_surface.h"
+#include "platform/internal/image_decoders.h"
 #include "platform/internal/image.h"
 #include "platform/kernel.h"
-#include "platform/paths.h"
-#include "platform/profile.h"
+#include "platform/internal/paths.h"
+#include "platform/internal/profile.h"
 
 bool PlatformImageSizeAllowed(int64_t width, int64_t height) {
     if (width <= 0 || height <= 0) return false;

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "platform/image_decoders.h"
+#include "platform/internal/image_decoders.h"
 #include "platform/internal/image.h"
 
 namespace {

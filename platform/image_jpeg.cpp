@@ -11,7 +11,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "platform/image_decoders.h"
+#include "platform/internal/image_decoders.h"
 #include "platform/internal/image.h"
 
 namespace {

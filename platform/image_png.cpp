@@ -3,7 +3,7 @@
 // white here (plain 8-bit blending, as the map is drawn on a white page).
 #include <png.h>
 
-#include "platform/image_decoders.h"
+#include "platform/internal/image_decoders.h"
 #include "platform/internal/image.h"
 
 PlatformImageResult PlatformDecodePng(const uint8_t *bytes, size_t size, PlatformImage *out) {

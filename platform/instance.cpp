@@ -1,4 +1,4 @@
-#include "platform/instance.h"
+#include "platform/internal/instance.h"
 
 #include "platform/window.h"
 

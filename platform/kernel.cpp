@@ -1,5 +1,5 @@
 #include "platform/kernel.h"
-#include "platform/kernel_object.h"
+#include "platform/internal/kernel_object.h"
 
 namespace {
 thread_local DWORD lastError = 0;

@@ -1,12 +1,12 @@
 // Message queues: posting, sending across threads, retrieval order and dispatch.
 #include <algorithm>
 
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/clock.h"
 #include "platform/internal/clock.h"
 #include "platform/kernel.h"
 #include "platform/thread.h"
-#include "platform/window_internal.h"
+#include "platform/internal/window_internal.h"
 
 namespace {
 

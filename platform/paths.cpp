@@ -1,4 +1,4 @@
-#include "platform/paths.h"
+#include "platform/internal/paths.h"
 
 #include <climits>
 #include <cwchar>
@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "platform/files.h"
-#include "platform/profile.h"
-#include "platform/strings_host.h"
+#include "platform/internal/profile.h"
+#include "platform/internal/strings_host.h"
 
 namespace {
 

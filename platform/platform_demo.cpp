@@ -1,4 +1,4 @@
-#include "platform/platform_demo.h"
+#include "platform/internal/platform_demo.h"
 
 #include <cwchar>
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/internal/power.h"
 #include "platform/kernel.h"
-#include "platform/kernel_object.h"
+#include "platform/internal/kernel_object.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 //   [bluetooth]   radio = on|off; device = name, address, stream (repeated);
 //                 backend = bluez|simulated; bus = a D-Bus address
 //   [clock]       start = YYYY-MM-DD hh:mm:ss; zone = an IANA zone name
-#include "platform/profile.h"
+#include "platform/internal/profile.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/profile.h"
+#include "platform/internal/profile.h"
 
 namespace {
 

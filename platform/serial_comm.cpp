@@ -5,10 +5,10 @@
 #include <mutex>
 
 #include "platform/kernel.h"
-#include "platform/kernel_object.h"
+#include "platform/internal/kernel_object.h"
 #include "platform/serial.h"
-#include "platform/serial_port.h"
-#include "platform/serial_registry.h"
+#include "platform/internal/serial_port.h"
+#include "platform/internal/serial_registry.h"
 
 namespace {
 

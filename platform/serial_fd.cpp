@@ -1,7 +1,7 @@
 // The poller of descriptor-backed ports. It reads whatever arrives (the queue in PortCore is the
 // buffer the reader sees) and marks the port vanished on a hang-up, an error or end of file: a
 // pulled USB receiver, a closed pty master, a dropped rfcomm link or a lost TCP connection.
-#include "platform/serial_fd.h"
+#include "platform/internal/serial_fd.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -15,7 +15,7 @@
 #include <fcntl.h>
 #include <string>
 
-#include "platform/serial_fd.h"
+#include "platform/internal/serial_fd.h"
 
 namespace {
 

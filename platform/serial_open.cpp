@@ -1,15 +1,15 @@
 // CreateFileW(L"COMn:") lands here: the device profile's [ports] entry for n, else a Bluetooth
 // virtual port registered on n, is opened as a port.
-#include "platform/serial_open.h"
+#include "platform/internal/serial_open.h"
 
 #include <mutex>
 
 #include "platform/internal/bluetooth.h"
 #include "platform/kernel.h"
-#include "platform/profile.h"
-#include "platform/serial_port.h"
-#include "platform/serial_registry.h"
-#include "platform/serial_rfcomm.h"
+#include "platform/internal/profile.h"
+#include "platform/internal/serial_port.h"
+#include "platform/internal/serial_registry.h"
+#include "platform/internal/serial_rfcomm.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The receive queue, event mask, timeouts and line settings shared by every kind of port.
-#include "platform/serial_port.h"
+#include "platform/internal/serial_port.h"
 
 #include <algorithm>
 #include <cstring>

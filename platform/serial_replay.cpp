@@ -1,7 +1,7 @@
 // replay:FILE: burst k of the log (looping) is due k + 1 seconds of platform time after the
 // port was opened. Under the virtual clock nothing arrives until the clock is moved; a reader
 // waiting for the next burst waits at a settle point with that burst's time as its timeout.
-#include "platform/serial_replay.h"
+#include "platform/internal/serial_replay.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/internal/clock.h"
-#include "platform/serial_port.h"
+#include "platform/internal/serial_port.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/serial_rfcomm.h"
+#include "platform/internal/serial_rfcomm.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/bluetooth_address.h"
-#include "platform/serial_fd.h"
+#include "platform/internal/bluetooth_address.h"
+#include "platform/internal/serial_fd.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The script runner's side of "script" ports.
-#include "platform/serial_script.h"
+#include "platform/internal/serial_script.h"
 
-#include "platform/serial_port.h"
+#include "platform/internal/serial_port.h"
 
 namespace {
 struct Push {

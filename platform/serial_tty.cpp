@@ -6,8 +6,8 @@
 #include <cerrno>
 
 #include "platform/clock.h"
-#include "platform/serial_fd.h"
-#include "platform/serial_tty_line.h"
+#include "platform/internal/serial_fd.h"
+#include "platform/internal/serial_tty_line.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // termios2 on a tty: BOTHER with c_ispeed/c_ospeed sets any rate; the kernel reports standard
 // rates back the same way.
-#include "platform/serial_tty_line.h"
+#include "platform/internal/serial_tty_line.h"
 
 #include <asm/ioctls.h>
 #include <asm/termbits.h>

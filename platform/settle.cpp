@@ -3,7 +3,7 @@
 // Counting: `registered` background threads exist; `blocked` of them sit in a settle point whose
 // condition was false when they last looked and that nobody has woken since. Both live under
 // one global mutex (`Counts().mutex`). Lock order: a settle point's own mutex first, then that one.
-#include "platform/settle.h"
+#include "platform/internal/settle.h"
 
 #include <algorithm>
 #include <atomic>

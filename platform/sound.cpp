@@ -13,9 +13,9 @@
 #include "platform/internal/clock.h"
 #include "platform/internal/sound.h"
 #include "platform/kernel.h"
-#include "platform/paths.h"
-#include "platform/profile.h"
-#include "platform/sound_wave.h"
+#include "platform/internal/paths.h"
+#include "platform/internal/profile.h"
+#include "platform/internal/sound_wave.h"
 
 namespace {
 

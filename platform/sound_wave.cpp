@@ -2,7 +2,7 @@
 //   "RIFF" size "WAVE", then chunks of id (4 bytes), size (4 bytes LE), data padded to 2 bytes:
 //   "fmt "  format 1 (PCM), channels, rate, byte rate, block align, bits per sample
 //   "data"  the samples: 8-bit unsigned or 16-bit signed little-endian, interleaved
-#include "platform/sound_wave.h"
+#include "platform/internal/sound_wave.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

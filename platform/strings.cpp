@@ -5,8 +5,8 @@
 #include <cwchar>
 
 #include "platform/kernel.h"
-#include "platform/strings_codec.h"
-#include "platform/strings_host.h"
+#include "platform/internal/strings_codec.h"
+#include "platform/internal/strings_host.h"
 
 namespace {
 

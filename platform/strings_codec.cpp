@@ -1,4 +1,4 @@
-#include "platform/strings_codec.h"
+#include "platform/internal/strings_codec.h"
 
 namespace {
 

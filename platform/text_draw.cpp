@@ -1,8 +1,8 @@
 // Fonts in DCs, measuring and drawing text: CreateFontIndirectW, GetTextFaceW, GetTextMetricsW,
 // GetTextExtentPoint32W, GetTextExtentExPointW, ExtTextOutW, TextOutW, DrawTextW.
-#include "platform/font_face.h"
-#include "platform/gdi_internal.h"
-#include "platform/text_layout.h"
+#include "platform/internal/font_face.h"
+#include "platform/internal/gdi_internal.h"
+#include "platform/internal/text_layout.h"
 
 #include <algorithm>
 #include <cwchar>

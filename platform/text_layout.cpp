@@ -1,5 +1,5 @@
 // Line breaking, mnemonic prefixes and end ellipsis for DrawTextW.
-#include "platform/text_layout.h"
+#include "platform/internal/text_layout.h"
 
 namespace {
 

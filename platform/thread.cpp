@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "platform/kernel.h"
-#include "platform/kernel_object.h"
-#include "platform/settle.h"
-#include "platform/window_internal.h"
+#include "platform/internal/kernel_object.h"
+#include "platform/internal/settle.h"
+#include "platform/internal/window_internal.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "platform/kernel.h"
-#include "platform/kernel_object.h"
+#include "platform/internal/kernel_object.h"
 #include "platform/internal/runtime_folder.h"
-#include "platform/settle.h"
+#include "platform/internal/settle.h"
 #include "platform/thread.h"
-#include "platform/strings_host.h"
+#include "platform/internal/strings_host.h"
 
 namespace {
 

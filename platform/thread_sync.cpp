@@ -5,8 +5,8 @@
 #include <new>
 
 #include "platform/kernel.h"
-#include "platform/kernel_object.h"
-#include "platform/settle.h"
+#include "platform/internal/kernel_object.h"
+#include "platform/internal/settle.h"
 #include "platform/thread.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/internal/clock.h"
 #include "platform/internal/timefmt.h"
 #include "platform/kernel.h"
-#include "platform/profile.h"
-#include "platform/timefmt_calendar.h"
+#include "platform/internal/profile.h"
+#include "platform/internal/timefmt_calendar.h"
 
 namespace {
 

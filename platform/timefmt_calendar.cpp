@@ -1,4 +1,4 @@
-#include "platform/timefmt_calendar.h"
+#include "platform/internal/timefmt_calendar.h"
 
 namespace {
 

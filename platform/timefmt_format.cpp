@@ -9,9 +9,9 @@
 
 #include "platform/internal/timefmt.h"
 #include "platform/kernel.h"
-#include "platform/strings_host.h"
+#include "platform/internal/strings_host.h"
 #include "platform/timefmt.h"
-#include "platform/timefmt_calendar.h"
+#include "platform/internal/timefmt_calendar.h"
 
 namespace {
 

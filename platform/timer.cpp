@@ -6,7 +6,7 @@
 #include "platform/clock.h"
 #include "platform/internal/clock.h"
 #include "platform/kernel.h"
-#include "platform/window_internal.h"
+#include "platform/internal/window_internal.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
-#include "platform/window_internal.h"
+#include "platform/internal/window_internal.h"
 
 namespace {
 

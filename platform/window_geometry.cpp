@@ -1,9 +1,9 @@
 // Window rectangles, z-order, visibility, enabling, focus, activation and capture.
 #include <algorithm>
 
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/kernel.h"
-#include "platform/window_internal.h"
+#include "platform/internal/window_internal.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Input from the backends: keys to the focus window, the stylus to the window under it (or the
 // capture), screen rotation, and the cursor shape.
-#include "platform/backend.h"
-#include "platform/profile.h"
-#include "platform/window_internal.h"
+#include "platform/internal/backend.h"
+#include "platform/internal/profile.h"
+#include "platform/internal/window_internal.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <atomic>
 #include <unordered_map>
 
-#include "platform/backend.h"
-#include "platform/gdi_surface.h"
-#include "platform/profile.h"
-#include "platform/window_internal.h"
+#include "platform/internal/backend.h"
+#include "platform/internal/gdi_surface.h"
+#include "platform/internal/profile.h"
+#include "platform/internal/window_internal.h"
 
 namespace {
 

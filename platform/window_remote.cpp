@@ -20,10 +20,10 @@
 #include <string>
 #include <thread>
 
-#include "platform/profile.h"
+#include "platform/internal/profile.h"
 #include "platform/internal/runtime_folder.h"
-#include "platform/window_internal.h"
-#include "platform/strings_host.h"
+#include "platform/internal/window_internal.h"
+#include "platform/internal/strings_host.h"
 
 namespace {
 

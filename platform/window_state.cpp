@@ -6,9 +6,9 @@
 #include <cwctype>
 #include <unordered_map>
 
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/thread.h"
-#include "platform/window_internal.h"
+#include "platform/internal/window_internal.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the virtual clock, nothing ever waits in real time. What the program asked of the "hardware"
 // (cursor, screen-saver inhibit, raises) is recorded for the script runner and tests.
 #pragma once
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 
 // The backend table (virtual clock, idle hook below).
 const PlatformBackend *PlatformHeadlessBackend();

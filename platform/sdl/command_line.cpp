@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/profile.h"
+#include "platform/internal/profile.h"
 
 #ifndef SATROVA_VERSION
 #define SATROVA_VERSION "unknown"

@@ -11,8 +11,8 @@
 #include "platform/internal/timefmt.h"
 #include "platform/power.h"
 #include "platform/internal/quit_request.h"
-#include "platform/profile.h"
-#include "platform/sound_sdl.h"
+#include "platform/internal/profile.h"
+#include "platform/internal/sound_sdl.h"
 #include "platform/timefmt.h"
 #include "platform/window.h"
 

@@ -8,7 +8,7 @@
 // characters reach the focus window as WM_CHAR. Closing the window sends WM_CLOSE to the
 // program's main window.
 #pragma once
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 
 const PlatformBackend *PlatformSdlBackend();
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "app/entry.h"
-#include "platform/backend.h"
-#include "platform/profile.h"
+#include "platform/internal/backend.h"
+#include "platform/internal/profile.h"
 #include "platform/sdl/command_line.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window.h"

@@ -7,7 +7,7 @@
 
 #include "platform/internal/sound.h"
 #include "platform/sound.h"
-#include "platform/sound_sdl.h"
+#include "platform/internal/sound_sdl.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/backend.h"
-#include "platform/profile.h"
+#include "platform/internal/backend.h"
+#include "platform/internal/profile.h"
 #include "platform/internal/quit_request.h"
 #include "platform/ui/menubar.h"
 #include "platform/ui/ui_internal.h"

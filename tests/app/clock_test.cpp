@@ -5,8 +5,8 @@
 #include "gps/start_stop.h"
 #include "nmea/gps_fix.h"
 #include "app/settings.h"
-#include "platform/backend.h"
-#include "platform/serial_script.h"
+#include "platform/internal/backend.h"
+#include "platform/internal/serial_script.h"
 #include "platform/win.h"
 #include "tests/app/program_fixture.h"
 

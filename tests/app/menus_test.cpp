@@ -7,7 +7,7 @@
 #include "app/settings.h"
 #include "gps/serial_link.h"
 #include "mapmodel/map_state.h"
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/ui/ui_script.h"
 #include "platform/win.h"
 #include "tests/app/program_fixture.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/profile.h"
+#include "platform/internal/profile.h"
 #include "platform/ui/ui_script.h"
 #include "tests/app/program_fixture.h"
 

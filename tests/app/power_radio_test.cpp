@@ -7,7 +7,7 @@
 #include "platform/internal/module.h"
 #include "platform/internal/power.h"
 #include "platform/power.h"
-#include "platform/profile.h"
+#include "platform/internal/profile.h"
 #include "platform/win.h"
 #include "tests/app/program_fixture.h"
 

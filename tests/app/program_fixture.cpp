@@ -7,9 +7,9 @@
 #include "app/entry.h"
 #include "app/main_window.h"
 #include "app/menu_bar.h"
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/profile.h"
+#include "platform/internal/profile.h"
 #include "platform/ui/ui_script.h"
 #include "platform/win.h"
 

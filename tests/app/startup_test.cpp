@@ -5,7 +5,7 @@
 #include "app/notify_window.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/screen_metrics.h"
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/ui/ui_script.h"
 #include "platform/win.h"
 #include "tests/app/program_fixture.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/profile.h"
+#include "platform/internal/profile.h"
 #include "platform/ui/ui_script.h"
 #include "platform/win.h"
 

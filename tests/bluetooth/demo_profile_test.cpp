@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/profile.h"
+#include "platform/internal/profile.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "bluetooth_fixture.h"
 #include "gps/gps_setup_dialog.h"
 #include "mapmodel/screen_metrics.h"
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 
 namespace {
 

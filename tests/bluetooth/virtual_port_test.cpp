@@ -5,7 +5,7 @@
 #include "app/global_objects.h"
 #include "bluetooth_fixture.h"
 #include "gps/virtual_port.h"
-#include "platform/serial_script.h"
+#include "platform/internal/serial_script.h"
 
 namespace {
 

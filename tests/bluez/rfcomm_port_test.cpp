@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/bluetooth_address.h"
-#include "platform/serial_rfcomm.h"
+#include "platform/internal/bluetooth_address.h"
+#include "platform/internal/serial_rfcomm.h"
 #include "tests/platform_devices/com_port.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "nmea/fix_values.h"
 #include "nmea/speed_alarm.h"
 #include "platform/internal/sound.h"
-#include "platform/profile.h"
+#include "platform/internal/profile.h"
 #include "platform/sound.h"
 
 namespace {

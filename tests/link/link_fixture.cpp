@@ -12,14 +12,14 @@
 #include "app/notify_window.h"
 #include "app/settings.h"
 #include "gps/start_stop.h"
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/internal/bluetooth.h"
 #include "platform/internal/clock.h"
 #include "platform/internal/power.h"
 #include "platform/internal/sound.h"
 #include "platform/internal/timefmt.h"
-#include "platform/profile.h"
-#include "platform/serial_script.h"
+#include "platform/internal/profile.h"
+#include "platform/internal/serial_script.h"
 #include "resources/program_resources.h"
 
 WindowLog gWindowLog;

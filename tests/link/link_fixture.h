@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "nmea/gps_fix.h"
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/win.h"
 
 // What the test window saw.

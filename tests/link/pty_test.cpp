@@ -11,7 +11,7 @@
 #include "app/settings.h"
 #include "gps/serial_link.h"
 #include "link_fixture.h"
-#include "platform/profile.h"
+#include "platform/internal/profile.h"
 
 namespace {
 

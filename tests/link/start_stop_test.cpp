@@ -10,8 +10,8 @@
 #include "link_fixture.h"
 #include "nmea/text_copy.h"
 #include "platform/internal/bluetooth.h"
-#include "platform/profile.h"
-#include "platform/serial_script.h"
+#include "platform/internal/profile.h"
+#include "platform/internal/serial_script.h"
 #include "resources/program_resources.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "gps/serial_link.h"
 #include "gps/start_stop.h"
 #include "link_fixture.h"
-#include "platform/serial_script.h"
+#include "platform/internal/serial_script.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "app/options_file.h"
 #include "app/settings.h"
 #include "nmea/text_copy.h"
-#include "platform/profile.h"
+#include "platform/internal/profile.h"
 
 typedef std::vector<BYTE> Bytes;
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/profile.h"
+#include "platform/internal/backend.h"
+#include "platform/internal/profile.h"
 #include "platform/win.h"
 
 class CoreTest : public ::testing::Test {

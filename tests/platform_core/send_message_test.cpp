@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "core_fixture.h"
-#include "platform/settle.h"
+#include "platform/internal/settle.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "core_fixture.h"
 #include "platform/internal/clock.h"
-#include "platform/settle.h"
+#include "platform/internal/settle.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform_devices/com_port.h"
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/clock.h"
 #include "platform/internal/bluetooth.h"
 #include "platform/internal/clock.h"
 #include "platform/internal/module.h"
 #include "platform/module.h"
-#include "platform/serial_script.h"
+#include "platform/internal/serial_script.h"
 
 namespace {
 

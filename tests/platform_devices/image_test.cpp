@@ -8,7 +8,7 @@
 
 #include "image_encoders.h"
 #include "platform/gdi.h"
-#include "platform/gdi_surface.h"
+#include "platform/internal/gdi_surface.h"
 #include "platform/image.h"
 #include "platform/win.h"
 #include "tests/support/profile_sandbox.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/clock.h"
 #include "platform/internal/module.h"
 #include "platform/internal/power.h"

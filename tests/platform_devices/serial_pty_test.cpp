@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform_devices/com_port.h"
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "termios_probe.h"
 
 namespace {

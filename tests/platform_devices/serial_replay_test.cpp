@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform_devices/com_port.h"
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/clock.h"
 #include "platform/internal/clock.h"
-#include "platform/serial_replay.h"
+#include "platform/internal/serial_replay.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
-#include "platform/paths.h"
+#include "platform/internal/paths.h"
 #include "tests/support/profile_sandbox.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/profile.h"
+#include "platform/internal/profile.h"
 #include "tests/support/profile_sandbox.h"
 
 namespace {

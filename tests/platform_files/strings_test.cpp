@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/strings.h"
-#include "platform/strings_host.h"
+#include "platform/internal/strings_host.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/internal/clock.h"
 #include "platform/internal/timefmt.h"
-#include "platform/profile.h"
+#include "platform/internal/profile.h"
 #include "platform/timefmt.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Blits: raster operations, nearest-neighbour stretching, transparent copies, monochrome sources.
 #include "gdi_canvas.h"
-#include "platform/gdi_surface.h"
+#include "platform/internal/gdi_surface.h"
 
 namespace {
 

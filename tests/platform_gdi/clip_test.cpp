@@ -1,7 +1,7 @@
 // Drawing partly or wholly outside the target clips without touching memory beyond it (the
 // sanitizer build turns any overrun into a failure), and screen DCs keep to their clip.
 #include "gdi_canvas.h"
-#include "platform/gdi_surface.h"
+#include "platform/internal/gdi_surface.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // DIB sections: bottom-up and top-down addressing of the bits, 1-bpp masks with a colour table,
 // and what GetObjectW reports.
 #include "gdi_canvas.h"
-#include "platform/gdi_surface.h"
+#include "platform/internal/gdi_surface.h"
 
 #include <cstring>
 

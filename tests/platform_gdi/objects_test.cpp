@@ -1,8 +1,8 @@
 // Objects and DCs: selection returns the previous object, deleting a selected object is safe,
 // stale handles fail, stock objects stay; device caps, origins, clip and saved states.
 #include "gdi_canvas.h"
-#include "platform/gdi_surface.h"
-#include "platform/profile.h"
+#include "platform/internal/gdi_surface.h"
+#include "platform/internal/profile.h"
 
 namespace {
 

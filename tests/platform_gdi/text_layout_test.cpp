@@ -1,6 +1,6 @@
 // How DrawTextW splits text into lines, resolves mnemonic prefixes and shortens with an ellipsis,
 // with every character 10 pixels wide.
-#include "platform/text_layout.h"
+#include "platform/internal/text_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Text: font sizes and metrics, face fallback, opaque and transparent backgrounds, DrawTextW
 // placement and DT_CALCRECT, glyphs beyond ASCII.
 #include "gdi_canvas.h"
-#include "platform/gdi_surface.h"
-#include "platform/profile.h"
+#include "platform/internal/gdi_surface.h"
+#include "platform/internal/profile.h"
 
 #include <cwchar>
 #include <string>

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/profile.h"
+#include "platform/internal/backend.h"
+#include "platform/internal/profile.h"
 #include "platform/ui/ui_draw.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/ui_script.h"

@@ -9,7 +9,7 @@
 #include "platform/internal/bluetooth.h"
 #include "platform/internal/power.h"
 #include "platform/internal/sound.h"
-#include "platform/profile.h"
+#include "platform/internal/profile.h"
 
 namespace {
 

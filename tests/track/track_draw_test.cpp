@@ -15,7 +15,7 @@
 #include "mapview/track_draw.h"
 #include "mapview/track_log.h"
 #include "mapview/track_reader.h"
-#include "platform/profile.h"
+#include "platform/internal/profile.h"
 #include "platform/win.h"
 #include "tests/mapmodel/map_model_fixture.h"
 

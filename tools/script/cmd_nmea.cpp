@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/serial_script.h"
+#include "platform/internal/serial_script.h"
 #include "tools/script/script_registry.h"
 
 namespace {

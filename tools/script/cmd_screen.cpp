@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "tools/script/script_png.h"
 #include "tools/script/script_registry.h"
 

@@ -25,7 +25,7 @@
 #include "gps/radio_mode.h"
 #include "mapmodel/screen_metrics.h"
 #include "mapview/stylus.h"
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/internal/power.h"
 #include "platform/internal/sound.h"
 #include "platform/power.h"

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/clock.h"
-#include "platform/profile.h"
+#include "platform/internal/profile.h"
 #include "platform/timefmt.h"
 #include "tools/script/script_registry.h"
 

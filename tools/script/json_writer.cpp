@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include "platform/strings_host.h"
+#include "platform/internal/strings_host.h"
 
 namespace {
 

@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "app/entry.h"
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/platform_demo.h"
-#include "platform/profile.h"
+#include "platform/internal/platform_demo.h"
+#include "platform/internal/profile.h"
 #include "platform/window.h"
 #include "tools/script/script_context.h"
 #include "tools/script/script_msgbox.h"

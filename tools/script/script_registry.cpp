@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "tools/script/script_context.h"
-#include "platform/strings_host.h"
+#include "platform/internal/strings_host.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/kernel_object.h"
-#include "platform/paths.h"
+#include "platform/internal/kernel_object.h"
+#include "platform/internal/paths.h"
 
 class PlatformFile final : public PlatformKernelObject {
 public:

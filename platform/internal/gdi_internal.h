@@ -2,7 +2,7 @@
 // files. Program code never sees these.
 #pragma once
 #include "platform/gdi.h"
-#include "platform/gdi_raster.h"
+#include "platform/internal/gdi_raster.h"
 #include "platform/text.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/serial_port.h"
+#include "platform/internal/serial_port.h"
 
 // Wraps an opened port in a handle and registers it.
 HANDLE PlatformRegisterPortHandle(std::shared_ptr<PortCore> core);

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/serial.h"
-#include "platform/settle.h"
+#include "platform/internal/settle.h"
 
 class PortCore;
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/serial_port.h"
+#include "platform/internal/serial_port.h"
 
 class FdDevice : public SerialDevice {
 public:

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/bluetooth.h"
-#include "platform/serial_port.h"
+#include "platform/internal/serial_port.h"
 
 // "AA:BB:CC:DD:EE:FF": connects to the receiver (its SPP channel, else channel 1). Null with
 // *error ERROR_DEVICE_NOT_CONNECTED when it does not answer, ERROR_ACCESS_DENIED when refused.

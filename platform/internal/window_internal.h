@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/settle.h"
+#include "platform/internal/settle.h"
 #include "platform/window.h"
 
 struct ThreadQueue;
