@@ -30,6 +30,12 @@ Xvfb "$display" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY="$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# A session bus, as a desktop has one: without it the first program to ask starts one itself
+# inside its own start-up time.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-launch >/dev/null; then
+  eval "$(dbus-launch --sh-syntax)"
+  pids+=("$DBUS_SESSION_BUS_PID")
+fi
 
 # Milliseconds from now until the root window shows anything but Xvfb's black.
 cat >"$work/first_frame.py" <<'EOF'
@@ -101,7 +107,8 @@ export SATROVA_DEVICE="$top/resources/demo/device.ini"
 start="$(date +%s.%N)"
 /usr/bin/time -f "%U %S %M" -o "$work/satrova.time" timeout -s TERM "$seconds" "$build/satrova" \
   >"$work/satrova.out" 2>&1 &
-pids+=($!)
+satrova_pid=$!
+pids+=("$satrova_pid")
 first="$(python3 "$work/first_frame.py" "$start")"
 window=""
 for _ in $(seq 100); do
@@ -117,7 +124,7 @@ if [ -n "$window" ]; then
   xdotool key --window "$window" 0
   if [ -n "$shot" ]; then sleep 10; python3 "$work/shot.py" "$shot"; echo "bench-live: the screen is in $shot"; fi
 fi
-wait "${pids[1]}" || true
+wait "$satrova_pid" || true
 read -r user sys rss < <(tail -n 1 "$work/satrova.time") || true
 satrova_cpu="$(python3 -c "print(f'{$user + $sys:.2f}')")"
 echo "satrova: ${satrova_cpu} s CPU in ${seconds} s, peak RSS $((rss / 1024)) MB, first frame ${first} ms" \
