@@ -46,8 +46,14 @@ void BlendThroughMask(uint32_t *pixels, const uint8_t *mask, int width, int heig
     for (int y = 0; y < height; y++) {
         const uint8_t *row = mask + static_cast<long>(y) * maskStride;
         uint32_t *out = pixels + static_cast<long>(y) * width;
-        for (int x = 0; x < width; x++) {
+        for (int x = 0; x < width;) {
+            // Most of the mask is white: skip it a byte at a time.
+            if ((x & 7) == 0 && row[x >> 3] == 0xFF) {
+                x += 8;
+                continue;
+            }
             if (!(row[x >> 3] & (0x80 >> (x & 7)))) out[x] = BlendConePixel(out[x]);
+            x++;
         }
     }
 }

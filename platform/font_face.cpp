@@ -18,6 +18,7 @@
 #include <cwctype>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -217,6 +218,30 @@ std::shared_ptr<FontInstance> NullInstance(const std::shared_ptr<FreeTypeLibrary
 
 }  // namespace
 
+namespace {
+
+std::mutex gWarmUpMutex;
+// Never destroyed: it is joined before exit, and a static destructor must not meet it running.
+std::thread *gWarmUp = nullptr;
+
+}  // namespace
+
+void FontStartWarmUp() {
+    std::lock_guard<std::mutex> lock(gWarmUpMutex);
+    if (gWarmUp) return;
+    gWarmUp = new std::thread([] {
+        FontEngine &engine = Engine();
+        std::lock_guard<std::recursive_mutex> ftLock(engine.ft->mutex);
+        Resolve(engine, kDefaultFace, false, false);
+        Resolve(engine, kDefaultFace, true, false);
+    });
+}
+
+void FontFinishWarmUp() {
+    std::lock_guard<std::mutex> lock(gWarmUpMutex);
+    if (gWarmUp && gWarmUp->joinable()) gWarmUp->join();
+}
+
 const wchar_t *PlatformDefaultFontFace() { return kDefaultFace; }
 
 int PlatformDefaultFontHeight() {
@@ -231,6 +256,7 @@ int FontCellHeightFor(LONG lfHeight) {
 }
 
 std::shared_ptr<FontInstance> FontRealise(const LOGFONTW &lf) {
+    FontFinishWarmUp();
     FontEngine *engine = &Engine();
     std::shared_ptr<FreeTypeLibrary> ft = engine->ft;
     std::lock_guard<std::recursive_mutex> lock(ft->mutex);

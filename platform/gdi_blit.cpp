@@ -50,9 +50,10 @@ void CopyRow(uint32_t *d, const uint32_t *src, int n) {
     for (int i = 0; i < n; ++i) d[i] = src[i] & kRgbMask;
 }
 void TransparentRow(uint32_t *d, const uint32_t *src, int n, uint32_t key) {
+    // A select rather than a branch, so the loop vectorises.
     for (int i = 0; i < n; ++i) {
         uint32_t v = src[i] & kRgbMask;
-        if (v != key) d[i] = v;
+        d[i] = v != key ? v : d[i];
     }
 }
 void RopRow(uint32_t *d, const uint32_t *src, int n, uint32_t rop, uint32_t pattern) {
@@ -80,11 +81,17 @@ bool Blit(PlatformDc *dc, const BlitRequest &q, const BlitSource &src) {
     RECT visible = RectIntersect(dest, GdiDeviceClip(dc));
     if (RectEmpty(visible)) return true;
 
-    // Solid fills on colour: whole spans.
-    if (!usesSource && target->bpp == 32 && (q.rop == 0xF0 || q.rop == 0x00 || q.rop == 0xFF)) {
-        uint32_t rgb = q.rop == 0xF0 ? patternRgb : (q.rop == 0xFF ? 0xFFFFFFu : 0u);
-        for (int y = visible.top; y < visible.bottom; ++y)
-            SurfaceFillSpan(*target, y, visible.left, visible.right, rgb);
+    // Solid fills: whole spans (on 1 bpp, whole bytes of bits).
+    if (!usesSource && (q.rop == 0xF0 || q.rop == 0x00 || q.rop == 0xFF)) {
+        if (target->bpp == 32) {
+            uint32_t rgb = q.rop == 0xF0 ? patternRgb : (q.rop == 0xFF ? 0xFFFFFFu : 0u);
+            for (int y = visible.top; y < visible.bottom; ++y)
+                SurfaceFillSpan(*target, y, visible.left, visible.right, rgb);
+        } else {
+            int bit = q.rop == 0xF0 ? SurfaceNearestIndex(*target, patternRgb) : (q.rop == 0xFF ? 1 : 0);
+            for (int y = visible.top; y < visible.bottom; ++y)
+                SurfaceFillBits(*target, y, visible.left, visible.right, bit);
+        }
         return true;
     }
 
@@ -166,11 +173,15 @@ bool Blit(PlatformDc *dc, const BlitRequest &q, const BlitSource &src) {
                     continue;
                 }
                 int run = i;
-                while (run < vw && sx[run] >= 0) {
-                    gathered[run] = row[sx[run]];
-                    ++run;
-                }
+                while (run < vw && sx[run] >= 0) ++run;
                 uint32_t *d = SurfacePixel32(*target, visible.left + i, y);
+                if (!q.transparent && q.rop == 0xCC) {
+                    // A plain stretch: straight from the source row.
+                    for (int k = i; k < run; ++k) d[k - i] = row[sx[k]] & kRgbMask;
+                    i = run;
+                    continue;
+                }
+                for (int k = i; k < run; ++k) gathered[k] = row[sx[k]];
                 if (q.transparent)
                     TransparentRow(d, &gathered[i], run - i, q.transparentRgb);
                 else if (q.rop == 0xCC)

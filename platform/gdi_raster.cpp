@@ -1,6 +1,8 @@
 // Raster routines under every drawing call (callers clip).
 #include "platform/internal/gdi_raster.h"
 
+#include <cstring>
+
 namespace {
 
 int ColourDistance(uint32_t a, uint32_t b) {
@@ -20,13 +22,32 @@ void SurfaceFillSpan(Surface &s, int y, int x0, int x1, uint32_t rgb) {
     assert(x0 >= 0 && x1 <= s.width);
     if (x0 >= x1) return;
     if (s.bpp == 1) {
-        int bit = SurfaceNearestIndex(s, rgb);
-        for (int x = x0; x < x1; ++x) SurfaceSetBit(s, x, y, bit);
+        SurfaceFillBits(s, y, x0, x1, SurfaceNearestIndex(s, rgb));
         return;
     }
     uint32_t *p = SurfacePixel32(s, x0, y);
     rgb &= 0x00FFFFFFu;
     for (int n = x1 - x0; n > 0; --n) *p++ = rgb;
+}
+
+void SurfaceFillBits(Surface &s, int y, int x0, int x1, int bit) {
+    assert(s.bpp == 1 && x0 >= 0 && x1 <= s.width);
+    if (x0 >= x1) return;
+    uint8_t *row = SurfaceRow(s, y);
+    int first = x0 >> 3, last = (x1 - 1) >> 3;
+    // Masks of the bits [x0, x1) in the first and the last byte (most significant bit first).
+    uint8_t head = static_cast<uint8_t>(0xFFu >> (x0 & 7));
+    uint8_t tail = static_cast<uint8_t>(0xFFu << (7 - ((x1 - 1) & 7)));
+    auto put = [&](uint8_t &b, uint8_t mask) {
+        b = bit ? static_cast<uint8_t>(b | mask) : static_cast<uint8_t>(b & ~mask);
+    };
+    if (first == last) {
+        put(row[first], static_cast<uint8_t>(head & tail));
+        return;
+    }
+    put(row[first], head);
+    if (last > first + 1) std::memset(row + first + 1, bit ? 0xFF : 0x00, static_cast<size_t>(last - first - 1));
+    put(row[last], tail);
 }
 
 void SurfaceInvertSpan(Surface &s, int y, int x0, int x1) {
@@ -41,6 +62,40 @@ void SurfaceInvertSpan(Surface &s, int y, int x0, int x1) {
     }
 }
 
+namespace {
+
+// Rounded dc + (sc - dc) * alpha / 255 for each channel; (v + 1 + (v >> 8)) >> 8 is v / 255 for
+// every v this can reach.
+inline uint32_t BlendPixel(uint32_t d, uint32_t rgb, int alpha) {
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        int dc = static_cast<int>((d >> shift) & 0xFF);
+        int sc = static_cast<int>((rgb >> shift) & 0xFF);
+        int v = dc * 255 + (sc - dc) * alpha + 127;
+        v = (v + 1 + (v >> 8)) >> 8;
+        out |= static_cast<uint32_t>(v) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+void SurfaceBlendRow(Surface &s, int y, int x0, const uint8_t *cov, int n, uint32_t rgb) {
+    if (n <= 0) return;
+    assert(x0 >= 0 && x0 + n <= s.width);
+    if (s.bpp == 1) {
+        for (int i = 0; i < n; ++i) SurfaceBlend(s, x0 + i, y, rgb, cov[i]);
+        return;
+    }
+    rgb &= 0x00FFFFFFu;
+    uint32_t *p = SurfacePixel32(s, x0, y);
+    for (int i = 0; i < n; ++i) {
+        int a = cov[i];
+        if (a == 0) continue;
+        p[i] = a == 255 ? rgb : BlendPixel(p[i], rgb, a);
+    }
+}
+
 void SurfaceBlend(Surface &s, int x, int y, uint32_t rgb, int alpha) {
     if (alpha <= 0) return;
     if (s.bpp == 1) {
@@ -52,15 +107,5 @@ void SurfaceBlend(Surface &s, int x, int y, uint32_t rgb, int alpha) {
         *p = rgb & 0x00FFFFFFu;
         return;
     }
-    uint32_t d = *p;
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        int dc = static_cast<int>((d >> shift) & 0xFF);
-        int sc = static_cast<int>((rgb >> shift) & 0xFF);
-        // Rounded dc + (sc - dc) * alpha / 255.
-        int v = dc * 255 + (sc - dc) * alpha;
-        v = (v + 127) / 255;
-        out |= static_cast<uint32_t>(v) << shift;
-    }
-    *p = out;
+    *p = BlendPixel(*p, rgb, alpha);
 }

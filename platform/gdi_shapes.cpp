@@ -95,12 +95,21 @@ void DrawLine(Painter &p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, const 
     i1 = std::min<int64_t>(i1, n);
     uint32_t rgb = ColorRefToRgb(pen.colour);
     bool dashed = pen.style == PS_DASH;
+    // The minor offset of point i is (2 i minor + n) / 2n, rounded down: one 128-bit division
+    // for the first point (coordinates may span the whole 32-bit range), then a running remainder.
+    const int64_t twoN = 2 * n, twoMinor = 2 * minor;
+    const __int128 first = static_cast<__int128>(2 * i0) * minor + n;
+    int64_t quotient = static_cast<int64_t>(first / twoN), remainder = static_cast<int64_t>(first % twoN);
     for (int64_t i = i0; i < i1; ++i) {
+        const int64_t offset = quotient;
+        remainder += twoMinor;
+        if (remainder >= twoN) {
+            ++quotient;
+            remainder -= twoN;
+        }
         if (dashed && ((*dashPhase + i) % kDashPeriod) >= kDashOn) continue;
         int64_t ma = major0 + majorStep * i;
-        // 128-bit: coordinates may span the whole 32-bit range.
-        int64_t mi = minor0 + minorStep * static_cast<int64_t>((static_cast<__int128>(2 * i) * minor + n) /
-                                                               (static_cast<__int128>(2) * n));
+        int64_t mi = minor0 + minorStep * offset;
         int64_t a = mi + runStart, b = mi + runStart + run;  // minor-axis run [a, b)
         if (b <= clo || a >= chi) continue;
         a = std::max(a, clo);

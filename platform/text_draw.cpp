@@ -53,11 +53,8 @@ int DrawRun(PlatformDc *dc, Surface &s, const RECT &clip, int x, int y, const wc
             int c1 = std::min(g.width, static_cast<int>(clip.right) - gx);
             int r0 = std::max(0, static_cast<int>(clip.top) - gy);
             int r1 = std::min(g.height, static_cast<int>(clip.bottom) - gy);
-            for (int r = r0; r < r1; ++r) {
-                const uint8_t *cov = g.coverage + static_cast<size_t>(r) * g.width;
-                for (int c = c0; c < c1; ++c)
-                    if (cov[c]) SurfaceBlend(s, gx + c, gy + r, ink, cov[c]);
-            }
+            for (int r = r0; r < r1; ++r)
+                SurfaceBlendRow(s, gy + r, gx + c0, g.coverage + static_cast<size_t>(r) * g.width + c0, c1 - c0, ink);
         }
         if (i == underline) {
             int uy = baseline + 1;

@@ -5,10 +5,11 @@
 # gpsd-clients installed it runs xgps on the same drive (through gpsfake) beside it and prints
 # the ratio. Figures vary with the machine's load: compare the two from one run.
 #
-#   scripts/bench-live.sh [SECONDS]      # default 60
+#   scripts/bench-live.sh [SECONDS] [SHOT.png]   # default 60 s; SHOT: the screen 10 s after Start GPS
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
+shot="${2:-}"
 build="$top/build-bench"
 for tool in Xvfb xdotool python3 /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "bench-live: $tool is missing (xvfb, xdotool, python3, time)" >&2; exit 1; }
@@ -29,6 +30,12 @@ Xvfb "$display" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY="$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# A session bus, as a desktop has one: without it the first program to ask starts one itself
+# inside its own start-up time.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-launch >/dev/null; then
+  eval "$(dbus-launch --sh-syntax)"
+  pids+=("$DBUS_SESSION_BUS_PID")
+fi
 
 # Milliseconds from now until the root window shows anything but Xvfb's black.
 cat >"$work/first_frame.py" <<'EOF'
@@ -65,6 +72,34 @@ while time.time() < deadline:
 print("none")
 EOF
 
+# The root window as a PNG, to see that the GPS really runs.
+cat >"$work/shot.py" <<'EOF'
+import ctypes, struct, sys, zlib
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XGetImage.restype = ctypes.c_void_p
+x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                        ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+d = x.XOpenDisplay(None)
+w, h = 640, 480
+img = ctypes.cast(x.XGetImage(d, x.XDefaultRootWindow(d), 0, 0, w, h, 0xFFFFFFFF, 2),
+                  ctypes.POINTER(XImage)).contents
+data = ctypes.string_at(img.data, img.bytes_per_line * h)
+rows = b"".join(b"\0" + b"".join(data[y * img.bytes_per_line + 4 * i:y * img.bytes_per_line + 4 * i + 3][::-1]
+                                 for i in range(w)) for y in range(h))
+chunk = lambda t, b: struct.pack(">I", len(b)) + t + b + struct.pack(">I", zlib.crc32(t + b))
+open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+                              + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+EOF
+
 # A fresh home: no options file, so the program starts as on a first run.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 mkdir -p "$HOME"
@@ -72,21 +107,24 @@ export SATROVA_DEVICE="$top/resources/demo/device.ini"
 start="$(date +%s.%N)"
 /usr/bin/time -f "%U %S %M" -o "$work/satrova.time" timeout -s TERM "$seconds" "$build/satrova" \
   >"$work/satrova.out" 2>&1 &
-pids+=($!)
+satrova_pid=$!
+pids+=("$satrova_pid")
 first="$(python3 "$work/first_frame.py" "$start")"
 window=""
 for _ in $(seq 100); do
   window="$(xdotool search --name Satrova 2>/dev/null | head -1)" && [ -n "$window" ] && break
   sleep 0.1
 done
-# GPS Setup, Search, Done, then Start GPS.
+# GPS Setup, Search, the caption's ok (Return would only open the focused list), then Start GPS.
 if [ -n "$window" ]; then
   xdotool key --window "$window" F8; sleep 0.5
   xdotool key --window "$window" F1; sleep 7
-  xdotool key --window "$window" Return; sleep 0.5
+  width="$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')"
+  xdotool mousemove --window "$window" $((width - 20)) $((width / 20)) click 1; sleep 0.5
   xdotool key --window "$window" 0
+  if [ -n "$shot" ]; then sleep 10; python3 "$work/shot.py" "$shot"; echo "bench-live: the screen is in $shot"; fi
 fi
-wait "${pids[1]}" || true
+wait "$satrova_pid" || true
 read -r user sys rss < <(tail -n 1 "$work/satrova.time") || true
 satrova_cpu="$(python3 -c "print(f'{$user + $sys:.2f}')")"
 echo "satrova: ${satrova_cpu} s CPU in ${seconds} s, peak RSS $((rss / 1024)) MB, first frame ${first} ms" \

@@ -32,6 +32,11 @@ struct GlyphImage {
 
 struct FontInstance;
 
+// Start-up: fontconfig reads its configuration and finds the default face on a thread of its
+// own while the window opens. FontRealise waits for it; the backend's shutdown does too.
+void FontStartWarmUp();
+void FontFinishWarmUp();
+
 // The font for a description; never null (a missing face falls back to the default face, and a
 // machine without fonts gets an instance that measures but draws nothing).
 std::shared_ptr<FontInstance> FontRealise(const LOGFONTW &font);

@@ -67,10 +67,16 @@ inline void SurfaceSet(Surface &s, int x, int y, uint32_t rgb) {
 
 // Pixels [x0, x1) of row y.
 void SurfaceFillSpan(Surface &s, int y, int x0, int x1, uint32_t rgb);
+// Sets bits [x0, x1) of row y of a 1-bpp surface to `bit`.
+void SurfaceFillBits(Surface &s, int y, int x0, int x1, int bit);
 // Inverts pixels [x0, x1) of row y (every colour bit, or the bit on 1 bpp).
 void SurfaceInvertSpan(Surface &s, int y, int x0, int x1);
 // Blends `rgb` over a pixel with coverage alpha 0..255 (1 bpp: set when alpha >= 128).
 void SurfaceBlend(Surface &s, int x, int y, uint32_t rgb, int alpha);
+
+// Blends `rgb` over pixels [x0, x0 + n) of row y with the coverages cov[0 .. n - 1], as
+// SurfaceBlend does each of them.
+void SurfaceBlendRow(Surface &s, int y, int x0, const uint8_t *cov, int n, uint32_t rgb);
 
 // A ternary raster operation (the middle byte of a ROP code) on pattern, source and destination
 // bits: bit i of `rop` is the result for P = bit 2 of i, S = bit 1, D = bit 0.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/internal/font_face.h"
 #include "platform/internal/power.h"
 #include "platform/internal/timefmt.h"
 #include "platform/power.h"
@@ -88,7 +89,7 @@ void ApplyScreenSaver(bool inhibit) {
     else SDL_EnableScreenSaver();
 }
 
-bool Init() {
+bool OpenWindow() {
     // The desktop may blank the screen unless the program holds the backlight (SDL would
     // otherwise keep it awake for as long as the window is open).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -146,7 +147,16 @@ bool Init() {
     return true;
 }
 
+// Fonts get ready while the display and the window open.
+bool Init() {
+    FontStartWarmUp();
+    const bool ok = OpenWindow();
+    if (!ok) FontFinishWarmUp();
+    return ok;
+}
+
 void Shutdown() {
+    FontFinishWarmUp();
     if (!ready) return;
     ready = false;
     PlatformSdlSoundShutdown();

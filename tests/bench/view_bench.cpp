@@ -1,21 +1,30 @@
 // Each view's paint at 480 x 640 beside filling and copying a frame of the same size onto the
 // same screen, taken in turns in one run so a busy machine slows both alike. ratio_to_frame is
-// the paint's time over the fill-and-copy's. The fix is the demo drive's, a few minutes in.
+// the paint's time over the fill-and-copy's. The fix is the demo drive's, a few minutes in; the
+// Map view runs on the world map and on a loaded calibrated map, each with a recorded track of
+// 5,000 points and the fix's heading cone.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "app/global_objects.h"
 #include "app/layout.h"
 #include "app/settings.h"
+#include "mapmodel/calibration.h"
+#include "mapmodel/map_adoption.h"
 #include "mapmodel/map_state.h"
+#include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
 #include "app/fix_update.h"
+#include "mapview/track_log.h"
+#include "nmea/fix_values.h"
 #include "nmea/gps_fix.h"
 #include "gps/serial_link.h"
 #include "nmea/nmea_parser.h"
@@ -94,15 +103,25 @@ public:
         ComputeLayoutRects(client, LayoutUnit, menuBarHeight, &viewRect, &MapViewRect);
         ViewCentre = ViewCentreOf(MapViewRect, LayoutUnit);
         ComputeViewGeometry(window_, dc, viewRect);
+        OverviewLength = OverviewLengthForDpi(192);
+        ScaleBarLength = ScaleBarLengthForDpi(192);
         ReleaseDC(window_, dc);
         ok_ = window_ != nullptr && LoadViewBitmaps(GetModuleHandleW(nullptr), LayoutUnit) == 0;
         MapMode = MAP_MODE_OTHER_VIEW;
         unitSystem = UNIT_METRIC;
         LoadDemoFix(0.4);
         SetStandInLink(1, LinkFix()->rmcStatus == 'A');
+        BuildParallelScale();
+        FitWorld(MapViewRect);
+        ResetMapViews(0, 1);
         ShowWindow(window_, SW_SHOW);
     }
     ~BenchScreen() {
+        SetStandInLink(0, 0);
+        Clear(&recordedTrackWorld);
+        Clear(&recordedTrackMap);
+        if (MapImage) DeleteObject(MapImage);
+        MapImage = nullptr;
         if (window_) DestroyWindow(window_);
         DeleteViewBitmaps();
         PlatformStop();
@@ -182,6 +201,85 @@ void PaintViewBench(benchmark::State &state, int view) {
 
 void BM_PaintGpsInfo(benchmark::State &state) { PaintViewBench(state, VIEW_GPS_INFO); }
 void BM_PaintSatelliteGraph(benchmark::State &state) { PaintViewBench(state, VIEW_SATELLITE); }
+void BM_PaintCompass(benchmark::State &state) { PaintViewBench(state, VIEW_COMPASS); }
+void BM_PaintSpeed(benchmark::State &state) { PaintViewBench(state, VIEW_SPEED); }
+
+constexpr int kTrackPoints = 5000;
+
+void FixPosition(double *latitude, double *longitude) {
+    const GpsFix &fix = *LinkFix();
+    PositionFromFix(fix.latitude, fix.latHemisphere, fix.longitude, fix.lonHemisphere, latitude, longitude);
+}
+
+// A spiral of kTrackPoints about (cx, cy), out to `reach`, as a long drive around the place.
+template <typename Point>
+void SpiralTrack(PointList<TrackPoint> *list, double cx, double cy, double reach, Point point) {
+    for (int i = 0; i < kTrackPoints; ++i) {
+        const double t = static_cast<double>(i) / kTrackPoints;
+        const double angle = t * 40.0 * 3.14159265358979;
+        Append(list, point(cx + reach * t * std::cos(angle), cy + reach * t * std::sin(angle)));
+    }
+}
+
+// The world map with the fix, its cone and the recorded track about it.
+void BM_PaintMapWorld(benchmark::State &state) {
+    BenchScreen screen;
+    if (!screen.ok()) return state.SkipWithError("the screen or the program's bitmaps did not start");
+    double lat = 0, lon = 0;
+    FixPosition(&lat, &lon);
+    SpiralTrack(&recordedTrackWorld, lat, lon, 30.0, [](double y, double x) {
+        return BaseWorldPoint(y, x, SYSTEMTIME{});
+    });
+    ViewId = VIEW_MAP;
+    MapMode = MAP_MODE_WORLD;
+    PaintBesideFrame(state, screen.window(), [&] { PaintNow(screen.window()); });
+}
+
+// A 1024 x 1024 map about the fix, calibrated from two corners, with the recorded track on it.
+void BM_PaintMapLoaded(benchmark::State &state) {
+    BenchScreen screen;
+    if (!screen.ok()) return state.SkipWithError("the screen or the program's bitmaps did not start");
+    const int side = 1024;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = side;
+    info.bmiHeader.biHeight = side;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP image = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!image) return state.SkipWithError("no map image");
+    uint32_t *p = static_cast<uint32_t *>(bits);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) p[y * side + x] = 0xE0E0C0u ^ static_cast<uint32_t>((x ^ y) & 0x3F);
+    if (AdoptMapImage(image, MapViewRect) != 1) return state.SkipWithError("the map was not taken");
+    double lat = 0, lon = 0;
+    FixPosition(&lat, &lon);
+    MapPoint corners[2] = {};
+    const double imageXY[2][2] = {{0, 0}, {side - 1.0, side - 1.0}};
+    for (int i = 0; i < 2; ++i) {
+        corners[i].valid = 1;
+        corners[i].latitude = lat + (i == 0 ? 0.05 : -0.05);
+        corners[i].longitude = lon + (i == 0 ? -0.08 : 0.08);
+        corners[i].imageX = imageXY[i][0];
+        corners[i].imageY = imageXY[i][1];
+    }
+    for (MapPoint &ref : ReferencePoints) ref = MapPoint{};
+    ReferencePoints[0] = corners[0];
+    ReferencePoints[1] = corners[1];
+    EnabledRefPointCount = 2;
+    CalibrateAdoptedMap(screen.window(), 1);
+    if (!Calibrated) return state.SkipWithError("the map did not calibrate");
+    SpiralTrack(&recordedTrackWorld, lat, lon, 0.04, [](double y, double x) {
+        return BaseWorldPoint(y, x, SYSTEMTIME{});
+    });
+    SpiralTrack(&recordedTrackMap, side / 2.0, side / 2.0, side * 0.45, [](double x, double y) {
+        return TrackPoint{static_cast<int32_t>(x), static_cast<int32_t>(y), SYSTEMTIME{}};
+    });
+    ViewId = VIEW_MAP;
+    MapMode = MAP_MODE_LOADED;
+    PaintBesideFrame(state, screen.window(), [&] { PaintNow(screen.window()); });
+}
 
 void BM_PaintStatistics(benchmark::State &state) {
     BenchScreen screen;
@@ -204,4 +302,8 @@ void BM_PaintStatistics(benchmark::State &state) {
 
 BENCHMARK(BM_PaintGpsInfo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintSatelliteGraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintCompass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintSpeed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintMapWorld)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintMapLoaded)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintStatistics)->Unit(benchmark::kMicrosecond);
