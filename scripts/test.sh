@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
-# test; then builds the serial link's tests with ThreadSanitizer and runs them.
+# test; then builds the serial link's tests with ThreadSanitizer and runs them, and fuzzes every reader for a minute.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/setup.sh"
@@ -26,4 +26,10 @@ if [ $# -eq 0 ]; then
     regex=$(printf '%s|' "${areas[@]}")
     (cd "$top/build-tsan" && ctest --output-on-failure -j "$jobs" --timeout 300 -R "^(${regex%|})\\.")
   fi
+fi
+
+# Every reader of outside bytes under libFuzzer: the seed corpora replayed, then 60 s of fuzzing
+# per target, all side by side (a full run only).
+if [ $# -eq 0 ]; then
+  "$top/scripts/fuzz.sh" --seconds 60
 fi
