@@ -7,6 +7,7 @@
 #   scripts/soak.sh                 # 24 virtual hours (a few minutes of real time)
 #   scripts/soak.sh --hours 1       # shorter
 #   scripts/soak.sh --runner PATH   # a runner already built (default: build it in build/)
+#   scripts/soak.sh --alarm-off     # the speed alarm off (it is on at 50 km/h by default)
 #
 # Prints the figures and exits 1 when a check fails. Work files go to build/soak/.
 set -euo pipefail
@@ -14,12 +15,14 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 hours=24
 runner=""
 out="$top/build/soak"
+alarm=1
 slack_kb=2048   # what the resident set may grow after hour 1 (allocator noise, not a leak)
 while [ $# -gt 0 ]; do
   case "$1" in
     --hours) hours="$2"; shift 2 ;;
     --runner) runner="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
+    --alarm-off) alarm=0; shift ;;
     -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
   esac
@@ -53,9 +56,9 @@ radio = off
 INI
 
 # The options file of a user on COM0 with the NMEA log on (the record's defaults otherwise).
-python3 - "$out/appdata/Satrova/options" <<'PY'
+python3 - "$out/appdata/Satrova/options" "$alarm" <<'PY'
 import struct, sys
-words = [1, 1, 1, 1, 0, 0, 0, 0, 10000, 50, 1, 0]          # useBluetooth 0, comPort 0
+words = [1, 1, 1, 1, 0, 0, 0, 0, 10000, 50, int(sys.argv[2]), 0]  # useBluetooth 0, comPort 0
 record = struct.pack('<12i', *words) + bytes(12) + bytes(516) + struct.pack('<Q', 0)
 record += struct.pack('<4i', 0, 1, 1, 0)                    # logNmea 1
 open(sys.argv[1], 'wb').write(record)
@@ -111,6 +114,12 @@ if len(rss) != hours:
     fail(f'{len(rss)} memory figures for {hours} hours')
 elif max(rss[1:] or rss) > rss[0] + slack:
     fail(f'resident memory grew from {rss[0]} kB at hour 1 to {max(rss)} kB')
+
+# The platform keeps the first PlaySoundW calls for inspection (the alarm off stops the sound
+# at every batch).
+if len(dumps) >= 3:
+    sounds = [len(d.get('records', {}).get('sounds', [])) for d in dumps[1:3]]
+    print(f'PlaySoundW calls: {sounds[0]} by hour 1, {sounds[1]} by the end')
 
 # Timers: the same set at hour 1 and at the end while the GPS runs; after Stop GPS only those
 # that do not belong to a running link.
