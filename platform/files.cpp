@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cwctype>
 
+#include "platform/internal/files_fault.h"
 #include "platform/internal/files_object.h"
 #include "platform/kernel.h"
 #include "platform/internal/serial_open.h"
@@ -38,10 +39,13 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTE
     PlatformMappedPath mapped;
     if (DWORD code = PlatformMapDevicePath(name, &mapped); code != ERROR_SUCCESS) return Fail(code);
     if (PlatformIsVirtualFolder(mapped) || mapped.IsMountBase()) return Fail(ERROR_ACCESS_DENIED);
-    if (creation != OPEN_EXISTING && creation != TRUNCATE_EXISTING) PlatformEnsureMountFolder(mapped);
-
     const bool wantsRead = (access & GENERIC_READ) != 0;
     const bool wantsWrite = (access & GENERIC_WRITE) != 0;
+    if (PlatformIsReadOnlyPath(mapped.host) &&
+        (wantsWrite || (creation != OPEN_EXISTING && ::access(mapped.host.c_str(), F_OK) != 0)))
+        return Fail(ERROR_ACCESS_DENIED);
+    if (creation != OPEN_EXISTING && creation != TRUNCATE_EXISTING) PlatformEnsureMountFolder(mapped);
+
     // O_NONBLOCK keeps a FIFO or device below the root from blocking the open; such a file is
     // refused below anyway.
     int flags = O_CLOEXEC | O_NONBLOCK | (wantsRead && wantsWrite ? O_RDWR : wantsWrite ? O_WRONLY : O_RDONLY);

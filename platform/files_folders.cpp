@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/files.h"
+#include "platform/internal/files_fault.h"
 #include "platform/internal/files_object.h"
 #include "platform/kernel.h"
 #include "platform/internal/profile.h"
@@ -47,6 +48,7 @@ DWORD GetFileAttributesW(LPCWSTR name) {
 BOOL CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES) {
     PlatformMappedPath mapped;
     if (DWORD code = PlatformMapDevicePath(name, &mapped); code != ERROR_SUCCESS) return Fail(code);
+    if (PlatformIsReadOnlyPath(mapped.host)) return Fail(ERROR_ACCESS_DENIED);
     if (PlatformIsVirtualFolder(mapped) || mapped.IsMountBase()) {
         if (mapped.mount == PlatformMount::Documents || mapped.mount == PlatformMount::AppData) {
             std::error_code error;
@@ -65,6 +67,7 @@ BOOL CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES) {
 BOOL RemoveDirectoryW(LPCWSTR name) {
     PlatformMappedPath mapped;
     if (DWORD code = PlatformMapDevicePath(name, &mapped); code != ERROR_SUCCESS) return Fail(code);
+    if (PlatformIsReadOnlyPath(mapped.host)) return Fail(ERROR_ACCESS_DENIED);
     if (PlatformIsVirtualFolder(mapped) || mapped.IsMountBase()) return Fail(ERROR_ACCESS_DENIED);
     if (::rmdir(mapped.host.c_str()) == 0) return TRUE;
     const int err = errno;
@@ -74,6 +77,7 @@ BOOL RemoveDirectoryW(LPCWSTR name) {
 BOOL DeleteFileW(LPCWSTR name) {
     PlatformMappedPath mapped;
     if (DWORD code = PlatformMapDevicePath(name, &mapped); code != ERROR_SUCCESS) return Fail(code);
+    if (PlatformIsReadOnlyPath(mapped.host)) return Fail(ERROR_ACCESS_DENIED);
     if (PlatformIsVirtualFolder(mapped) || mapped.IsMountBase()) return Fail(ERROR_ACCESS_DENIED);
     struct stat info;
     if (::lstat(mapped.host.c_str(), &info) != 0) return Fail(PlatformErrorFromErrno(errno, mapped));
@@ -93,6 +97,7 @@ BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags) {
     PlatformMappedPath from, to;
     if (DWORD code = PlatformMapDevicePath(existing, &from); code != ERROR_SUCCESS) return Fail(code);
     if (DWORD code = PlatformMapDevicePath(newName, &to); code != ERROR_SUCCESS) return Fail(code);
+    if (PlatformIsReadOnlyPath(from.host) || PlatformIsReadOnlyPath(to.host)) return Fail(ERROR_ACCESS_DENIED);
     if (PlatformIsVirtualFolder(from) || from.IsMountBase() || PlatformIsVirtualFolder(to) ||
         to.IsMountBase())
         return Fail(ERROR_ACCESS_DENIED);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/internal/files_fault.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -83,9 +84,10 @@ BOOL PlatformFile::Write(const void *buffer, DWORD size, DWORD *done) {
         return FALSE;
     }
     const auto *bytes = static_cast<const unsigned char *>(buffer);
+    const DWORD room = static_cast<DWORD>(PlatformTakeDiskSpace(size));
     DWORD total = 0;
-    while (total < size) {
-        const ssize_t n = ::write(fd_, bytes + total, size - total);
+    while (total < room) {
+        const ssize_t n = ::write(fd_, bytes + total, room - total);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (done != nullptr) *done = total;
@@ -95,6 +97,10 @@ BOOL PlatformFile::Write(const void *buffer, DWORD size, DWORD *done) {
         total += static_cast<DWORD>(n);
     }
     if (done != nullptr) *done = total;
+    if (room < size) {
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -27,7 +27,6 @@
 namespace {
 
 const wchar_t kDefaultFace[] = L"DejaVu Sans";
-const char kDefaultFaceUtf8[] = "DejaVu Sans";
 const char kDefaultFaceFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 struct FaceFile {

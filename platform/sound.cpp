@@ -19,8 +19,17 @@
 
 namespace {
 
-// Calls kept for inspection; later ones are counted but not stored.
-constexpr size_t kRecordLimit = 65536;
+// Calls kept for inspection; later ones are counted but not stored. The program stops the sound
+// at every batch while the alarm is off, so a day's drive makes tens of thousands of calls: the
+// record is kept small and bounded so the program's memory stays flat.
+constexpr size_t kRecordLimit = 4096;
+
+struct RecordedCall {
+    bool stop;
+    DWORD flags;
+    bool accepted;
+    std::string path;
+};
 
 bool SilentStart(const int16_t *, size_t, int, int, bool) { return true; }
 void SilentStop() {}
@@ -29,7 +38,7 @@ const PlatformSoundOutput kSilent = {SilentStart, SilentStop};
 struct SoundState {
     std::mutex mutex;
     const PlatformSoundOutput *output = &kSilent;
-    std::vector<PlatformSoundCall> calls;
+    std::vector<RecordedCall> calls;
     int callCount = 0;
     bool playing = false;
     bool loop = false;
@@ -46,12 +55,7 @@ SoundState &State() {
 void Record(SoundState &s, bool stop, DWORD flags, const std::string &path, bool accepted) {
     ++s.callCount;
     if (s.calls.size() >= kRecordLimit) return;
-    PlatformSoundCall call{};
-    call.stop = stop;
-    call.flags = flags;
-    std::snprintf(call.hostPath, sizeof call.hostPath, "%s", path.c_str());
-    call.accepted = accepted;
-    s.calls.push_back(call);
+    s.calls.push_back(RecordedCall{stop, flags, accepted, path});
 }
 
 bool StillPlaying(const SoundState &s) {
@@ -136,8 +140,14 @@ int PlatformSoundCallCount() {
 PlatformSoundCall PlatformSoundCallAt(int index) {
     SoundState &s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (index < 0 || static_cast<size_t>(index) >= s.calls.size()) return PlatformSoundCall{};
-    return s.calls[static_cast<size_t>(index)];
+    PlatformSoundCall call{};
+    if (index < 0 || static_cast<size_t>(index) >= s.calls.size()) return call;
+    const RecordedCall &recorded = s.calls[static_cast<size_t>(index)];
+    call.stop = recorded.stop;
+    call.flags = recorded.flags;
+    std::snprintf(call.hostPath, sizeof call.hostPath, "%s", recorded.path.c_str());
+    call.accepted = recorded.accepted;
+    return call;
 }
 
 bool PlatformSoundPlaying() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
-# test; then builds the tests of every part that starts a thread with ThreadSanitizer and runs them.
+# test; then builds the tests of every part that starts a thread with ThreadSanitizer and runs them,
+# fuzzes every reader for a minute and drives the demo for a virtual hour.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/setup.sh"
@@ -27,4 +28,18 @@ if [ $# -eq 0 ]; then
     regex=$(printf '%s|' "${areas[@]}")
     (cd "$top/build-tsan" && ctest --output-on-failure -j "$jobs" --timeout 300 -R "^(${regex%|})\\.")
   fi
+fi
+
+# Every reader of outside bytes under libFuzzer: the seed corpora replayed, then 60 s of fuzzing
+# per target, all side by side; meanwhile an hour of virtual driving (a full run only).
+if [ $# -eq 0 ]; then
+  "$top/scripts/soak.sh" --hours 1 --runner "$top/build-asan/satrova-script" --out "$top/build-asan/soak" \
+    > "$top/build-asan/soak.log" 2>&1 &
+  soak=$!
+  fuzzed=0
+  "$top/scripts/fuzz.sh" --seconds 60 || fuzzed=$?
+  soaked=0
+  wait "$soak" || soaked=$?
+  cat "$top/build-asan/soak.log"
+  if [ "$fuzzed" -ne 0 ] || [ "$soaked" -ne 0 ]; then exit 1; fi
 fi

@@ -13,7 +13,8 @@ struct PlatformSoundCall {
     bool accepted;         // the call's result
 };
 
-// Every PlaySoundW / sndPlaySoundW call so far, oldest first.
+// Every PlaySoundW / sndPlaySoundW call so far, oldest first; only the first 4096 are kept (later
+// ones are counted, and read back empty).
 int PlatformSoundCallCount();
 PlatformSoundCall PlatformSoundCallAt(int index);
 // True while a sound is playing (a looping one until stopped; a single one until its length has

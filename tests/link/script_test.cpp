@@ -254,4 +254,21 @@ INSTANTIATE_TEST_SUITE_P(EveryStop, StopRepaint,
                                          StopPath{"DeviceGone", "hangup\nwait 1000"}),
                          [](const testing::TestParamInfo<StopPath> &info) { return std::string(info.param.name); });
 
+// The "timers" part of a dump line.
+std::string TimersOf(const std::string &dump) {
+    const size_t begin = dump.find("\"timers\":[");
+    if (begin == std::string::npos) return "<none>";
+    return dump.substr(begin, dump.find(']', begin) + 1 - begin);
+}
+
+TEST_F(ScriptRun, StopGpsLeavesNoTimerOfTheLinkBehind) {
+    Played run = Play("dump\nkey 0x30\n" + Rmc(0) + "wait 1000\n" + Rmc(1) + "dump\nkey 0x30\nwait 1000\ndump\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 4u);
+    EXPECT_TRUE(Has(run.lines[1], "\"link\":{\"running\":1"));
+    EXPECT_NE(TimersOf(run.lines[1]), TimersOf(run.lines[0])) << "the running link ticks";
+    EXPECT_TRUE(Has(run.lines[2], "\"link\":{\"running\":0"));
+    EXPECT_EQ(TimersOf(run.lines[2]), TimersOf(run.lines[0]));
+}
+
 }  // namespace
