@@ -10,6 +10,7 @@
 #include "app/options_file.h"
 #include "app/settings.h"
 #include "mapmodel/file_browser.h"
+#include "nmea/talker_filter.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
 
@@ -76,6 +77,7 @@ int SatrovaWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCmd) {
     PrepareProgramDataFolder(dataFolder);
     BuildAlarmSoundPath();
     LoadOptions();
+    LoadTalkerFilter();
     if (keepBacklightOn) SetBacklightRequirement();
     Redraw(mainWindow);
     EnsureDeviceFolders();

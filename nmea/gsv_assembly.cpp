@@ -1,5 +1,7 @@
 #include "nmea/gsv_assembly.h"
 
+#include <cstring>
+
 #include "nmea/text_copy.h"
 
 GsvAssembly gsvAssembly = {0, 0, 0, 0};
@@ -23,30 +25,39 @@ void SortSatellitesByPrn(SatelliteEntry *entries, int count) {
     }
 }
 
-void ParseGsvFields(GpsFix *fix, NmeaFieldCursor *fields) {
-    GsvAssembly &state = gsvAssembly;
+namespace {
+
+void ClearTable(GsvTable *table) {
+    std::memset(table->satellitesInView, 0, sizeof GpsFix::satellitesInView);
+    std::memset(table->satellites, 0, sizeof GpsFix::satellites);
+}
+
+}  // namespace
+
+bool AssembleGsv(GsvTable table, GsvAssembly *assembly, NmeaFieldCursor *fields) {
+    GsvAssembly &state = *assembly;
     const char *start;
     size_t length;
 
     const bool cleared = state.nextSlot == 0;
-    if (cleared) ClearGsvGroup(fix);
+    if (cleared) ClearTable(&table);
 
     // Field 1: the cycle's message count. A different count abandons the cycle in progress,
     // and this sentence with it.
-    if (!NextField(fields, &start, &length)) return;
+    if (!NextField(fields, &start, &length)) return false;
     char count = FirstChar(start, length);
     if (state.expectedCount == 0) state.expectedCount = count;
     if (count != state.expectedCount) {
         state = GsvAssembly{0, 0, 0, 0};
-        ClearGsvGroup(fix);
-        return;
+        ClearTable(&table);
+        return false;
     }
 
     // Field 2: this message's number places its groups in the table.
-    if (!NextField(fields, &start, &length)) return;
+    if (!NextField(fields, &start, &length)) return false;
     char number = FirstChar(start, length);
     if (number == '1') {
-        if (!cleared) ClearGsvGroup(fix);  // nothing was stored since the clear above
+        if (!cleared) ClearTable(&table);  // nothing was stored since the clear above
         state.inViewStored = 0;
         state.nextSlot = 0;
     } else {
@@ -55,20 +66,20 @@ void ParseGsvFields(GpsFix *fix, NmeaFieldCursor *fields) {
     state.currentMessage = number;
 
     // Field 3: satellites in view, taken once per cycle.
-    if (!NextField(fields, &start, &length)) return;
+    if (!NextField(fields, &start, &length)) return false;
     if (state.inViewStored == 0) {
-        CopyText(fix->satellitesInView, start, length);
+        CopyText(table.satellitesInView, sizeof GpsFix::satellitesInView, start, length);
         state.inViewStored = 1;
     }
 
     // The satellite groups. A message number outside 1..3 (or a fourth message) addresses slots
     // the table does not have; those groups are read but not stored.
-    const int inView = FieldToInt(fix->satellitesInView);  // no group below changes it
+    const int inView = FieldToInt(table.satellitesInView);  // no group below changes it
     int member = 0;
     while (NextField(fields, &start, &length)) {
         int slot = state.nextSlot;
         SatelliteEntry *entry =
-            (slot >= 0 && slot < GPS_SATELLITE_SLOTS) ? &fix->satellites[slot] : nullptr;
+            (slot >= 0 && slot < GPS_SATELLITE_SLOTS) ? &table.satellites[slot] : nullptr;
         switch (member) {
         case 0: if (entry) CopyText(entry->prn, start, length); break;
         case 1: if (entry) CopyText(entry->elevation, start, length); break;
@@ -82,11 +93,16 @@ void ParseGsvFields(GpsFix *fix, NmeaFieldCursor *fields) {
         member = 0;
         ++state.nextSlot;
         if (state.nextSlot == inView) {
-            SortSatellitesByPrn(fix->satellites, inView);
+            SortSatellitesByPrn(table.satellites, inView);
             state = GsvAssembly{0, 0, 0, 0};
             // The cycle is complete: a trailing field (a signal id of newer receivers) is no
             // satellite and must not land in the sorted table's first entry.
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+void ParseGsvFields(GpsFix *fix, NmeaFieldCursor *fields) {
+    AssembleGsv(GsvTable{fix->satellitesInView, fix->satellites}, &gsvAssembly, fields);
 }

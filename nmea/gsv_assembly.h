@@ -24,8 +24,16 @@ struct GsvAssembly {
 // The parser's state between GSV sentences; all zero at start, kept across Stop GPS.
 extern GsvAssembly gsvAssembly;
 
+// Where a GSV cycle is assembled: the record's own fields, or another talker's copy of them.
+struct GsvTable {
+    char *satellitesInView;   // 3 bytes
+    SatelliteEntry *satellites;  // GPS_SATELLITE_SLOTS entries
+};
+
 // Parses the fields of one checksum-valid GPGSV sentence into the record.
 void ParseGsvFields(GpsFix *fix, NmeaFieldCursor *fields);
+// The same for any talker's own table and state; true when the sentence completed its cycle.
+bool AssembleGsv(GsvTable table, GsvAssembly *state, NmeaFieldCursor *fields);
 
 // The completion sort: the exchange pass over entries 0 .. count-1 in ascending PRN order
 // (PRN read as an integer). count is limited to the table's size.

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "nmea/gsv_talkers.h"
 #include "nmea/nmea_fields.h"
 #include "nmea/rmc_time.h"
+#include "nmea/talker_filter.h"
 #include "nmea/text_copy.h"
 
 namespace {
@@ -38,8 +40,8 @@ static_assert(sizeof(GpsFix::rmcStatus) == 1 && sizeof(GpsFix::latHemisphere) ==
 enum SentenceType { SENTENCE_NONE, SENTENCE_RMC, SENTENCE_GGA, SENTENCE_GSA, SENTENCE_GSV };
 
 SentenceType RecognisedType(const char *header) {
-    // Every recognised header is "GP???,": test those three bytes once, then the type.
-    if (header[0] != 'G' || header[1] != 'P' || header[5] != ',') return SENTENCE_NONE;
+    // Every recognised header is a listed talker, a type and ',': test those once, then the type.
+    if (header[5] != ',' || !TalkerTaken(header)) return SENTENCE_NONE;
     if (std::memcmp(header + 2, "RMC", 3) == 0) return SENTENCE_RMC;
     if (std::memcmp(header + 2, "GGA", 3) == 0) return SENTENCE_GGA;
     if (std::memcmp(header + 2, "GSA", 3) == 0) return SENTENCE_GSA;
@@ -176,7 +178,10 @@ void ParseNmeaBuffer(GpsFix *fix, const char *text) {
             case SENTENCE_GSV: {
                 NmeaFieldCursor fields;
                 StartFields(&fields, body, star);
-                ParseGsvFields(fix, &fields);
+                if (talkerFilter.beyondGp)
+                    ParseTalkerGsvFields(fix, header, &fields);
+                else
+                    ParseGsvFields(fix, &fields);
                 break;
             }
             case SENTENCE_NONE: break;

@@ -3,7 +3,8 @@
 //   $GPGGA,143045.000,4807.0380,N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,*47
 //          1          2         3 4          5 6 7  8   9     10 11  12
 //
-// Only GPRMC, GPGGA, GPGSA and GPGSV of talker GP are recognised, and only complete sentences
+// Only RMC, GGA, GSA and GSV of the listed talkers (nmea/talker_filter.h; GP alone unless the
+// device lists more) are recognised, and only complete sentences
 // whose checksum matches: the XOR of every byte from the header's first character up to the
 // '*', written as two upper-case hex digits. Anything else, a sentence broken by a '$' or cut
 // off by the end of the batch, is dropped and leaves the record as it was.

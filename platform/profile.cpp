@@ -6,6 +6,7 @@
 //   [ports]       COM0 .. COM9 = a tty path | replay:FILE | script | gpsd:HOST:PORT
 //   [bluetooth]   radio = on|off; device = name, address, stream (repeated);
 //                 backend = bluez|simulated; bus = a D-Bus address
+//   [nmea]        talkers = GP,GN,GL,GA,GB,GQ (at most 8; default GP)
 //   [clock]       start = YYYY-MM-DD hh:mm:ss; zone = an IANA zone name
 #include "platform/internal/profile.h"
 
@@ -170,6 +171,27 @@ std::string ProgramFolder(const std::string &executableFolder) {
     return Normal(beside);
 }
 
+// "GP, GN,gl" -> GP GN GL. False (and *out unchanged) for an empty list, a talker that is not two
+// letters, or more than 8.
+bool ParseTalkers(const std::string &value, std::vector<std::string> *out) {
+    std::vector<std::string> talkers;
+    std::stringstream list(value);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+        item = Trim(item);
+        if (item.size() != 2 || !std::isalpha(static_cast<unsigned char>(item[0])) ||
+            !std::isalpha(static_cast<unsigned char>(item[1])))
+            return false;
+        for (char &c : item) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        bool listed = false;
+        for (const std::string &t : talkers) listed |= t == item;
+        if (!listed) talkers.push_back(item);
+    }
+    if (talkers.empty() || talkers.size() > 8 || (!value.empty() && Trim(value).back() == ',')) return false;
+    *out = talkers;
+    return true;
+}
+
 void Warn(DeviceProfile *profile, int line, const std::string &text) {
     profile->warnings.push_back("line " + std::to_string(line) + ": " + text);
 }
@@ -235,6 +257,13 @@ void ApplyKey(DeviceProfile *p, const std::string &section, const std::string &k
         } else {
             Warn(p, line, "unknown key " + key);
         }
+    } else if (section == "nmea") {
+        if (key == "talkers") {
+            if (!ParseTalkers(value, &p->nmeaTalkers))
+                Warn(p, line, "talkers must be up to 8 two-letter talkers like GP,GN: \"" + value + "\"");
+        } else {
+            Warn(p, line, "unknown key " + key);
+        }
     } else if (section == "clock") {
         if (key == "start") {
             if (IsClockStart(value)) {
@@ -243,7 +272,10 @@ void ApplyKey(DeviceProfile *p, const std::string &section, const std::string &k
                 Warn(p, line, "start must be YYYY-MM-DD hh:mm:ss: \"" + value + "\"");
             }
         } else if (key == "zone") {
-            if (!value.empty()) p->clockZone = value;
+            if (!value.empty()) {
+                p->clockZone = value;
+                p->clockZoneSet = true;
+            }
         } else {
             Warn(p, line, "unknown key " + key);
         }
@@ -269,7 +301,7 @@ void ParseProfileText(std::istream &in, const std::string &base, DeviceProfile *
             } else {
                 section = Lower(Trim(text.substr(1, close - 1)));
                 if (section != "screen" && section != "folders" && section != "ports" && section != "bluetooth" &&
-                    section != "clock")
+                    section != "nmea" && section != "clock")
                     Warn(profile, line, "unknown section " + section);
             }
             continue;

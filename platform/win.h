@@ -12,6 +12,7 @@
 #include "platform/strings.h"
 #include "platform/timefmt.h"
 #include "platform/serial.h"
+#include "platform/nmea_talkers.h"
 #include "platform/bluetooth.h"
 #include "platform/image.h"
 #include "platform/sound.h"

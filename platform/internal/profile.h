@@ -39,9 +39,12 @@ struct DeviceProfile {
     std::string bluetoothBackend;
     // The D-Bus address BlueZ is reached at ("": the system bus).
     std::string bluetoothBus;
-    // [clock] (test backend only)
+    // [nmea] the talkers whose RMC, GGA, GSA and GSV are taken, two upper-case letters each
+    std::vector<std::string> nmeaTalkers = {"GP"};
+    // [clock] (test backend only; zone also the default of satrova-gpx)
     std::string clockStart = "2007-01-19 15:30:45";  // local time at the virtual clock's start
     std::string clockZone = "UTC";                    // IANA zone name
+    bool clockZoneSet = false;                        // the file named a zone
     // Where the profile came from ("" for built-in defaults).
     std::string sourcePath;
     // What was wrong in the file (bad numbers, unknown keys, lines without '='), one text each with

@@ -6,7 +6,7 @@
 
 #include "app/bluetooth_table.h"
 #include "app/options_file.h"
-#include "app/text_copy.h"
+#include "nmea/text_copy.h"
 #include "tests/fuzz/support/fuzz_sandbox.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -9,6 +9,7 @@
 
 #include "fix_fields.h"
 #include "nmea/nmea_parser.h"
+#include "nmea/talker_filter.h"
 #include "tests/support/alloc_counter.h"
 
 namespace {
@@ -40,6 +41,31 @@ TEST(NmeaParser, FullBatchAllocatesNothing) {
     EXPECT_EQ(after - before, 0);
     EXPECT_EQ(Text(fix.satellitesInView), "10");
     EXPECT_EQ(Text(fix.utcTime), "143045.000");
+}
+
+// Every talker listed: a GN receiver's batch, GSV cycles of four constellations merged.
+TEST(NmeaParser, GnBatchWithEveryTalkerAllocatesNothing) {
+    std::string second =
+        Nmea("GNRMC,153045.00,A,5332.7510,N,00956.2200,E,14.2,71.4,190107,,,A,V") +
+        Nmea("GNGGA,153045.00,5332.7510,N,00956.2200,E,1,11,0.8,12.6,M,42.1,M,,") +
+        Nmea("GNGSA,A,3,02,05,12,25,,,,,,,,,1.4,0.8,1.1,1") +
+        Nmea("GPGSV,2,1,05,02,71,268,44,05,33,061,41,12,18,312,37,25,52,155,43,1") +
+        Nmea("GPGSV,2,2,05,29,09,199,,1") + Nmea("GLGSV,1,1,03,68,41,287,39,75,64,102,42,84,22,033,33,1") +
+        Nmea("GAGSV,1,1,02,07,47,131,40,19,28,240,36,7") + Nmea("GBGSV,1,1,02,14,36,074,38,33,59,189,41,1");
+    std::string batch;
+    while (batch.size() < 2047) batch += second;
+    batch.resize(2047);
+    const char talkers[6][2] = {{'G', 'P'}, {'G', 'N'}, {'G', 'L'}, {'G', 'A'}, {'G', 'B'}, {'G', 'Q'}};
+    SetTalkerFilter(talkers, 6);
+    GpsFix fix;
+    ResetFix(&fix);
+    fix.rmcSyncPending = 0;
+    long before = allocations.load();
+    for (int i = 0; i < 10; ++i) ParseNmeaBuffer(&fix, batch.c_str());
+    long after = allocations.load();
+    EXPECT_EQ(after - before, 0);
+    EXPECT_EQ(Text(fix.satellitesInView), "12");
+    EXPECT_EQ(Text(fix.satellites[11].prn), "84");
 }
 
 }  // namespace
