@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/internal/bluetooth_address.h"
+#include "platform/internal/sdp_client.h"
 #include "platform/internal/serial_fd.h"
 
 namespace {
@@ -26,9 +27,8 @@ struct RfcommAddress {
 
 // Paging a receiver that is off takes the controller about 5 s to give up.
 constexpr int kConnectTimeoutMs = 10000;
-constexpr int kSppChannel = 1;
 
-int ConnectRadio(BT_ADDR address, DWORD *error) {
+int ConnectRadio(BT_ADDR address, int channel, DWORD *error) {
     const int fd = socket(kAfBluetooth, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, kBtprotoRfcomm);
     if (fd < 0) {
         *error = errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_DEVICE_NOT_CONNECTED;
@@ -37,7 +37,7 @@ int ConnectRadio(BT_ADDR address, DWORD *error) {
     RfcommAddress to{};
     to.family = kAfBluetooth;
     for (int i = 0; i < 6; ++i) to.bdaddr[i] = static_cast<uint8_t>(address >> (8 * i));
-    to.channel = kSppChannel;
+    to.channel = static_cast<uint8_t>(channel);
     int r = connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to);
     if (r != 0 && errno == EINPROGRESS) {
         pollfd p{fd, POLLOUT, 0};
@@ -103,8 +103,9 @@ std::unique_ptr<SerialDevice> PlatformOpenRfcommDevice(const std::string &addres
         *error = ERROR_FILE_NOT_FOUND;
         return nullptr;
     }
+    const int channel = PlatformSerialPortChannel(address);
     RfcommConnector c = connector.load();
-    const int fd = c ? c(address, error) : ConnectRadio(address, error);
+    const int fd = c ? c(address, channel, error) : ConnectRadio(address, channel, error);
     if (fd < 0) return nullptr;
     return std::make_unique<RfcommDevice>(fd);
 }
