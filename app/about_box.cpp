@@ -9,16 +9,14 @@ const wchar_t kAboutDisclaimer[] = L"Use at your own risk.";
 
 namespace {
 
-enum : int { ABOUT_ICON = 106, ABOUT_NAME = 1201, ABOUT_DISCLAIMER = 1202 };
-
 // Pixels of the icon's top-left corner (the icon is 32 x 32); the texts, in dialog units, start
 // to its right and below it.
 const int kIconX = 8;
 const int kIconY = 8;
 
 const PlatformDialogControlResource kAboutControls[] = {
-    {L"STATIC", kAboutNameAndVersion, ABOUT_NAME, WS_VISIBLE | SS_LEFT, 0, 36, 10, 100, 10},
-    {L"STATIC", kAboutDisclaimer, ABOUT_DISCLAIMER, WS_VISIBLE | SS_LEFT, 0, 6, 36, 132, 10},
+    {L"STATIC", kAboutNameAndVersion, IDC_ABOUT_NAME, WS_VISIBLE | SS_LEFT, 0, 36, 10, 100, 10},
+    {L"STATIC", kAboutDisclaimer, IDC_ABOUT_DISCLAIMER, WS_VISIBLE | SS_LEFT, 0, 6, 36, 132, 10},
 };
 
 HBITMAP aboutIcon = nullptr;
@@ -36,7 +34,7 @@ INT_PTR AboutProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     case WM_INITDIALOG: {
         SHINITDLGINFO info = {SHIDIM_FLAGS, dialog, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN};
         SHInitDialog(&info);
-        aboutIcon = LoadBitmapW(programInstance, MAKEINTRESOURCEW(ABOUT_ICON));
+        aboutIcon = LoadBitmapW(programInstance, MAKEINTRESOURCEW(PROGRAM_ICON));
         return TRUE;
     }
     case WM_PAINT: PaintIcon(dialog); return TRUE;

@@ -15,7 +15,7 @@
 
 namespace {
 
-enum : int { MAX_ZOOM_STEPS = 255, BEEP_SOUND = 114 };
+enum : int { MAX_ZOOM_STEPS = 255 };
 
 void Send(HWND window, int command) { SendMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0); }
 

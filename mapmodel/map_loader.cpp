@@ -7,10 +7,11 @@
 #include "mapmodel/map_names.h"
 #include "mapmodel/ref_point_file.h"
 #include "platform/win.h"
+#include "resources/program_resources.h"
 
 namespace {
 
-void ShowError(HWND owner, const wchar_t *text) { MessageBoxW(owner, text, L"Satrova", MB_OK | MB_ICONERROR); }
+void ShowError(HWND owner, const wchar_t *text) { MessageBoxW(owner, text, kProgramCaption, MB_OK | MB_ICONERROR); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "mapmodel/map_names.h"
 #include "mapmodel/map_state.h"
 #include "platform/win.h"
+#include "resources/program_resources.h"
 
 namespace {
 
@@ -128,6 +129,6 @@ int SaveReferencePoints(HWND owner) {
             }
         }
     }
-    if (!written) MessageBoxW(owner, L"Save Referent Point Information failed!", L"Satrova", MB_OK | MB_ICONERROR);
+    if (!written) MessageBoxW(owner, L"Save Referent Point Information failed!", kProgramCaption, MB_OK | MB_ICONERROR);
     return written ? 1 : 0;
 }

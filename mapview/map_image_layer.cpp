@@ -9,11 +9,11 @@
 #include "mapmodel/projection.h"
 #include "platform/gdi.h"
 #include "platform/image.h"
+#include "resources/program_resources.h"
 #include "views/status_icons.h"
 
 namespace {
 
-enum { MAP_ICON_LOW = 118, MAP_ICON_HIGH = 180 };
 constexpr double kSmallestPlacedMap = 24.0;
 
 void DrawMapIcon(HDC dc, POINT at, int layoutUnit) {

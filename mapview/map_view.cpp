@@ -23,6 +23,7 @@
 #include "platform/image.h"
 #include "platform/strings.h"
 #include "platform/text.h"
+#include "resources/program_resources.h"
 #include "views/coordinate_bar.h"
 #include "views/paint_view.h"
 #include "views/status_icons.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-enum { PROGRAM_ICON = 106 };
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 

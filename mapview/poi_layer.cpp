@@ -8,6 +8,8 @@
 #include "mapmodel/projection.h"
 #include "mapview/poi_categories.h"
 #include "platform/win.h"
+#include "resources/failure_texts.h"
+#include "resources/program_resources.h"
 #include "views/view_font.h"
 
 HBITMAP poiIcons = nullptr;
@@ -16,8 +18,7 @@ int LoadPoiIcons(HWND window) {
     if (poiIcons) return 1;
     poiIcons = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(POI_ICON_STRIP));
     if (poiIcons) return 1;
-    MessageBoxW(window, L"Load POI Icons failed: 0x08200a19\n\nPress OK to continue...", L"Satrova",
-                MB_OK | MB_ICONERROR);
+    MessageBoxW(window, kPoiIconsFailure, kProgramCaption, MB_OK | MB_ICONERROR);
     return 0;
 }
 

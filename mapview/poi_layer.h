@@ -4,8 +4,6 @@
 #pragma once
 #include "platform/types.h"
 
-enum : int { POI_ICON_STRIP = 120 };
-
 // The icon strip (bitmap 120, 31 cells side by side), null until the first Add POI loads it.
 extern HBITMAP poiIcons;
 

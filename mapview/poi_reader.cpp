@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/win.h"
+#include "resources/program_resources.h"
 
 void StartPoiReader(PoiReader *reader) { std::memset(reader, 0, sizeof *reader); }
 
@@ -96,7 +97,7 @@ int ReadPoiFile(HWND window, const wchar_t *path, PointList<PoiEntry> *list) {
     HANDLE file = CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         SetCursorShape(IDC_ARROW);
-        MessageBoxW(window, L"Open POI File failed!", L"Satrova", MB_OK | MB_ICONERROR);
+        MessageBoxW(window, L"Open POI File failed!", kProgramCaption, MB_OK | MB_ICONERROR);
         return 0;
     }
     PoiReader reader;

@@ -117,7 +117,7 @@ int HitLauncher(HWND window, int x, int y) {
     if (kLauncherCommands[k] == CMD_LOADED_MAP && !MapImageLoaded()) {
         wchar_t text[128];
         LoadStringW(programInstance, IDS_LOAD_MAP_FIRST, text, 128);
-        if (MessageBoxW(window, text, L"Satrova", MB_OKCANCEL | MB_ICONWARNING) == IDOK) Send(window, CMD_LOAD_MAP);
+        if (MessageBoxW(window, text, kProgramCaption, MB_OKCANCEL | MB_ICONWARNING) == IDOK) Send(window, CMD_LOAD_MAP);
         return 0;
     }
     Send(window, kLauncherCommands[k]);

@@ -30,6 +30,9 @@ inline constexpr wchar_t kTrackTimerStartFailure[] = L"Create Track Timer fail:0
 inline constexpr wchar_t kClockTimerFailure[] = L"Create Time Timer fail: 0x08200a21\n\nPress OK to continue...";
 inline constexpr wchar_t kStatisticsClockTimerFailure[] = L"Create Time Timer fail: 0x08200a22\n\nPress OK to continue...";
 
+// The Map view's POI icon strip; the points are drawn without icons.
+inline constexpr wchar_t kPoiIconsFailure[] = L"Load POI Icons failed: 0x08200a19\n\nPress OK to continue...";
+
 // The Bluetooth search's own failures.
 inline constexpr wchar_t kSearchStartFailure[] = L"Search Bluetooth GPS failed:0x08200a25\n\nPlease try again!";
 inline constexpr wchar_t kRetryStartFailure[] = L"Search Bluetooth GPS failed:0x08200a26\n\nPlease try again!";

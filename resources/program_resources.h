@@ -23,6 +23,19 @@ enum : int {
     DIALOG_GPS_SETUP = 113,
 };
 
+// Controls of the About box.
+enum : int { IDC_ABOUT_NAME = 1201, IDC_ABOUT_DISCLAIMER = 1202 };
+
+// Bitmaps and sounds named in code, each the number of its file in resources/bitmaps and
+// resources/sounds.
+enum : int {
+    PROGRAM_ICON = 106,   // the About box and the Map view's world map
+    BEEP_SOUND = 114,
+    MAP_ICON_LOW = 118,   // a loaded map's place on the world map, 96 dpi
+    POI_ICON_STRIP = 120, // 31 cells side by side
+    MAP_ICON_HIGH = 180,  // the same at 192 dpi
+};
+
 // Controls of the GPS Setup dialog.
 enum : int {
     IDC_DEVICE_LIST = 1001,   // drop-down: the device table's names, or "System Setting"
