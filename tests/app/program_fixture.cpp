@@ -54,9 +54,8 @@ const UiMenuItemView *FindItem(UINT command) {
 }  // namespace
 
 void ProgramTest::SetUp() {
-    char pattern[] = "/tmp/satrova-app-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    sandbox_ = pattern;
+    ASSERT_FALSE(temp_.Path().empty());
+    sandbox_ = temp_.Path();
     for (const char *folder : {"root", "documents", "appdata", "runtime"})
         std::filesystem::create_directories(sandbox_ + "/" + folder);
     DeviceProfile &p = PlatformMutableProfile();
@@ -81,8 +80,6 @@ void ProgramTest::TearDown() {
     PlatformStopMessageBoxRecorder();
     PlatformStop();
     PlatformSetBackend(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(sandbox_, ignored);
 }
 
 void ProgramTest::SetScreen(int width, int height, int dpi) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "tests/support/temp_folder.h"
 
 class ProgramTest : public ::testing::Test {
 public:
@@ -36,6 +37,7 @@ protected:
     std::string OptionsFile() const;
 
 private:
+    TempFolder temp_{"satrova-app"};
     std::string sandbox_;
 };
 

@@ -75,9 +75,8 @@ std::string Narrow(const std::wstring &text) {
 }
 
 void BluetoothTest::SetUp() {
-    char pattern[] = "/tmp/satrova-bluetooth-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    top_ = pattern;
+    ASSERT_FALSE(temp_.Path().empty());
+    top_ = temp_.Path();
     for (const char *sub : {"home", "root", "docs", "data", "run"}) std::filesystem::create_directories(top_ + "/" + sub);
     setenv("HOME", (top_ + "/home").c_str(), 1);
     DeviceProfile &p = PlatformMutableProfile();
@@ -120,8 +119,6 @@ void BluetoothTest::TearDown() {
     PlatformSetBackend(nullptr);
     PlatformHeadlessSetIdleHook(nullptr);
     PlatformBluetoothReset();
-    std::error_code ec;
-    std::filesystem::remove_all(top_, ec);
 }
 
 void BluetoothTest::SetDevices(std::vector<ProfileBluetoothDevice> devices) {

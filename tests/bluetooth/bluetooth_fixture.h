@@ -13,6 +13,7 @@
 #include "platform/internal/profile.h"
 #include "platform/ui/ui_script.h"
 #include "platform/win.h"
+#include "tests/support/temp_folder.h"
 
 class BluetoothTest : public ::testing::Test {
 protected:
@@ -34,6 +35,7 @@ protected:
 
     HWND main_ = nullptr;
     int width_, height_, dpi_;
+    TempFolder temp_{"satrova-bluetooth"};
     std::string top_;
 };
 

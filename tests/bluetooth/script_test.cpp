@@ -88,18 +88,13 @@ const char kComAllFree[] =
 class BluetoothScript : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/satrova-bt-script-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        top_ = pattern;
+        ASSERT_FALSE(temp_.Path().empty());
+        top_ = temp_.Path();
         for (const char *sub : {"root", "documents", "appdata", "runtime"}) std::filesystem::create_directories(top_ + "/" + sub);
         std::filesystem::copy_file(std::string(SATROVA_SOURCE_DIR) + "/resources/demo/demo.nmea", top_ + "/demo.nmea");
         ports_ = "COM0 = replay:demo.nmea\n";
         bluetooth_ = "radio = on\ndevice = Demo GPS, 00:11:22:33:44:55, replay:demo.nmea\n"
                      "device = Second GPS, 00:11:22:33:44:66, script\n";
-    }
-    void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(top_, error);
     }
     void WriteFile(const std::string &name, const std::string &bytes) {
         std::filesystem::create_directories(std::filesystem::path(top_ + "/" + name).parent_path());
@@ -132,6 +127,7 @@ protected:
         return run;
     }
 
+    TempFolder temp_{"satrova-bt-script"};
     std::string top_;
     std::string ports_;
     std::string bluetooth_;

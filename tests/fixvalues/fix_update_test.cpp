@@ -23,6 +23,7 @@
 #include "platform/ui/ui_internal.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -68,9 +69,8 @@ LRESULT CountingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 class FixUpdate : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/satrova-fixupdate-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        top_ = pattern;
+        ASSERT_FALSE(temp_.Path().empty());
+        top_ = temp_.Path();
         PlatformMutableProfile().runtime = top_ + "/run";
         PlatformMutableProfile().program = top_ + "/program";
         PlatformSoundReset();
@@ -113,10 +113,9 @@ protected:
     }
     void TearDown() override {
         DestroyWindow(window_);
-        std::error_code ec;
-        std::filesystem::remove_all(top_, ec);
     }
     HWND window_ = nullptr;
+    TempFolder temp_{"satrova-fixupdate"};
     std::string top_;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/internal/sound.h"
 #include "platform/internal/profile.h"
 #include "platform/sound.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -47,10 +48,8 @@ const PlatformSoundOutput kRefusingDevice = {RefusingStart, NoStop};
 class SpeedAlarm : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/satrova-alarm-XXXXXX";
-        const char *made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        top_ = made;
+        ASSERT_FALSE(temp_.Path().empty());
+        top_ = temp_.Path();
         std::filesystem::create_directories(top_ + "/program");
         DeviceProfile &profile = PlatformMutableProfile();
         profile.program = top_ + "/program";
@@ -65,8 +64,6 @@ protected:
     }
     void TearDown() override {
         PlatformSetSoundOutput(nullptr);
-        std::error_code error;
-        std::filesystem::remove_all(top_, error);
     }
 
     void InstallAlarmWav() {
@@ -89,6 +86,7 @@ protected:
         return s;
     }
 
+    TempFolder temp_{"satrova-alarm"};
     std::string top_;
     int seen_ = 0;
 };

@@ -77,9 +77,8 @@ LRESULT TestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void LinkTest::SetUp() {
-    char pattern[] = "/tmp/satrova-link-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    top_ = pattern;
+    ASSERT_FALSE(temp_.Path().empty());
+    top_ = temp_.Path();
     for (const char *sub : {"home", "root", "docs/My GPS/NMEA0183", "data", "program", "card/My Documents/My GPS/NMEA0183"})
         std::filesystem::create_directories(top_ + "/" + sub);
     setenv("HOME", Host("home").c_str(), 1);
@@ -162,8 +161,6 @@ void LinkTest::TearDown() {
     if (window_ != nullptr) DestroyWindow(window_);
     PlatformSettle();
     PlatformStopMessageBoxRecorder();
-    std::error_code error;
-    std::filesystem::remove_all(top_, error);
 }
 
 void LinkTest::Push(const std::string &bytes) {

@@ -11,6 +11,7 @@
 #include "nmea/gps_fix.h"
 #include "platform/internal/backend.h"
 #include "platform/win.h"
+#include "tests/support/temp_folder.h"
 
 // What the test window saw.
 struct WindowLog {
@@ -49,6 +50,7 @@ protected:
     std::vector<std::string> FilesBelow(const std::string &relative) const;
 
     HWND window_ = nullptr;
+    TempFolder temp_{"satrova-link"};
     std::string top_;
 };
 

@@ -29,9 +29,8 @@ struct Played {
 class ScriptRun : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/satrova-link-script-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        top_ = pattern;
+        ASSERT_FALSE(temp_.Path().empty());
+        top_ = temp_.Path();
         for (const char *sub : {"root", "documents", "appdata/Satrova", "runtime"})
             std::filesystem::create_directories(top_ + "/" + sub);
         WriteFile("device.ini", "[screen]\nwidth = 240\nheight = 320\ndpi = 96\n[folders]\nroot = " + top_ +
@@ -43,10 +42,6 @@ protected:
         options_.useBluetooth = 0;
         options_.comPort = 5;
         options_.keepBacklightOn = 0;
-    }
-    void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(top_, error);
     }
     void WriteFile(const std::string &name, const std::string &bytes) {
         std::ofstream out(top_ + "/" + name, std::ios::binary);
@@ -65,6 +60,7 @@ protected:
         for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
         return run;
     }
+    TempFolder temp_{"satrova-link-script"};
     std::string top_;
     OptionsRecord options_;
 };

@@ -19,9 +19,8 @@ namespace {
 class TalkersRun : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/satrova-talkers-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        top_ = pattern;
+        ASSERT_FALSE(temp_.Path().empty());
+        top_ = temp_.Path();
         for (const char *sub : {"root", "documents", "appdata/Satrova", "runtime"})
             std::filesystem::create_directories(top_ + "/" + sub);
         OptionsRecord options = DefaultOptionsRecord();
@@ -31,10 +30,6 @@ protected:
         BYTE bytes[OPTIONS_RECORD_SIZE];
         EncodeOptionsRecord(&options, bytes);
         Write("appdata/Satrova/options", std::string(reinterpret_cast<char *>(bytes), sizeof bytes));
-    }
-    void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(top_, error);
     }
     void Write(const std::string &name, const std::string &bytes) {
         std::ofstream out(top_ + "/" + name, std::ios::binary);
@@ -52,6 +47,7 @@ protected:
         EXPECT_EQ(result.exitCode, 0) << result.err;
         return result.out;
     }
+    TempFolder temp_{"satrova-talkers"};
     std::string top_;
 };
 

@@ -10,19 +10,17 @@
 #include "platform/internal/backend.h"
 #include "platform/internal/profile.h"
 #include "platform/win.h"
+#include "tests/support/temp_folder.h"
 
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/satrova-core-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        runtime_ = pattern;
+        ASSERT_FALSE(temp_.Path().empty());
+        runtime_ = temp_.Path();
         PlatformMutableProfile().runtime = runtime_;
     }
     void TearDown() override {
         PlatformSetBackend(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(runtime_, ec);
     }
     // Registers (or re-registers) a class with the given procedure and background.
     static void RegisterTestClass(LPCWSTR name, WNDPROC proc, HBRUSH background = nullptr) {
@@ -34,5 +32,6 @@ protected:
         wc.hInstance = GetModuleHandleW(nullptr);
         ASSERT_NE(RegisterClassW(&wc), 0u);
     }
+    TempFolder temp_{"satrova-core"};
     std::string runtime_;
 };

@@ -47,9 +47,9 @@ void Idle() {
 }
 
 TEST(IdleHook, ScriptCommandsRunOnlyWhenSettled) {
-    char pattern[] = "/tmp/satrova-core-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    PlatformMutableProfile().runtime = pattern;
+    TempFolder runtime("satrova-core");
+    ASSERT_FALSE(runtime.Path().empty());
+    PlatformMutableProfile().runtime = runtime.Path();
     PlatformBackend backend{};
     backend.name = "idle-test";
     backend.virtualClock = true;
@@ -89,8 +89,6 @@ TEST(IdleHook, ScriptCommandsRunOnlyWhenSettled) {
     PlatformStop();
     EXPECT_FALSE(IsWindow(gMain));
     PlatformSetBackend(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(pattern, ec);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 struct RunResult {
@@ -27,16 +29,11 @@ std::string ReadAll(const std::string &path) {
 class RunnerUiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/satrova-ui-runner-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ASSERT_FALSE(temp_.Path().empty());
+        dir_ = temp_.Path();
         for (const char *sub : {"/docs", "/app", "/run"}) std::filesystem::create_directories(dir_ + sub);
         std::ofstream(dir_ + "/device.ini") << "[folders]\nroot = " << dir_ << "\ndocuments = " << dir_
                                             << "/docs\nappdata = " << dir_ << "/app\nruntime = " << dir_ << "/run\n";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     RunResult Play(const std::string &script) {
         std::ofstream(dir_ + "/script.txt") << script;
@@ -50,6 +47,7 @@ protected:
         r.err = ReadAll(dir_ + "/err.txt");
         return r;
     }
+    TempFolder temp_{"satrova-ui-runner"};
     std::string dir_;
 };
 

@@ -161,9 +161,8 @@ void PressKey(UINT vk) {
 }
 
 void UiTest::SetUp() {
-    char pattern[] = "/tmp/satrova-ui-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    runtime_ = pattern;
+    ASSERT_FALSE(temp_.Path().empty());
+    runtime_ = temp_.Path();
     DeviceProfile &p = PlatformMutableProfile();
     p.runtime = runtime_;
     p.width = width_;
@@ -210,8 +209,6 @@ void UiTest::TearDown() {
     gOnInitMenu = nullptr;
     PlatformStop();
     PlatformSetBackend(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(runtime_, ec);
 }
 
 void UiTest::Play(std::vector<std::function<void()>> steps) {

@@ -14,6 +14,7 @@
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/ui_script.h"
 #include "platform/win.h"
+#include "tests/support/temp_folder.h"
 
 // What the main window was sent, in order: "command 40039", "initmenupopup 1 Start GPS", ...
 extern std::vector<std::string> gLog;
@@ -45,6 +46,7 @@ protected:
 
     HWND main_ = nullptr;
     int width_, height_, dpi_;
+    TempFolder temp_{"satrova-ui"};
     std::string runtime_;
 };
 

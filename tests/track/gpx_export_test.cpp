@@ -15,6 +15,7 @@
 
 #include "mapview/track_gpx.h"
 #include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -32,15 +33,10 @@ std::string GpsbabelPath() {
 class GpxExport : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/satrova-gpx-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        top_ = pattern;
+        ASSERT_FALSE(temp_.Path().empty());
+        top_ = temp_.Path();
         // No device profile unless a test writes one; the host zone is fixed too.
         env_ = {{"XDG_CONFIG_HOME", top_ + "/config"}, {"SATROVA_DEVICE", ""}, {"TZ", "UTC"}};
-    }
-    void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(top_, error);
     }
     std::string Write(const std::string &name, const std::string &bytes) {
         std::filesystem::create_directories(std::filesystem::path(top_ + "/" + name).parent_path());
@@ -68,6 +64,7 @@ protected:
         }
         return points;
     }
+    TempFolder temp_{"satrova-gpx"};
     std::string top_;
     std::map<std::string, std::string> env_;
 };

@@ -18,6 +18,7 @@
 #include "platform/internal/profile.h"
 #include "platform/win.h"
 #include "tests/mapmodel/map_model_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -167,16 +168,13 @@ class TrackFiles : public TrackDraw {
 protected:
     void SetUp() override {
         TrackDraw::SetUp();
-        char pattern[] = "/tmp/satrova-trackfiles-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        top_ = pattern;
+        ASSERT_FALSE(temp_.Path().empty());
+        top_ = temp_.Path();
         saved_ = PlatformMutableProfile();
         PlatformMutableProfile().root = top_;
     }
     void TearDown() override {
         PlatformMutableProfile() = saved_;
-        std::error_code error;
-        std::filesystem::remove_all(top_, error);
         viewedLogPath[0] = 0;
         TrackDraw::TearDown();
     }
@@ -184,6 +182,7 @@ protected:
         std::ofstream out(top_ + "/" + name, std::ios::binary);
         out << bytes;
     }
+    TempFolder temp_{"satrova-trackfiles"};
     std::string top_;
     DeviceProfile saved_;
 };

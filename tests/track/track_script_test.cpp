@@ -25,9 +25,8 @@ struct Played {
 class TrackRun : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/satrova-track-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        top_ = pattern;
+        ASSERT_FALSE(temp_.Path().empty());
+        top_ = temp_.Path();
         for (const char *sub : {"root", "documents", "appdata/Satrova", "runtime"})
             std::filesystem::create_directories(top_ + "/" + sub);
         Write("device.ini", "[screen]\nwidth = 240\nheight = 320\ndpi = 96\n[folders]\nroot = " + top_ +
@@ -40,10 +39,6 @@ protected:
         options_.comPort = 5;
         options_.keepBacklightOn = 0;
         options_.trackLoggerEnabled = 0;
-    }
-    void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(top_, error);
     }
     void Write(const std::string &name, const std::string &bytes) {
         std::filesystem::create_directories(std::filesystem::path(top_ + "/" + name).parent_path());
@@ -74,6 +69,7 @@ protected:
         return run;
     }
     static constexpr const char *kTrackFolder = "documents/My GPS/Track Log";
+    TempFolder temp_{"satrova-track"};
     std::string top_;
     OptionsRecord options_;
 };

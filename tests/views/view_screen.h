@@ -23,6 +23,7 @@
 #include "platform/strings.h"
 #include "platform/ui/menubar.h"
 #include "platform/win.h"
+#include "tests/support/temp_folder.h"
 #include "views/paint_view.h"
 #include "views/view_bitmaps.h"
 #include "views/view_font.h"
@@ -52,9 +53,8 @@ inline LRESULT ViewTestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 class ViewScreen {
 public:
     explicit ViewScreen(const ScreenProfile &p) {
-        char pattern[] = "/tmp/satrova-views-XXXXXX";
-        EXPECT_NE(mkdtemp(pattern), nullptr);
-        runtime_ = pattern;
+        EXPECT_FALSE(temp_.Path().empty());
+        runtime_ = temp_.Path();
         DeviceProfile &profile = PlatformMutableProfile();
         profile.width = p.width;
         profile.height = p.height;
@@ -107,8 +107,6 @@ public:
         DeleteViewBitmaps();
         PlatformStop();
         PlatformSetBackend(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(runtime_, ec);
     }
     ViewScreen(const ViewScreen &) = delete;
     ViewScreen &operator=(const ViewScreen &) = delete;
@@ -142,6 +140,7 @@ public:
     }
 
 private:
+    TempFolder temp_{"satrova-views"};
     std::string runtime_;
     HWND window_ = nullptr;
 };
