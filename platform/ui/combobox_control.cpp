@@ -181,70 +181,101 @@ int RowAt(HWND list, const ComboState &s, HWND combo, POINT p) {
     return (r >= 0 && r < s.rows && i < static_cast<int>(s.items.size())) ? i : -1;
 }
 
+// The drop-down list's handlers, one per message; `s` is null once the combo box is gone.
+LRESULT OnListPaint(HWND list, HWND, ComboState *, LPARAM) {
+    PaintList(list);
+    return 0;
+}
+
+LRESULT OnListEraseBackground(HWND, HWND, ComboState *, LPARAM) {
+    return 1;
+}
+
+// The pen moving or lifted over the list: drags the thumb, or follows the rows and picks the
+// one it is lifted on.
+LRESULT TrackPen(HWND list, HWND combo, ComboState *s, POINT p, bool up) {
+    int count = static_cast<int>(s->items.size());
+    if (s->dragThumb) {
+        if (up) s->dragThumb = false;
+        else s->top = UiScrollTopForThumb(ListParts(list, *s), count, s->rows, p.y - s->dragOffset);
+        InvalidateRect(list, nullptr, FALSE);
+        return 0;
+    }
+    if (!s->tracking) return 0;
+    int row = RowAt(list, *s, combo, p);
+    if (row >= 0 && row != s->hot) {
+        s->hot = row;
+        InvalidateRect(list, nullptr, FALSE);
+    }
+    if (up) {
+        s->tracking = false;
+        if (row >= 0) {
+            CloseList(combo);
+            Pick(combo, row);
+        }
+    }
+    return 0;
+}
+
+LRESULT OnListButtonDown(HWND list, HWND combo, ComboState *s, LPARAM lParam) {
+    if (!s) return 0;
+    POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    RECT c;
+    GetClientRect(list, &c);
+    int count = static_cast<int>(s->items.size());
+    if (!PtInRect(&c, p)) {
+        CloseList(combo);  // a tap outside closes it, the box's own included
+        return 0;
+    }
+    if (HasBar(*s) && p.x >= ListBar(list).left) {
+        UiScrollParts parts = ListParts(list, *s);
+        switch (UiScrollHitTest(parts, p)) {
+        case kUiScrollLineUp: s->top = UiScrollClampTop(s->top - 1, count, s->rows); break;
+        case kUiScrollLineDown: s->top = UiScrollClampTop(s->top + 1, count, s->rows); break;
+        case kUiScrollPageUp: s->top = UiScrollClampTop(s->top - s->rows, count, s->rows); break;
+        case kUiScrollPageDown: s->top = UiScrollClampTop(s->top + s->rows, count, s->rows); break;
+        case kUiScrollThumb:
+            s->dragThumb = true;
+            s->dragOffset = p.y - parts.thumb.top;
+            break;
+        default: break;
+        }
+        InvalidateRect(list, nullptr, FALSE);
+        return 0;
+    }
+    s->tracking = true;
+    return TrackPen(list, combo, s, p, false);
+}
+
+LRESULT OnListMouseMove(HWND list, HWND combo, ComboState *s, LPARAM lParam) {
+    if (!s) return 0;
+    return TrackPen(list, combo, s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, false);
+}
+
+LRESULT OnListButtonUp(HWND list, HWND combo, ComboState *s, LPARAM lParam) {
+    if (!s) return 0;
+    return TrackPen(list, combo, s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, true);
+}
+
+typedef LRESULT (*DropListHandler)(HWND list, HWND combo, ComboState *s, LPARAM lParam);
+struct DropListHandlerEntry {
+    UINT msg;
+    DropListHandler on;
+};
+const DropListHandlerEntry kDropListHandlers[] = {
+    {WM_PAINT, OnListPaint},
+    {WM_ERASEBKGND, OnListEraseBackground},
+    {WM_LBUTTONDOWN, OnListButtonDown},
+    {WM_MOUSEMOVE, OnListMouseMove},
+    {WM_LBUTTONUP, OnListButtonUp},
+};
+
 LRESULT ListProc(HWND list, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND combo = ComboOfList(list);
     ComboState *s = combo ? Find(combo) : nullptr;
-    switch (msg) {
-    case WM_PAINT:
-        PaintList(list);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_LBUTTONDOWN:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONUP: {
-        if (!s) return 0;
-        POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        RECT c;
-        GetClientRect(list, &c);
-        int count = static_cast<int>(s->items.size());
-        if (msg == WM_LBUTTONDOWN) {
-            if (!PtInRect(&c, p)) {
-                CloseList(combo);  // a tap outside closes it, the box's own included
-                return 0;
-            }
-            if (HasBar(*s) && p.x >= ListBar(list).left) {
-                UiScrollParts parts = ListParts(list, *s);
-                switch (UiScrollHitTest(parts, p)) {
-                case kUiScrollLineUp: s->top = UiScrollClampTop(s->top - 1, count, s->rows); break;
-                case kUiScrollLineDown: s->top = UiScrollClampTop(s->top + 1, count, s->rows); break;
-                case kUiScrollPageUp: s->top = UiScrollClampTop(s->top - s->rows, count, s->rows); break;
-                case kUiScrollPageDown: s->top = UiScrollClampTop(s->top + s->rows, count, s->rows); break;
-                case kUiScrollThumb:
-                    s->dragThumb = true;
-                    s->dragOffset = p.y - parts.thumb.top;
-                    break;
-                default: break;
-                }
-                InvalidateRect(list, nullptr, FALSE);
-                return 0;
-            }
-            s->tracking = true;
-        }
-        if (s->dragThumb) {
-            if (msg == WM_LBUTTONUP) s->dragThumb = false;
-            else s->top = UiScrollTopForThumb(ListParts(list, *s), count, s->rows, p.y - s->dragOffset);
-            InvalidateRect(list, nullptr, FALSE);
-            return 0;
-        }
-        if (!s->tracking) return 0;
-        int row = RowAt(list, *s, combo, p);
-        if (row >= 0 && row != s->hot) {
-            s->hot = row;
-            InvalidateRect(list, nullptr, FALSE);
-        }
-        if (msg == WM_LBUTTONUP) {
-            s->tracking = false;
-            if (row >= 0) {
-                CloseList(combo);
-                Pick(combo, row);
-            }
-        }
-        return 0;
-    }
-    default:
-        return DefWindowProcW(list, msg, wParam, lParam);
-    }
+    for (const DropListHandlerEntry &entry : kDropListHandlers)
+        if (entry.msg == msg) return entry.on(list, combo, s, lParam);
+    return DefWindowProcW(list, msg, wParam, lParam);
 }
 
 void PaintBox(HWND hwnd) {
