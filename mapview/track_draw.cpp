@@ -48,9 +48,21 @@ void DrawLayer(HDC dc, const RECT &area, PointList<TrackPoint> *list, bool world
     POINT *vertices = static_cast<POINT *>(std::malloc(sizeof(POINT) * static_cast<size_t>(total)));
     if (!vertices) return;
     int n = 0;
-    for (PointNode<TrackPoint> *node = list->head; node && n < stored; node = node->next)
-        vertices[n++] = world ? WorldTrackToScreen(node->payload.x, node->payload.y)
-                              : MapTrackToScreen(node->payload.x, node->payload.y);
+    if (world) {
+        for (PointNode<TrackPoint> *node = list->head; node && n < stored; node = node->next)
+            vertices[n++] = WorldTrackToScreen(node->payload.x, node->payload.y);
+    } else {
+        // MapImageToView's arithmetic, operation for operation, with the map's state read once.
+        const double imageW = MapImageSize.cx, imageH = MapImageSize.cy;
+        const double shownW = MapShownSize.cx, shownH = MapShownSize.cy;
+        const double anchorX = MapCentreImagePoint.x, anchorY = MapCentreImagePoint.y;
+        const double viewX = ViewCentre.x, viewY = ViewCentre.y;
+        for (PointNode<TrackPoint> *node = list->head; node && n < stored; node = node->next) {
+            const double x = ((static_cast<double>(node->payload.x) - anchorX) / imageW) * shownW + viewX;
+            const double y = ((static_cast<double>(node->payload.y) - anchorY) / imageH) * shownH + viewY;
+            vertices[n++] = POINT{TruncToPixel(x), TruncToPixel(y)};
+        }
+    }
     const int marked = n;
     if (extra) vertices[n++] = *extra;
 

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cwctype>
 #include <map>
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <tuple>
@@ -159,6 +160,9 @@ struct FontInstance {
     bool oblique = false;
     FT_Pos emboldenStrength = 0;         // 26.6
     std::unordered_map<uint32_t, CachedGlyph> glyphs;
+    // ASCII glyphs once loaded, read without the lock: map nodes never move or go while the
+    // instance lives, and each slot is published after its glyph is complete.
+    std::atomic<const CachedGlyph *> ascii[128] = {};
 
     ~FontInstance() {
         if (face) FT_Done_Face(face);
@@ -364,14 +368,25 @@ const CachedGlyph &LoadGlyph(FontInstance *fi, uint32_t c) {
 
 }  // namespace
 
-int FontAdvance(FontInstance *font, wchar_t ch) {
+namespace {
+
+const CachedGlyph &GlyphOf(FontInstance *font, wchar_t ch) {
+    const uint32_t c = static_cast<uint32_t>(ch);
+    if (c < 128) {
+        if (const CachedGlyph *g = font->ascii[c].load(std::memory_order_acquire)) return *g;
+    }
     std::lock_guard<std::recursive_mutex> lock(font->ft->mutex);
-    return LoadGlyph(font, static_cast<uint32_t>(ch)).advance;
+    const CachedGlyph &g = LoadGlyph(font, c);
+    if (c < 128) font->ascii[c].store(&g, std::memory_order_release);
+    return g;
 }
 
+}  // namespace
+
+int FontAdvance(FontInstance *font, wchar_t ch) { return GlyphOf(font, ch).advance; }
+
 bool FontGlyph(FontInstance *font, wchar_t ch, GlyphImage *glyph) {
-    std::lock_guard<std::recursive_mutex> lock(font->ft->mutex);
-    const CachedGlyph &g = LoadGlyph(font, static_cast<uint32_t>(ch));
+    const CachedGlyph &g = GlyphOf(font, ch);
     glyph->advance = g.advance;
     glyph->left = g.left;
     glyph->top = g.top;

@@ -78,6 +78,20 @@ inline uint32_t BlendPixel(uint32_t d, uint32_t rgb, int alpha) {
     return out;
 }
 
+// The three channels 16 bits apart, so one multiply-add does all of them: each lane's
+// dc * (255 - a) + sc * a + 127 stays below 65536, and so does the division's correction.
+inline uint64_t SpreadChannels(uint32_t c) {
+    return (c & 0xFFu) | (uint64_t{(c >> 8) & 0xFFu} << 16) | (uint64_t{(c >> 16) & 0xFFu} << 32);
+}
+
+// BlendPixel on spread channels (alpha 0 gives the pixel, 255 the colour).
+inline uint32_t BlendSpread(uint32_t d, uint64_t src, uint32_t alpha) {
+    constexpr uint64_t kLanes = 0x00FF00FF00FFull;
+    uint64_t v = SpreadChannels(d) * (255u - alpha) + src * alpha + 0x007F007F007Full;
+    v = ((v + 0x000100010001ull + ((v >> 8) & kLanes)) >> 8) & kLanes;
+    return static_cast<uint32_t>((v & 0xFFu) | ((v >> 8) & 0xFF00u) | ((v >> 16) & 0xFF0000u));
+}
+
 }  // namespace
 
 void SurfaceBlendRow(Surface &s, int y, int x0, const uint8_t *cov, int n, uint32_t rgb) {
@@ -87,12 +101,12 @@ void SurfaceBlendRow(Surface &s, int y, int x0, const uint8_t *cov, int n, uint3
         for (int i = 0; i < n; ++i) SurfaceBlend(s, x0 + i, y, rgb, cov[i]);
         return;
     }
-    rgb &= 0x00FFFFFFu;
+    const uint64_t src = SpreadChannels(rgb);
     uint32_t *p = SurfacePixel32(s, x0, y);
     for (int i = 0; i < n; ++i) {
-        int a = cov[i];
-        if (a == 0) continue;
-        p[i] = a == 255 ? rgb : BlendPixel(p[i], rgb, a);
+        const uint32_t a = cov[i];
+        const uint32_t blended = BlendSpread(p[i], src, a);
+        p[i] = a != 0 ? blended : p[i];
     }
 }
 

@@ -115,7 +115,8 @@ void DrawLine(Painter &p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, const 
         a = std::max(a, clo);
         b = std::min(b, chi);
         if (xMajor) {
-            for (int64_t y = a; y < b; ++y) p.Plot(static_cast<int>(ma), static_cast<int>(y), rgb);
+            // A column run, already inside the clip on both axes.
+            for (int64_t y = a; y < b; ++y) SurfaceSet(*p.s, static_cast<int>(ma), static_cast<int>(y), rgb);
         } else {
             p.Span(static_cast<int>(ma), static_cast<int>(a), static_cast<int>(b), rgb);
         }

@@ -2,13 +2,14 @@
 // same screen, taken in turns in one run so a busy machine slows both alike. ratio_to_frame is
 // the paint's time over the fill-and-copy's. The fix is the demo drive's, a few minutes in; the
 // Map view runs on the world map and on a loaded calibrated map, each with a recorded track of
-// 5,000 points and the fix's heading cone.
+// 5,000 points and the fix's heading cone, and on the world map with 10,000 points of interest.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,8 @@
 #include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
 #include "app/fix_update.h"
+#include "mapview/poi_layer.h"
+#include "mapview/poi_records.h"
 #include "mapview/track_log.h"
 #include "nmea/fix_values.h"
 #include "nmea/gps_fix.h"
@@ -41,7 +44,6 @@
 #include "views/view_font.h"
 #include "views/view_geometry.h"
 #include "views/view_state.h"
-#include "resources/program_resources.h"
 
 namespace {
 
@@ -281,6 +283,32 @@ void BM_PaintMapLoaded(benchmark::State &state) {
     PaintBesideFrame(state, screen.window(), [&] { PaintNow(screen.window()); });
 }
 
+// The world map with 10,000 named points of interest spread over it, all in one file.
+void BM_PaintMapPois(benchmark::State &state) {
+    BenchScreen screen;
+    if (!screen.ok()) return state.SkipWithError("the screen or the program's bitmaps did not start");
+    if (LoadPoiIcons(screen.window()) != 1) return state.SkipWithError("the POI icons did not load");
+    PoiFile file;
+    file.iconIndex = 17;
+    for (int i = 0; i < 10000; i++) {
+        PoiEntry e = {};
+        e.longitude = -170 + (i % 340);
+        e.latitude = -70 + (i / 340) * 4.5;
+        std::swprintf(e.name, POI_TEXT_CHARS, L"Point %d", i);
+        Append(&file.entries, e);
+    }
+    Append(&poiFiles, file);
+    Clear(&file.entries);
+    const int wasShowing = showPoi;
+    showPoi = 1;
+    ViewId = VIEW_MAP;
+    MapMode = MAP_MODE_WORLD;
+    PaintBesideFrame(state, screen.window(), [&] { PaintNow(screen.window()); });
+    showPoi = wasShowing;
+    Clear(&poiFiles);
+    DeletePoiIcons();
+}
+
 void BM_PaintStatistics(benchmark::State &state) {
     BenchScreen screen;
     if (!screen.ok()) return state.SkipWithError("the screen or the program's bitmaps did not start");
@@ -306,4 +334,5 @@ BENCHMARK(BM_PaintCompass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintSpeed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintMapWorld)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintMapLoaded)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintMapPois)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintStatistics)->Unit(benchmark::kMicrosecond);

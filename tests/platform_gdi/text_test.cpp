@@ -388,3 +388,45 @@ TEST(GdiText, MnemonicIsUnderlinedAndTakesNoRoom) {
 }
 
 }  // namespace
+
+// Edges of antialiased glyphs: each channel is the background and the ink mixed by the glyph's
+// coverage, rounded to nearest, whatever the other channels hold. The coverage is read from the
+// same text in white on black.
+TEST(GdiText, GlyphEdgesMixInkAndBackgroundByCoverage) {
+    const wchar_t *text = L"Wg@%&8";
+    const int n = static_cast<int>(std::wcslen(text));
+    Canvas coverage(160, 50);
+    coverage.Clear(0x000000);
+    {
+        Selected font(coverage.dc(), MakeFont(36));
+        SetBkMode(coverage.dc(), TRANSPARENT);
+        SetTextColor(coverage.dc(), RGB(255, 255, 255));
+        TextOutW(coverage.dc(), 2, 2, text, n);
+    }
+    struct Case {
+        uint32_t background, ink;  // 0x00RRGGBB
+    };
+    const Case cases[] = {{0x0AF078, 0xC81E5A}, {0x00FF01, 0xFF00FF}, {0xFFFFFF, 0x000000}, {0x808080, 0x7F7F7F}};
+    for (const Case &c : cases) {
+        Canvas canvas(160, 50);
+        canvas.Clear(c.background);
+        Selected font(canvas.dc(), MakeFont(36));
+        SetBkMode(canvas.dc(), TRANSPARENT);
+        SetTextColor(canvas.dc(), RGB(c.ink >> 16, (c.ink >> 8) & 0xFF, c.ink & 0xFF));
+        TextOutW(canvas.dc(), 2, 2, text, n);
+        int partial = 0, wrong = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 160; ++x) {
+                const uint32_t a = coverage.At(x, y) & 0xFF;
+                partial += a > 0 && a < 255;
+                uint32_t want = 0;
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    const uint32_t bg = (c.background >> shift) & 0xFF, ink = (c.ink >> shift) & 0xFF;
+                    want |= ((bg * (255 - a) + ink * a + 127) / 255) << shift;
+                }
+                wrong += canvas.At(x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << std::hex << c.background << " under " << c.ink;
+        EXPECT_GT(partial, 100);
+    }
+}
