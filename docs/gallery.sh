@@ -6,10 +6,24 @@
 #
 # A new view or dialog is one line in `pictures` below: NAME|ORIENTATIONS|COMMANDS, where
 # ORIENTATIONS is "portrait" or "both" and COMMANDS are runner commands separated by ';', played
-# after the drive has run (the GPS is running; "key 0x30" stops it).
+# after the drive has run (the GPS is running; "key 0x30" stops it). Every device holds the demo
+# map of docs/demo-map: hamburg.png and the POI files in "\", the map's reference points in
+# \My Documents\My GPS\Referent Points.
+#
+#   docs/gallery.sh            every picture and the README table
+#   docs/gallery.sh PATTERN    only the pictures whose name matches the grep PATTERN; README untouched
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${SATROVA_BUILD:-$top/build}"
+
+# The browser's rows at "\": three folders, then the files of the kind asked for.
+load_map="menu Menu>Map>Load Map;dialog select 40025 3;dialog press 40025"
+add_pois="menu Menu>POI>Add POI;dialog select 40025 3;dialog press 40025;menu Menu>POI>Add POI;dialog select 40025 4;dialog press 40025"
+# \My Documents\My GPS\Track Log from "\", the two lists taking turns.
+to_track_log="dialog select 40025 1;dialog press 40025;dialog select 40026 1;dialog press 40026;dialog select 40025 3;dialog press 40025"
+# Fifteen minutes more: through the Elbe tunnel and out again with a fix.
+drive_on="wait 900000"
+zoom_in() { local i s=""; for ((i = 0; i < $1; i++)); do s="$s;key UP"; done; echo "${s#;}"; }
 
 pictures=(
   "GPS Info|both|key 0x31"
@@ -19,9 +33,23 @@ pictures=(
   "Compass|both|key 0x36"
   "Speed|both|key 0x37"
   "GPS Setup|both|key 0x30;key F8"
+  "Options|both|menu Menu>Options"
+  "About|both|menu Menu>About"
   "Menu|portrait|softkey 2"
   "View menu|portrait|softkey 1"
+  "Load Map (file browser)|both|menu Menu>Map>Load Map"
+  "Map (loaded, calibrated)|both|$load_map"
+  "Map tap-and-hold menu|portrait|$load_map;down 120 150;wait 600"
+  "Set Ref. Point (picking)|both|$load_map;menu Menu>Map>Set Ref Point 1"
+  "Set Ref. Point dialog|both|$load_map;menu Menu>Map>Set Ref Point 1;softkey 1"
+  "POIs on the map|both|$load_map;$add_pois"
+  "Recorded track (loaded map)|both|$load_map;$drive_on"
+  "Recorded track (world map, zoomed in)|both|$drive_on;key 0x34;$(zoom_in 40)"
+  "Loaded map on the world map|both|$load_map;$drive_on;key 0x34;$(zoom_in 60)"
+  "View Log File (file browser)|both|menu Menu>Track>Enable Logger;wait 120000;menu Menu>Track>View Log File;$to_track_log"
+  "Viewed log (loaded map)|both|$load_map;menu Menu>Track>Enable Logger;$drive_on;key 0x30;menu Menu>Track>View Log File;$to_track_log;dialog select 40026 1;dialog press 40026"
 )
+only="${1:-}"
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSATROVA_BENCHMARKS=OFF >/dev/null
 ninja -C "$build" satrova-script
@@ -47,8 +75,10 @@ shoot() {
   w=$((240 * scale)); h=$((320 * scale))
   if [ "$orientation" = landscape ]; then file="$(slug "$name")-${h}x${w}.png"; else file="$(slug "$name")-${w}x${h}.png"; fi
   run="$work/${file%.png}"
-  mkdir -p "$run/root" "$run/documents" "$run/appdata/Satrova" "$run/runtime"
+  mkdir -p "$run/root" "$run/documents/My GPS/Referent Points" "$run/appdata/Satrova" "$run/runtime"
   chmod 700 "$run/runtime"
+  cp "$top/docs/demo-map/hamburg.png" "$top/docs/demo-map/"*.csv "$run/root/"
+  cp "$top/docs/demo-map/Ref Pt_hamburg.rpt" "$run/documents/My GPS/Referent Points/"
   options > "$run/appdata/Satrova/options"
   cat > "$run/device.ini" <<INI
 [screen]
@@ -73,7 +103,9 @@ INI
     echo "$commands" | tr ';' '\n'
     echo "shot $file"
   } > "$run/script"
-  "$build/satrova-script" --device "$run/device.ini" --out "$run" "$run/script" >/dev/null
+  "$build/satrova-script" --device "$run/device.ini" --out "$run" "$run/script" > "$run/log"
+  # A message box has no picture: the runner answers it, and the picture would not show the row.
+  if grep -q '^msgbox' "$run/log"; then echo "$file: $(grep -m1 '^msgbox' "$run/log")" >&2; fi
   cp "$run/$file" "$out/$file"
   echo "$file"
 }
@@ -86,6 +118,7 @@ table="$work/table.md"
 } > "$table"
 for entry in "${pictures[@]}"; do
   IFS='|' read -r name orientations commands <<<"$entry"
+  if [ -n "$only" ] && ! grep -q -- "$only" <<<"$name"; then continue; fi
   row="| $name |"
   for dpi in 96 192; do
     for orientation in portrait landscape; do
@@ -100,6 +133,11 @@ for entry in "${pictures[@]}"; do
   # Columns in the order of the header: 240x320, 320x240, 480x640, 640x480.
   echo "$row" >> "$table"
 done
+echo "| Message boxes | not pictured: the runner answers them and prints their text (\`msgbox ...\`) | | | |" >> "$table"
+if [ -n "$only" ]; then
+  echo "Wrote the pictures matching \"$only\" to $out; README.md left as it was"
+  exit 0
+fi
 
 readme="$top/README.md"
 awk -v table="$table" '
