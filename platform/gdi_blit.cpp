@@ -61,6 +61,18 @@ void RopRow(uint32_t *d, const uint32_t *src, int n, uint32_t rop, uint32_t patt
         d[i] = ApplyRop3(rop, pattern, src ? src[i] & kRgbMask : 0u, d[i]) & kRgbMask;
 }
 
+// Whether a blit's destination takes in every pixel of the DC's bitmap (no clip in the way).
+bool CoversBitmap(const PlatformDc *dc, const BlitRequest &q) {
+    if (dc->screen || !dc->state.bitmap) return false;
+    const Surface &s = dc->state.bitmap->surface;
+    const POINT off = GdiOffset(dc);
+    const int64_t left = int64_t{q.x} + off.x, top = int64_t{q.y} + off.y;
+    if (left > 0 || top > 0 || left + q.width < s.width || top + q.height < s.height) return false;
+    if (!dc->state.hasClip) return true;
+    const RECT &c = dc->state.clip;
+    return c.left <= 0 && c.top <= 0 && c.right >= s.width && c.bottom >= s.height;
+}
+
 bool Blit(PlatformDc *dc, const BlitRequest &q, const BlitSource &src) {
     Surface *target = GdiTarget(dc);
     if (!target) return false;
@@ -272,6 +284,7 @@ BOOL PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop) {
     uint32_t r = RopIndex(rop);
     if (RopUsesSource(r)) return FALSE;
     BlitRequest q{x, y, width, height, 0, 0, width, height, r};
+    if (!RopUsesDestination(r) && !RopUsesPattern(r) && CoversBitmap(dc, q)) GdiTargetOverwritten(dc);
     return Blit(dc, q, BlitSource{}) ? TRUE : FALSE;
 }
 
@@ -291,7 +304,7 @@ BOOL TransparentImage(HDC destHandle, int x, int y, int width, int height, HBITM
     GdiBitmap *bm = GdiBitmapFrom(srcBitmap);
     if (!dc || !bm) return FALSE;
     BlitSource src;
-    src.surface = &bm->surface;
+    src.surface = &GdiBitmapSurface(bm);
     BlitRequest q{x, y, width, height, xSrc, ySrc, widthSrc, heightSrc, 0xCC, true,
                   ColorRefToRgb(transparent)};
     return Blit(dc, q, src) ? TRUE : FALSE;

@@ -68,7 +68,11 @@ bool PlatformIsSurfaceDc(HDC handle) {
 
 Surface *GdiTarget(PlatformDc *dc) {
     if (dc->screen) return &dc->screenSurface;
-    return dc->state.bitmap ? &dc->state.bitmap->surface : nullptr;
+    return dc->state.bitmap ? &GdiBitmapSurface(dc->state.bitmap) : nullptr;
+}
+
+void GdiTargetOverwritten(PlatformDc *dc) {
+    if (!dc->screen && dc->state.bitmap) dc->state.bitmap->zeroPending = false;
 }
 
 RECT GdiDeviceClip(PlatformDc *dc) {

@@ -68,7 +68,9 @@ GdiBrush *NewBrush(UINT style, COLORREF colour) {
 }
 
 // A bitmap with zeroed pixel memory, or null when it is too large or memory runs out.
-GdiBitmap *NewBitmap(int width, int height, int bpp, bool bottomUp) {
+// `cleared` false leaves the memory to be cleared on first use (a back buffer is usually filled
+// at once, and clearing 1.2 MB first doubles the work).
+GdiBitmap *NewBitmap(int width, int height, int bpp, bool bottomUp, bool cleared = true) {
     if (width <= 0 || height <= 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -79,7 +81,7 @@ GdiBitmap *NewBitmap(int width, int height, int bpp, bool bottomUp) {
     }
     int stride = bpp == 1 ? ((width + 31) / 32) * 4 : width * 4;
     size_t size = static_cast<size_t>(stride) * static_cast<size_t>(height);
-    std::unique_ptr<uint8_t[]> bits(new (std::nothrow) uint8_t[size]());
+    std::unique_ptr<uint8_t[]> bits(cleared ? new (std::nothrow) uint8_t[size]() : new (std::nothrow) uint8_t[size]);
     if (!bits) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -93,6 +95,7 @@ GdiBitmap *NewBitmap(int width, int height, int bpp, bool bottomUp) {
     bm->surface.strideBytes = stride;
     bm->surface.bpp = bpp;
     bm->surface.bottomUp = bottomUp;
+    bm->zeroPending = !cleared;
     return bm;
 }
 
@@ -161,6 +164,14 @@ GdiPen *GdiPenFrom(HGDIOBJ o) { return static_cast<GdiPen *>(LiveObject(o, OBJ_P
 GdiBrush *GdiBrushFrom(HGDIOBJ o) { return static_cast<GdiBrush *>(LiveObject(o, OBJ_BRUSH)); }
 GdiFont *GdiFontFrom(HGDIOBJ o) { return static_cast<GdiFont *>(LiveObject(o, OBJ_FONT)); }
 GdiBitmap *GdiBitmapFrom(HGDIOBJ o) { return static_cast<GdiBitmap *>(LiveObject(o, OBJ_BITMAP)); }
+
+Surface &GdiBitmapSurface(GdiBitmap *bm) {
+    if (bm->zeroPending) {
+        std::memset(bm->surface.bits, 0, static_cast<size_t>(bm->surface.strideBytes) * bm->surface.height);
+        bm->zeroPending = false;
+    }
+    return bm->surface;
+}
 
 void GdiAddRef(PlatformGdiObject *object, PlatformDc *dc) {
     if (!object) return;
@@ -289,7 +300,7 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH *brush) {
 // --- Bitmaps ---------------------------------------------------------------------------------
 
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
-    return GdiRegister(NewBitmap(width, height, 32, false));
+    return GdiRegister(NewBitmap(width, height, 32, false, false));
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void *bits) {
@@ -472,7 +483,7 @@ bool PlatformBitmapPixels(HBITMAP bitmap, const uint32_t **pixels, int *width, i
                           int *stride, bool *bottomUp) {
     GdiBitmap *bm = GdiBitmapFrom(bitmap);
     if (!bm || bm->surface.bpp != 32) return false;
-    if (pixels) *pixels = reinterpret_cast<const uint32_t *>(bm->surface.bits);
+    if (pixels) *pixels = reinterpret_cast<const uint32_t *>(GdiBitmapSurface(bm).bits);
     if (width) *width = bm->surface.width;
     if (height) *height = bm->surface.height;
     if (stride) *stride = bm->surface.strideBytes / 4;
@@ -483,6 +494,6 @@ bool PlatformBitmapPixels(HBITMAP bitmap, const uint32_t **pixels, int *width, i
 bool PlatformBitmapPixel(HBITMAP bitmap, int x, int y, uint32_t *rgb) {
     GdiBitmap *bm = GdiBitmapFrom(bitmap);
     if (!bm || x < 0 || y < 0 || x >= bm->surface.width || y >= bm->surface.height) return false;
-    if (rgb) *rgb = SurfaceGet(bm->surface, x, y);
+    if (rgb) *rgb = SurfaceGet(GdiBitmapSurface(bm), x, y);
     return true;
 }

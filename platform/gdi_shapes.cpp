@@ -257,16 +257,40 @@ void FillPolygon(Painter &p, const std::vector<POINT> &pts, int mode, uint32_t r
     }
 }
 
-// Joins of a wide polyline: a disc of the pen's width on the vertex.
+// Joins of a wide polyline: a disc of the pen's width on the vertex. A track has thousands of
+// corners, so the disc's rows are worked out once per pen width, as spans from the left of its
+// box (the same for every position: the disc's edges are whole or half pixels from it).
+struct DiscRows {
+    int width = 0;
+    std::vector<int64_t> spans;  // [2 * row], [2 * row + 1]: [a, b) from the box's left; a >= b: none
+};
+
+const DiscRows &JoinDisc(int width) {
+    thread_local DiscRows disc;
+    if (disc.width != width) {
+        disc.width = width;
+        disc.spans.assign(2 * static_cast<size_t>(width), 0);
+        RoundBox box = MakeBox(0, 0, width, width, width, width);
+        for (int row = 0; row < width; ++row) {
+            int64_t a = 0, b = 0;
+            if (!BoxRow(box, row, &a, &b)) a = b = 0;
+            disc.spans[2 * row] = a;
+            disc.spans[2 * row + 1] = b;
+        }
+    }
+    return disc;
+}
+
 void DrawJoin(Painter &p, int64_t x, int64_t y, const GdiPen &pen) {
     if (pen.width < 3) return;
     int64_t l = x - pen.width / 2, t = y - pen.width / 2;
-    RoundBox disc = MakeBox(l, t, l + pen.width, t + pen.width, pen.width, pen.width);
+    const int64_t r0 = std::max<int64_t>(t, p.clip.top), r1 = std::min<int64_t>(t + pen.width, p.clip.bottom);
+    if (r0 >= r1 || l >= p.clip.right || l + pen.width <= p.clip.left) return;
+    const DiscRows &disc = JoinDisc(pen.width);
     uint32_t rgb = ColorRefToRgb(pen.colour);
-    for (int64_t row = std::max<int64_t>(t, p.clip.top);
-         row < std::min<int64_t>(t + pen.width, p.clip.bottom); ++row) {
-        int64_t a, b;
-        if (BoxRow(disc, row, &a, &b)) p.Span(static_cast<int>(row), static_cast<int>(a), static_cast<int>(b), rgb);
+    for (int64_t row = r0; row < r1; ++row) {
+        const int64_t a = disc.spans[2 * (row - t)], b = disc.spans[2 * (row - t) + 1];
+        if (a < b) p.Span(static_cast<int>(row), static_cast<int>(l + a), static_cast<int>(l + b), rgb);
     }
 }
 

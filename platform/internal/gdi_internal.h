@@ -33,6 +33,8 @@ struct GdiBitmap : PlatformGdiObject {
     Surface surface;                   // width, height, depth, row layout, colours
     std::unique_ptr<uint8_t[]> bits;   // owned pixel memory
     bool dib = false;                  // made by CreateDIBSection (bits handed out)
+    bool zeroPending = false;          // memory not cleared yet: the first use clears it, unless
+                                       // that use overwrites every pixel (GdiBitmapSurface)
     PlatformDc *owner = nullptr;       // the DC it is selected into (only one)
 };
 
@@ -82,8 +84,12 @@ void GdiRelease(PlatformGdiObject *object);
 void GdiReleaseState(DcState *state);
 void GdiAddRefState(DcState *state, PlatformDc *dc);
 
+// A bitmap's pixels, cleared first if they are still pending.
+Surface &GdiBitmapSurface(GdiBitmap *bitmap);
 // The pixels a DC draws on (the selected bitmap or the screen buffer).
 Surface *GdiTarget(PlatformDc *dc);
+// Tells the DC's bitmap that the next drawing overwrites every pixel, so a pending clear is moot.
+void GdiTargetOverwritten(PlatformDc *dc);
 // Device clip of a DC: its target's bounds, the screen clip and IntersectClipRect, intersected.
 RECT GdiDeviceClip(PlatformDc *dc);
 // Device position of logical (0, 0).

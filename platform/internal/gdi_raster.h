@@ -104,6 +104,7 @@ inline uint32_t ApplyRop3(uint32_t rop, uint32_t p, uint32_t s, uint32_t d) {
 inline uint32_t RopIndex(DWORD rop) { return (rop >> 16) & 0xFFu; }
 inline bool RopUsesSource(uint32_t r) { return ((r >> 2) & 0x33u) != (r & 0x33u); }
 inline bool RopUsesPattern(uint32_t r) { return ((r >> 4) & 0x0Fu) != (r & 0x0Fu); }
+inline bool RopUsesDestination(uint32_t r) { return ((r >> 1) & 0x55u) != (r & 0x55u); }
 
 // Rectangle helpers for clipping (right/bottom exclusive).
 inline bool RectEmpty(const RECT &r) { return r.right <= r.left || r.bottom <= r.top; }

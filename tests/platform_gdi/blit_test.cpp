@@ -194,4 +194,50 @@ TEST(GdiBlit, SourcePixelsOutsideTheSourceLeaveTheDestination) {
     EXPECT_EQ(dest.Count(kRed), 16 + 4 * 4 - 4) << dest.Picture(kGreen);
 }
 
+// A new compatible bitmap is black; a first fill that covers it all (the back buffer's) leaves
+// nothing of that black, one that misses pixels by its rectangle, the clip or the viewport
+// leaves them black, and one that reads the destination sees the black.
+TEST(GdiBlit, NewBitmapIsBlackWhereTheFirstFillDoesNotReach) {
+    struct Case {
+        const char *name;
+        RECT fill;
+        RECT clip;  // left == right: none
+        POINT viewport;
+        DWORD rop;
+        RECT white;  // where the 6 x 4 bitmap ends up white; black elsewhere
+    };
+    const Case cases[] = {
+        {"nothing drawn", {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0}, WHITENESS, {0, 0, 0, 0}},
+        {"all of it", {0, 0, 6, 4}, {0, 0, 0, 0}, {0, 0}, WHITENESS, {0, 0, 6, 4}},
+        {"beyond every edge", {-2, -2, 9, 9}, {0, 0, 0, 0}, {0, 0}, WHITENESS, {0, 0, 6, 4}},
+        {"one column short", {0, 0, 5, 4}, {0, 0, 0, 0}, {0, 0}, WHITENESS, {0, 0, 5, 4}},
+        {"clipped", {0, 0, 6, 4}, {1, 1, 6, 4}, {0, 0}, WHITENESS, {1, 1, 6, 4}},
+        {"shifted by the viewport", {0, 0, 6, 4}, {0, 0, 0, 0}, {0, 1}, WHITENESS, {0, 1, 6, 4}},
+        {"inverting the black", {0, 0, 6, 4}, {0, 0, 0, 0}, {0, 0}, DSTINVERT, {0, 0, 6, 4}},
+        {"blackness", {0, 0, 6, 4}, {0, 0, 0, 0}, {0, 0}, BLACKNESS, {0, 0, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bm = CreateCompatibleBitmap(dc, 6, 4);
+        HGDIOBJ old = SelectObject(dc, bm);
+        const int saved = SaveDC(dc);
+        if (c.clip.right > c.clip.left) IntersectClipRect(dc, c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+        SetViewportOrgEx(dc, c.viewport.x, c.viewport.y, nullptr);
+        if (c.fill.right > c.fill.left)
+            PatBlt(dc, c.fill.left, c.fill.top, c.fill.right - c.fill.left, c.fill.bottom - c.fill.top, c.rop);
+        RestoreDC(dc, saved);
+        Canvas shown(6, 4);
+        BitBlt(shown.dc(), 0, 0, 6, 4, dc, 0, 0, SRCCOPY);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const bool white = x >= c.white.left && x < c.white.right && y >= c.white.top && y < c.white.bottom;
+                EXPECT_EQ(shown.At(x, y), white ? kWhite : kBlack) << x << "," << y;
+            }
+        SelectObject(dc, old);
+        DeleteObject(bm);
+        DeleteDC(dc);
+    }
+}
+
 }  // namespace

@@ -142,4 +142,41 @@ TEST(GdiLines, NullPenDrawsNothingAndDashedPenLeavesGaps) {
     EXPECT_EQ(canvas.At(0, 2), kBlack) << "a dash starts at the first point";
 }
 
+// A wide polyline's corner is a disc of the pen's width on the vertex, the disc an ellipse in the
+// pen's colour on the box of that width about it, at every position and for every width, whole
+// or cut by the canvas edge. The corners point four ways so the disc shows beyond the lines.
+TEST(GdiLines, WidePolylineCornersAreTheDiscOfThePenWidthEverywhere) {
+    const COLORREF ink = RGB(10, 200, 30);
+    const POINT arms[4][2] = {{{-9, 11}, {9, 11}}, {{-9, -11}, {9, -11}}, {{11, -9}, {11, 9}}, {{-11, -9}, {-11, 9}}};
+    for (int width = 3; width <= 17; ++width) {
+        for (int x = -width; x < 40 + width; x += 3) {
+            for (int y = -width; y < 24 + width; y += 5) {
+                for (const auto &arm : arms) {
+                    const POINT pts[] = {{x + arm[0].x, y + arm[0].y}, {x, y}, {x + arm[1].x, y + arm[1].y}};
+                    Canvas poly(40, 24), drawn(40, 24);
+                    HPEN pen = CreatePen(PS_SOLID, width, ink);
+                    HGDIOBJ oldPen = SelectObject(poly.dc(), pen);
+                    Polyline(poly.dc(), pts, 3);
+                    SelectObject(poly.dc(), oldPen);
+
+                    oldPen = SelectObject(drawn.dc(), pen);
+                    MoveToEx(drawn.dc(), pts[0].x, pts[0].y, nullptr);
+                    LineTo(drawn.dc(), pts[1].x, pts[1].y);
+                    LineTo(drawn.dc(), pts[2].x, pts[2].y);
+                    HBRUSH brush = CreateSolidBrush(ink);
+                    SelectObject(drawn.dc(), GetStockObject(NULL_PEN));
+                    HGDIOBJ oldBrush = SelectObject(drawn.dc(), brush);
+                    const int l = x - width / 2, t = y - width / 2;
+                    Ellipse(drawn.dc(), l, t, l + width, t + width);
+                    SelectObject(drawn.dc(), oldBrush);
+                    SelectObject(drawn.dc(), oldPen);
+                    DeleteObject(brush);
+                    DeleteObject(pen);
+                    ASSERT_EQ(poly.Picture(), drawn.Picture()) << "width " << width << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 // and those at or beyond the alarm angle are red.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "test_canvas.h"
 #include "views/tick_ring.h"
 
@@ -63,6 +66,97 @@ TEST(TickRing, AlarmTicksRedOuterEndsOnly) {
     DrawTickRing(quiet.dc(), cx, cy, r, RGB(0, 0, 255), majors, minors, 720.0);
     EXPECT_EQ(quiet.Count(RECT{0, 0, 200, 200}, kRed), 0);
     EXPECT_GT(c.Count(RECT{0, 0, 200, 200}, kRed), 20);
+}
+
+// The ring drawn the plain way, every tick whole from the centre and both discs whole.
+void PlainTicks(HDC dc, int cx, int cy, int r, const TickSet &ticks, double alarmAngle) {
+    for (int i = 0; i < ticks.count; i++) {
+        HPEN pen = CreatePen(PS_SOLID, ticks.penWidth, ticks.angles[i] >= alarmAngle ? RGB(255, 0, 0) : ticks.colour);
+        HGDIOBJ old = SelectObject(dc, pen);
+        const POINT end = TickEnd(cx, cy, r, ticks.angles[i]);
+        MoveToEx(dc, cx, cy, nullptr);
+        LineTo(dc, end.x, end.y);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    }
+}
+void PlainCircle(HDC dc, int cx, int cy, int r, HGDIOBJ pen) {
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    Ellipse(dc, cx - r, cy - r, cx + r, cy + r);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+}
+void PlainTickRing(HDC dc, int cx, int cy, int r, COLORREF outline, const TickSet &major, const TickSet &minor,
+                   double alarmAngle) {
+    HPEN pen = CreatePen(PS_SOLID, 1, outline);
+    PlainCircle(dc, cx, cy, r, pen);
+    DeleteObject(pen);
+    PlainTicks(dc, cx, cy, r, minor, alarmAngle);
+    PlainCircle(dc, cx, cy, r - minor.length, GetStockObject(WHITE_PEN));
+    PlainTicks(dc, cx, cy, r, major, alarmAngle);
+    PlainCircle(dc, cx, cy, r - major.length, GetStockObject(WHITE_PEN));
+}
+
+// Every pixel as the plain drawing leaves it: the dial's and the rose's scales at each radius the
+// screens use and round them, turned, with the alarm part-way, the majors shorter than the
+// minors, on a background that is not white, cut by a clip, and moved by the viewport.
+TEST(TickRing, SamePixelsAsTicksFromTheCentreCoveredByWholeDiscs) {
+    double speedMajor[5], speedMinor[21], roseMajor[8], roseMinor[64];
+    for (int i = 0; i < 5; i++) speedMajor[i] = 240 + 60 * i;
+    for (int i = 0; i < 21; i++) speedMinor[i] = 240 + 12 * i;
+    struct Case {
+        const char *name;
+        int r, majorLength, minorLength, majorPen;
+        bool rose;
+        double rotation, alarm;
+        bool clip, viewport;
+    };
+    const double none = 1e9;
+    const Case cases[] = {
+        {"speed, small screen", 52, 3, 2, 2, false, 0, none, false, false},
+        {"speed, large screen, alarm", 118, 6, 4, 2, false, 0, 372, false, false},
+        {"rose, small screen", 60, 5, 2, 2, true, 0, none, false, false},
+        {"rose, large screen, turned", 150, 10, 5, 2, true, 17.3, none, false, false},
+        {"rose, turned by a fraction", 121, 8, 4, 2, true, 0.4, none, false, false},
+        {"majors shorter than minors", 90, 3, 12, 2, true, 33, none, false, false},
+        {"wide majors", 80, 9, 4, 5, true, 45, none, false, false},
+        {"tiny ring", 3, 1, 1, 2, true, 10, none, false, false},
+        {"ticks longer than the ring", 20, 30, 25, 2, false, 0, 300, false, false},
+        {"clipped", 100, 8, 4, 2, true, 5, none, true, false},
+        {"moved by the viewport", 100, 8, 4, 2, true, 5, none, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 8; i++) roseMajor[i] = 45 * i - c.rotation;
+        for (int i = 0; i < 64; i++) roseMinor[i] = 5.625 * i - c.rotation;
+        const TickSet major = {c.rose ? roseMajor : speedMajor, c.rose ? 8 : 5, c.majorLength, c.majorPen,
+                               RGB(0, 51, 204)};
+        const TickSet minor = {c.rose ? roseMinor : speedMinor, c.rose ? 64 : 21, c.minorLength, 1,
+                               RGB(153, 204, 255)};
+        const int size = 2 * c.r + 41;
+        Canvas plain(size, size), ring(size, size);
+        for (Canvas *canvas : {&plain, &ring}) {
+            // A background with something in the ring's middle, as a view might leave it.
+            HBRUSH grey = CreateSolidBrush(RGB(200, 190, 180));
+            RECT all = {0, 0, size, size};
+            FillRect(canvas->dc(), &all, grey);
+            DeleteObject(grey);
+            if (c.clip) IntersectClipRect(canvas->dc(), 13, c.r / 2, size - 7, size - c.r / 3);
+            if (c.viewport) SetViewportOrgEx(canvas->dc(), -7, 5, nullptr);
+        }
+        const int cx = size / 2 - 3, cy = size / 2 + 2;
+        PlainTickRing(plain.dc(), cx, cy, c.r, RGB(0, 0, 255), major, minor, c.alarm);
+        DrawTickRing(ring.dc(), cx, cy, c.r, RGB(0, 0, 255), major, minor, c.alarm);
+        int differing = 0;
+        std::string first;
+        for (int y = 0; y < size; y++)
+            for (int x = 0; x < size; x++)
+                if (plain.At(x, y) != ring.At(x, y) && differing++ == 0)
+                    first = std::to_string(x) + "," + std::to_string(y);
+        EXPECT_EQ(differing, 0) << "first at " << first;
+        EXPECT_GT(ring.Count(RECT{0, 0, size, size}, 0x0033CCu), 0) << "majors drawn";
+    }
 }
 
 }  // namespace
