@@ -91,7 +91,9 @@ bool PlatformAdvanceClock(uint64_t ms) {
         uint64_t now = PlatformNowMs();
         if (now >= target) return true;
         uint64_t next = std::min(PlatformNextEventMs(), target);
-        SettleSetClock(std::max(next, now + 1));
+        ThreadQueue *q = WmCurrentQueue();
+        WmLock lock(WmMutex());
+        WmStepClockLocked(lock, q, std::max(next, now + 1));
     }
 }
 

@@ -136,12 +136,20 @@ void WaitForWork(WmLock &lock, ThreadQueue *q, HWND filter, UINT min, UINT max) 
         q->point.Wait(lock, hasWork);
         return;
     }
-    lock.unlock();
-    SettleSetClock(next);
-    lock.lock();
+    WmStepClockLocked(lock, q, next);
 }
 
 }  // namespace
+
+void WmStepClockLocked(WmLock &lock, ThreadQueue *q, uint64_t nowMs) {
+    lock.unlock();
+    SettleSetClock(nowMs);
+    lock.lock();
+    // Threads whose wait ends now run before this thread's timers due now, whichever wakes
+    // first; a thread that sends to this one meanwhile gets its answer.
+    auto sent = [q] { return !q->incoming.empty() || !q->raises.empty(); };
+    while (SettleWaitReadyOrSettled(lock, q->point, sent)) WmHandleIncoming(lock, q);
+}
 
 LRESULT WmCallProc(const std::shared_ptr<Window> &w, UINT msg, WPARAM wParam, LPARAM lParam) {
     WNDPROC proc;

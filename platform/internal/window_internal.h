@@ -166,6 +166,9 @@ void WmHandleIncoming(WmLock &lock, ThreadQueue *q);
 // Something for GetMessageW without filters: sent, posted, quit, paint or a due timer.
 bool WmHasWorkLocked(ThreadQueue *q);
 bool WmHasInputLocked(ThreadQueue *q, HWND filter, UINT min, UINT max);
+// Virtual clock, on a thread with a message queue: moves the clock to `nowMs`, then lets the
+// background threads due by then settle, handling messages they send here, before it returns.
+void WmStepClockLocked(WmLock &lock, ThreadQueue *q, uint64_t nowMs);
 
 // --- the quit request (quit_request.cpp) ------------------------------------------------------
 // The oldest top-level window without an owner (of `q`, or of any thread when null).
