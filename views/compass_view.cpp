@@ -24,6 +24,7 @@
 #include "views/view_fix.h"
 #include "views/view_font.h"
 #include "views/view_frame.h"
+#include "views/view_label.h"
 #include "views/view_text.h"
 
 namespace {
@@ -36,26 +37,6 @@ constexpr COLORREF kNorthRed = RGB(255, 0, 0);
 constexpr COLORREF kSouthBlue = RGB(90, 180, 219);
 constexpr COLORREF kBottomGrey = RGB(130, 131, 133);
 constexpr COLORREF kCourseGrey = RGB(100, 101, 103);
-
-struct Label {
-    wchar_t text[32];
-};
-
-Label LoadLabel(UINT id) {
-    Label label{};
-    LoadStringW(GetModuleHandleW(nullptr), id, label.text, 32);
-    return label;
-}
-
-SIZE Extent(HDC dc, const wchar_t *text) {
-    SIZE size = {0, 0};
-    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
-    return size;
-}
-
-void DrawInBox(HDC dc, const wchar_t *text, RECT box, UINT format) {
-    DrawTextW(dc, text, -1, &box, format | DT_SINGLELINE | DT_NOPREFIX);
-}
 
 void Marker(HDC dc, int cx, int cy, int a, int u, double degrees, COLORREF colour) {
     POINT outer, inner;
@@ -79,8 +60,8 @@ void Labels(HDC dc, const RoseLabel *labels, int count, int height, int weight, 
     HFONT font = CreateViewFont(dc, height, weight, &previous);
     SetTextColor(dc, colour);
     for (int i = 0; i < count; i++) {
-        const RECT box = RoseLabelBox(cx, cy, a, u, labels[i].degrees - rotation, Extent(dc, labels[i].text));
-        DrawInBox(dc, labels[i].text, box, DT_CENTER | DT_VCENTER);
+        const RECT box = RoseLabelBox(cx, cy, a, u, labels[i].degrees - rotation, TextExtent(dc, labels[i].text));
+        DrawTextInBox(dc, labels[i].text, box, DT_CENTER | DT_VCENTER);
     }
     ReleaseViewFont(dc, font, previous);
 }
@@ -130,7 +111,7 @@ void Rose(HDC dc, int mode, double course, int cx, int cy, int a, int u) {
 }
 
 void AltitudeAndSpeed(HDC dc, const GpsFix &fix, RECT view, int u) {
-    const Label alt = LoadLabel(IDS_ALT), speed = LoadLabel(IDS_SPEED);
+    const ViewLabel alt = LoadViewLabel(IDS_ALT), speed = LoadViewLabel(IDS_SPEED);
     wchar_t text[kTextSize];
     HFONT previous = nullptr;
     HFONT font = CreateViewFont(dc, 4 * u / 5, 400, &previous);
@@ -139,25 +120,25 @@ void AltitudeAndSpeed(HDC dc, const GpsFix &fix, RECT view, int u) {
     const int y = view.bottom - u / 5;
 
     FormatAltitudeLine(alt.text, AltitudeFromMetresText(fix.altitude, unitSystem), unitSystem, text, kTextSize);
-    SIZE size = Extent(dc, text);
-    DrawInBox(dc, text, RECT{view.right - u / 3 - size.cx - 1, y - size.cy, view.right - u / 3 + 1, y}, DT_RIGHT);
+    SIZE size = TextExtent(dc, text);
+    DrawTextInBox(dc, text, RECT{view.right - u / 3 - size.cx - 1, y - size.cy, view.right - u / 3 + 1, y}, DT_RIGHT);
 
     FormatSpeedLine(speed.text, SpeedFromKnotsText(fix.speedKnots, unitSystem), unitSystem, text, kTextSize);
-    size = Extent(dc, text);
-    DrawInBox(dc, text, RECT{view.left + u / 3 - 1, y - size.cy, view.left + u / 3 + size.cx + 1, y}, DT_LEFT);
+    size = TextExtent(dc, text);
+    DrawTextInBox(dc, text, RECT{view.left + u / 3 - 1, y - size.cy, view.left + u / 3 + size.cx + 1, y}, DT_LEFT);
     ReleaseViewFont(dc, font, previous);
 }
 
 void Course(HDC dc, double course, RECT view, int u) {
-    const Label label = LoadLabel(IDS_COURSE);
+    const ViewLabel label = LoadViewLabel(IDS_COURSE);
     wchar_t text[kTextSize];
     FormatCourse(label.text, course, text, kTextSize);
     HFONT previous = nullptr;
     HFONT font = CreateViewFont(dc, u - 1, 400, &previous);
     SetTextColor(dc, kCourseGrey);
-    const SIZE size = Extent(dc, text);
+    const SIZE size = TextExtent(dc, text);
     const int x = view.left + u / 3, y = view.top + u + u / 5;
-    DrawInBox(dc, text, RECT{x, y, x + size.cx, y + size.cy}, DT_LEFT | DT_TOP);
+    DrawTextInBox(dc, text, RECT{x, y, x + size.cx, y + size.cy}, DT_LEFT | DT_TOP);
     ReleaseViewFont(dc, font, previous);
 }
 

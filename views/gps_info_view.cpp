@@ -16,6 +16,7 @@
 #include "views/view_fix.h"
 #include "views/view_font.h"
 #include "views/view_frame.h"
+#include "views/view_label.h"
 #include "views/view_text.h"
 
 SIZE WorldPictureExtent(int dpiX, int dpiY) { return SIZE{(dpiX * 91 + 48) / 96, (dpiY * 52 + 48) / 96}; }
@@ -44,36 +45,16 @@ namespace {
 
 constexpr int kTextSize = 128;
 
-struct Label {
-    wchar_t text[32];
-};
-
-Label LoadLabel(UINT id) {
-    Label label{};
-    LoadStringW(GetModuleHandleW(nullptr), id, label.text, 32);
-    return label;
-}
-
-SIZE Extent(HDC dc, const wchar_t *text) {
-    SIZE size = {0, 0};
-    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
-    return size;
-}
-
 // A one-pixel black rule from x1 up to (not including) x2.
 void Rule(HDC dc, int x1, int x2, int y) {
     MoveToEx(dc, x1, y, nullptr);
     LineTo(dc, x2, y);
 }
 
-void DrawInBox(HDC dc, const wchar_t *text, RECT box, UINT format) {
-    DrawTextW(dc, text, -1, &box, format | DT_SINGLELINE | DT_NOPREFIX);
-}
-
 // Draws a text in a rectangle of its own extent with its top-left at (x, y); returns the extent.
 SIZE DrawAt(HDC dc, const wchar_t *text, int x, int y) {
-    SIZE size = Extent(dc, text);
-    DrawInBox(dc, text, RECT{x, y, x + size.cx, y + size.cy}, DT_LEFT | DT_TOP);
+    SIZE size = TextExtent(dc, text);
+    DrawTextInBox(dc, text, RECT{x, y, x + size.cx, y + size.cy}, DT_LEFT | DT_TOP);
     return size;
 }
 
@@ -167,8 +148,8 @@ void PaintGpsInfoView(HWND window, HDC windowDc, RECT view, int u) {
     const int running = ViewLinkRunning();
     const int validFix = ViewLinkValidFix();
     const SIZE picture = WorldPictureExtent(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));
-    const Label alt = LoadLabel(IDS_ALT), speed = LoadLabel(IDS_SPEED);
-    const Label course = LoadLabel(IDS_COURSE), satView = LoadLabel(IDS_SAT_VIEW);
+    const ViewLabel alt = LoadViewLabel(IDS_ALT), speed = LoadViewLabel(IDS_SPEED);
+    const ViewLabel course = LoadViewLabel(IDS_COURSE), satView = LoadViewLabel(IDS_SAT_VIEW);
     HFONT previousFont = nullptr, font = nullptr;
 
     // The texts, measured in their fonts: the layout stacks the lines by their heights.
@@ -186,21 +167,21 @@ void PaintGpsInfoView(HWND window, HDC windowDc, RECT view, int u) {
                            kTextSize);
     GpsInfoTextHeights heights{};
     font = CreateViewFont(dc, 8 * u / 7, 700, &previousFont);
-    heights.position = Extent(dc, longitude).cy;
+    heights.position = TextExtent(dc, longitude).cy;
     ReleaseViewFont(dc, font, previousFont);
     font = CreateViewFont(dc, u - 1, 400, &previousFont);
-    heights.line = Extent(dc, altitudeSpeed).cy;
-    for (int form = 0; form < DATE_FORM_COUNT; form++) dateWidths[form] = Extent(dc, dateLines[form]).cx;
+    heights.line = TextExtent(dc, altitudeSpeed).cy;
+    for (int form = 0; form < DATE_FORM_COUNT; form++) dateWidths[form] = TextExtent(dc, dateLines[form]).cx;
     ReleaseViewFont(dc, font, previousFont);
     font = CreateViewFont(dc, 4 * u / 5, 0, &previousFont);
-    heights.small = Extent(dc, satellites).cy;
+    heights.small = TextExtent(dc, satellites).cy;
     ReleaseViewFont(dc, font, previousFont);
     // The widest date whose line still ends inside the right margin (a room no height moves); the
     // time stays whole.
     const int dateRoom = GpsInfoLayoutFor(view, u, picture, heights, statusIconSize).dateRoom;
     const int dateForm = FittingDateForm(dateWidths, dateRoom);
     font = CreateViewFont(dc, u - 1, 400, &previousFont);
-    heights.date = Extent(dc, dateLines[dateForm]).cy;
+    heights.date = TextExtent(dc, dateLines[dateForm]).cy;
     ReleaseViewFont(dc, font, previousFont);
     const GpsInfoLayout g = GpsInfoLayoutFor(view, u, picture, heights, statusIconSize);
 
@@ -227,21 +208,21 @@ void PaintGpsInfoView(HWND window, HDC windowDc, RECT view, int u) {
     font = CreateViewFont(dc, 4 * u / 5, 0, &previousFont);
     const int yb = g.dopBottom;
     FormatDop(L"hdop", TextToDouble(fix.hdop, static_cast<int>(sizeof fix.hdop)), text, kTextSize);
-    SIZE size = Extent(dc, text);
-    DrawInBox(dc, text, RECT{g.dopLeft, yb - size.cy, g.dopLeft + size.cx, yb}, DT_LEFT);
+    SIZE size = TextExtent(dc, text);
+    DrawTextInBox(dc, text, RECT{g.dopLeft, yb - size.cy, g.dopLeft + size.cx, yb}, DT_LEFT);
     FormatDop(L"vdop", TextToDouble(fix.vdop, static_cast<int>(sizeof fix.vdop)), text, kTextSize);
-    size = Extent(dc, text);
-    DrawInBox(dc, text, RECT{g.dopCentre - size.cx / 2 - 1, yb - size.cy, g.dopCentre + size.cx / 2 + 1, yb}, DT_CENTER);
+    size = TextExtent(dc, text);
+    DrawTextInBox(dc, text, RECT{g.dopCentre - size.cx / 2 - 1, yb - size.cy, g.dopCentre + size.cx / 2 + 1, yb}, DT_CENTER);
     FormatDop(L"pdop", TextToDouble(fix.pdop, static_cast<int>(sizeof fix.pdop)), text, kTextSize);
-    size = Extent(dc, text);
-    DrawInBox(dc, text, RECT{g.dopRight - size.cx, yb - size.cy, g.dopRight, yb}, DT_RIGHT);
+    size = TextExtent(dc, text);
+    DrawTextInBox(dc, text, RECT{g.dopRight - size.cx, yb - size.cy, g.dopRight, yb}, DT_RIGHT);
     ReleaseViewFont(dc, font, previousFont);
 
     // Fix type under the world map.
     font = CreateViewFont(dc, 13 * u / 15, 0, &previousFont);
     const wchar_t *mode = FixModeText(fix.fixMode);
-    size = Extent(dc, mode);
-    DrawInBox(dc, mode, RECT{g.fixX - size.cx / 2 - 1, g.fixBottom - size.cy, g.fixX + size.cx / 2 + 1, g.fixBottom},
+    size = TextExtent(dc, mode);
+    DrawTextInBox(dc, mode, RECT{g.fixX - size.cx / 2 - 1, g.fixBottom - size.cy, g.fixX + size.cx / 2 + 1, g.fixBottom},
               DT_CENTER);
     ReleaseViewFont(dc, font, previousFont);
 
@@ -256,9 +237,9 @@ void PaintGpsInfoView(HWND window, HDC windowDc, RECT view, int u) {
     font = CreateViewFont(dc, 4 * u / 5, 0, &previousFont);
     const double courseValue = TextToDouble(fix.courseDegrees, static_cast<int>(sizeof fix.courseDegrees));
     FormatCourse(course.text, courseValue, text, kTextSize);
-    size = Extent(dc, text);
-    DrawInBox(dc, text, RECT{g.rightX, g.courseTop, view.right, g.courseTop + size.cy}, DT_CENTER | DT_VCENTER);
-    DrawInBox(dc, satellites, RECT{g.rightX, g.satellitesBottom - heights.small, view.right, g.satellitesBottom},
+    size = TextExtent(dc, text);
+    DrawTextInBox(dc, text, RECT{g.rightX, g.courseTop, view.right, g.courseTop + size.cy}, DT_CENTER | DT_VCENTER);
+    DrawTextInBox(dc, satellites, RECT{g.rightX, g.satellitesBottom - heights.small, view.right, g.satellitesBottom},
               DT_CENTER | DT_VCENTER);
     ReleaseViewFont(dc, font, previousFont);
 

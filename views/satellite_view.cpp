@@ -14,6 +14,7 @@
 #include "views/view_fix.h"
 #include "views/view_font.h"
 #include "views/view_frame.h"
+#include "views/view_label.h"
 
 int satelliteViewOrder = 0;
 
@@ -22,17 +23,7 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-SIZE Extent(HDC dc, const wchar_t *text) {
-    SIZE size = {0, 0};
-    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
-    return size;
-}
-
-void DrawInBox(HDC dc, const wchar_t *text, RECT box, UINT format) {
-    DrawTextW(dc, text, -1, &box, format | DT_SINGLELINE | DT_NOPREFIX);
-}
-
-void DrawCentred(HDC dc, const wchar_t *text, RECT box) { DrawInBox(dc, text, box, DT_CENTER | DT_VCENTER); }
+void DrawCentred(HDC dc, const wchar_t *text, RECT box) { DrawTextInBox(dc, text, box, DT_CENTER | DT_VCENTER); }
 
 // A circle of radius r about (x, y): `fill` inside, a one-pixel black outline or none.
 void Circle(HDC dc, int x, int y, int r, COLORREF fill, int outline) {
@@ -66,7 +57,7 @@ void PlotRings(HDC dc, int x, int y, int d, int u) {
 }
 
 void CompassLetters(HDC dc, int x, int y, int d, int u) {
-    const SIZE n = Extent(dc, L"N"), e = Extent(dc, L"E"), s = Extent(dc, L"S"), w = Extent(dc, L"W");
+    const SIZE n = TextExtent(dc, L"N"), e = TextExtent(dc, L"E"), s = TextExtent(dc, L"S"), w = TextExtent(dc, L"W");
     DrawCentred(dc, L"N", NorthLetterBox(x, y, d, n.cx, n.cy));
     DrawCentred(dc, L"E", EastLetterBox(x, y, d, u, e.cx, e.cy));
     DrawCentred(dc, L"S", SouthLetterBox(x, y, d, s.cx, s.cy));
@@ -78,17 +69,17 @@ void SatelliteCount(HDC dc, RECT view, int u, int count) {
     LoadStringW(GetModuleHandleW(nullptr), IDS_SAT_VIEW, label, 32);
     wchar_t text[64];
     std::swprintf(text, 64, L"%ls: %d", label, count);
-    const SIZE size = Extent(dc, text);
+    const SIZE size = TextExtent(dc, text);
     const int left = view.left + u / 3, top = view.top + u / 4;
     SetTextColor(dc, kSatelliteCountColour);
-    DrawInBox(dc, text, RECT{left, top, left + size.cx, top + size.cy}, DT_LEFT | DT_TOP);
+    DrawTextInBox(dc, text, RECT{left, top, left + size.cx, top + size.cy}, DT_LEFT | DT_TOP);
     SetTextColor(dc, kBlack);
 }
 
 void ElevationTexts(HDC dc, int x, int y, int d, int u) {
-    const SIZE zero = Extent(dc, L"0");
-    const ElevationLabels labels = ElevationLabelsFor(x, y, d, u, zero.cx, Extent(dc, L"3").cx, Extent(dc, L"6").cx,
-                                                      Extent(dc, L"90").cx, zero.cy);
+    const SIZE zero = TextExtent(dc, L"0");
+    const ElevationLabels labels = ElevationLabelsFor(x, y, d, u, zero.cx, TextExtent(dc, L"3").cx, TextExtent(dc, L"6").cx,
+                                                      TextExtent(dc, L"90").cx, zero.cy);
     for (const ElevationLabel &label : labels.label) {
         SetBkColor(dc, label.background);
         DrawCentred(dc, label.text, label.box);
@@ -97,19 +88,19 @@ void ElevationTexts(HDC dc, int x, int y, int d, int u) {
 }
 
 void Legend(HDC dc, RECT view, int u) {
-    const SIZE snr = Extent(dc, L"SNR");
-    const int h = Extent(dc, L"0").cy;
+    const SIZE snr = TextExtent(dc, L"SNR");
+    const int h = TextExtent(dc, L"0").cy;
     const SnrLegend legend = SnrLegendFor(view, u, snr.cx, h);
-    DrawInBox(dc, L"SNR", LegendSnrBox(view, u, snr.cx, h), DT_LEFT);
-    DrawInBox(dc, L"0", LegendZeroBox(legend.xs, view, Extent(dc, L"0").cx, h), DT_LEFT);
+    DrawTextInBox(dc, L"SNR", LegendSnrBox(view, u, snr.cx, h), DT_LEFT);
+    DrawTextInBox(dc, L"0", LegendZeroBox(legend.xs, view, TextExtent(dc, L"0").cx, h), DT_LEFT);
 
     static const SnrClass kClasses[LEGEND_SEGMENTS] = {SNR_RED, SNR_ORANGE, SNR_YELLOW, SNR_GREEN, SNR_TEAL, SNR_BLUE};
     static const wchar_t *const kBounds[LEGEND_BOUNDS] = {L"10", L"20", L"30", L"40", L"50"};
     for (int i = 0; i < LEGEND_BOUNDS; i++) {
         Fill(dc, legend.segment[i], SnrClassColour(kClasses[i]));
-        DrawCentred(dc, kBounds[i], LegendBoundBox(legend.boundX[i], view, Extent(dc, kBounds[i]).cx, h));
+        DrawCentred(dc, kBounds[i], LegendBoundBox(legend.boundX[i], view, TextExtent(dc, kBounds[i]).cx, h));
     }
-    DrawInBox(dc, L"99", LegendNinetyNineBox(view, Extent(dc, L"99").cx, h), DT_RIGHT);
+    DrawTextInBox(dc, L"99", LegendNinetyNineBox(view, TextExtent(dc, L"99").cx, h), DT_RIGHT);
     Fill(dc, legend.segment[LEGEND_SEGMENTS - 1], SnrClassColour(SNR_BLUE));
 }
 
@@ -121,7 +112,7 @@ void PrnText(const SatelliteEntry &entry, wchar_t out[sizeof entry.prn]) {
 }
 
 void Satellites(HDC dc, const GpsFix &fix, int x, int y, int d) {
-    const SIZE label = Extent(dc, L"09");
+    const SIZE label = TextExtent(dc, L"09");
     const int radius = SatelliteDotRadius(label.cx, label.cy);
     const int n = SatellitesToDraw(TextToInt(fix.satellitesInView, static_cast<int>(sizeof fix.satellitesInView)));
     for (int step = 0; step < n; step++) {

@@ -19,6 +19,7 @@
 #include "views/view_fix.h"
 #include "views/view_font.h"
 #include "views/view_frame.h"
+#include "views/view_label.h"
 #include "views/view_text.h"
 
 namespace {
@@ -28,26 +29,6 @@ constexpr COLORREF kNeedleBlue = RGB(0, 146, 233);
 constexpr COLORREF kReadoutBlue = RGB(22, 117, 201);
 constexpr COLORREF kBottomGrey = RGB(130, 131, 133);
 constexpr COLORREF kAlarmGrey = RGB(100, 101, 103);
-
-struct Label {
-    wchar_t text[32];
-};
-
-Label LoadLabel(UINT id) {
-    Label label{};
-    LoadStringW(GetModuleHandleW(nullptr), id, label.text, 32);
-    return label;
-}
-
-SIZE Extent(HDC dc, const wchar_t *text) {
-    SIZE size = {0, 0};
-    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
-    return size;
-}
-
-void DrawInBox(HDC dc, const wchar_t *text, RECT box, UINT format) {
-    DrawTextW(dc, text, -1, &box, format | DT_SINGLELINE | DT_NOPREFIX);
-}
 
 void FillPolygon(HDC dc, const POINT *points, int count, COLORREF colour) {
     HBRUSH brush = CreateSolidBrush(colour);
@@ -64,9 +45,9 @@ void ScaleLabels(HDC dc, const SpeedScale &scale, int cx, int cy, int b, int u) 
     HFONT font = CreateViewFont(dc, 4 * u / 5, 400, &previous);
     SIZE extents[5];
     RECT boxes[5];
-    for (int i = 0; i < 5; i++) extents[i] = Extent(dc, scale.labels[i]);
+    for (int i = 0; i < 5; i++) extents[i] = TextExtent(dc, scale.labels[i]);
     SpeedLabelBoxes(cx, cy, b, extents, boxes);
-    for (int i = 0; i < 5; i++) DrawInBox(dc, scale.labels[i], boxes[i], DT_CENTER | DT_TOP);
+    for (int i = 0; i < 5; i++) DrawTextInBox(dc, scale.labels[i], boxes[i], DT_CENTER | DT_TOP);
     ReleaseViewFont(dc, font, previous);
 }
 
@@ -97,7 +78,7 @@ void NeedleAndHub(HDC dc, double speed, double fullScale, int cx, int cy, int b)
 }
 
 void BottomLine(HDC dc, const GpsFix &fix, RECT view, int u) {
-    const Label alt = LoadLabel(IDS_ALT), course = LoadLabel(IDS_COURSE);
+    const ViewLabel alt = LoadViewLabel(IDS_ALT), course = LoadViewLabel(IDS_COURSE);
     wchar_t text[kTextSize];
     HFONT previous = nullptr;
     HFONT font = CreateViewFont(dc, 4 * u / 5, 400, &previous);
@@ -105,18 +86,18 @@ void BottomLine(HDC dc, const GpsFix &fix, RECT view, int u) {
     const int y = view.bottom - u / 5;
 
     FormatAltitudeLine(alt.text, AltitudeFromMetresText(fix.altitude, unitSystem), unitSystem, text, kTextSize);
-    SIZE size = Extent(dc, text);
-    DrawInBox(dc, text, RECT{view.right - u / 3 - size.cx, y - size.cy, view.right - u / 3, y}, DT_RIGHT);
+    SIZE size = TextExtent(dc, text);
+    DrawTextInBox(dc, text, RECT{view.right - u / 3 - size.cx, y - size.cy, view.right - u / 3, y}, DT_RIGHT);
 
     FormatCourse(course.text, TextToDouble(fix.courseDegrees, static_cast<int>(sizeof fix.courseDegrees)), text,
                  kTextSize);
-    size = Extent(dc, text);
-    DrawInBox(dc, text, RECT{view.left + u / 3, y - size.cy, view.left + u / 3 + size.cx, y}, DT_LEFT);
+    size = TextExtent(dc, text);
+    DrawTextInBox(dc, text, RECT{view.left + u / 3, y - size.cy, view.left + u / 3 + size.cx, y}, DT_LEFT);
     ReleaseViewFont(dc, font, previous);
 }
 
 void AlarmLine(HDC dc, int limit, RECT view, int u) {
-    const Label alarm = LoadLabel(IDS_ALARM), off = LoadLabel(IDS_OFF);
+    const ViewLabel alarm = LoadViewLabel(IDS_ALARM), off = LoadViewLabel(IDS_OFF);
     wchar_t label[40], value[kTextSize];
     swprintf(label, 40, L"%ls ", alarm.text);
     FormatAlarmValue(speedAlarmOn, limit, off.text, unitSystem, value, kTextSize);
@@ -124,13 +105,13 @@ void AlarmLine(HDC dc, int limit, RECT view, int u) {
     HFONT previous = nullptr;
     HFONT font = CreateViewFont(dc, u - 1, 400, &previous);
     SetTextColor(dc, kAlarmGrey);
-    const SIZE labelSize = Extent(dc, label);
-    const SIZE valueSize = Extent(dc, value);
+    const SIZE labelSize = TextExtent(dc, label);
+    const SIZE valueSize = TextExtent(dc, value);
     const AlarmLineLayout line =
         SpeedAlarmLine(view.left + u / 3, view.top + u + u / 5, labelSize.cx, valueSize.cx, labelSize.cy);
-    DrawInBox(dc, label, line.label, DT_CENTER | DT_TOP);
+    DrawTextInBox(dc, label, line.label, DT_CENTER | DT_TOP);
     FillPolygon(dc, line.leftArrow, 3, kReadoutBlue);
-    DrawInBox(dc, value, line.value, DT_LEFT | DT_TOP);
+    DrawTextInBox(dc, value, line.value, DT_LEFT | DT_TOP);
     FillPolygon(dc, line.rightArrow, 3, kReadoutBlue);
     ReleaseViewFont(dc, font, previous);
 }
@@ -141,9 +122,9 @@ void DigitalSpeed(HDC dc, double speed, RECT view, int u) {
     HFONT previous = nullptr;
     HFONT font = CreateViewFont(dc, 4 * u, 700, &previous);
     SetTextColor(dc, kReadoutBlue);
-    const int h = Extent(dc, text).cy;
+    const int h = TextExtent(dc, text).cy;
     // Clipped to the view: a speed too long for it is cut, never drawn over the strip.
-    DrawInBox(dc, text, RECT{view.left, view.top + 2 * u, view.right, view.top + 2 * u + h}, DT_CENTER | DT_TOP);
+    DrawTextInBox(dc, text, RECT{view.left, view.top + 2 * u, view.right, view.top + 2 * u + h}, DT_CENTER | DT_TOP);
     ReleaseViewFont(dc, font, previous);
 }
 
@@ -152,8 +133,8 @@ void UnitName(HDC dc, RECT view, int cy, int b, int u) {
     HFONT previous = nullptr;
     HFONT font = CreateViewFont(dc, 5 * u / 2, 700, &previous);
     SetTextColor(dc, RGB(0, 0, 0));
-    const RECT box = SpeedUnitNameBox(view.left, view.right, cy, b, Extent(dc, name).cy);
-    DrawInBox(dc, name, box, DT_CENTER | DT_VCENTER);
+    const RECT box = SpeedUnitNameBox(view.left, view.right, cy, b, TextExtent(dc, name).cy);
+    DrawTextInBox(dc, name, box, DT_CENTER | DT_VCENTER);
     ReleaseViewFont(dc, font, previous);
 }
 
