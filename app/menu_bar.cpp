@@ -5,20 +5,34 @@
 #include "platform/win.h"
 #include "resources/program_resources.h"
 
+namespace {
+
+bool MakeMenuBar(HWND parent, int menuId, HINSTANCE resources, SHMENUBARINFO *info) {
+    *info = {};
+    info->cbSize = PLATFORM_SHMENUBARINFO_RECORD_SIZE;
+    info->hwndParent = parent;
+    info->dwFlags = SHCMBF_HMENU;
+    info->nToolBarId = static_cast<UINT>(menuId);
+    info->hInstRes = resources;
+    info->nBmpId = 0;
+    info->cBmpImages = 0;
+    return SHCreateMenuBar(info) != FALSE;
+}
+
+}  // namespace
+
 HWND CreateProgramMenuBar(HWND parent, int menuId) {
-    SHMENUBARINFO info = {};
-    info.cbSize = PLATFORM_SHMENUBARINFO_RECORD_SIZE;
-    info.hwndParent = parent;
-    info.dwFlags = SHCMBF_HMENU;
-    info.nToolBarId = static_cast<UINT>(menuId);
-    info.hInstRes = programInstance;
-    info.nBmpId = 0;
-    info.cBmpImages = 0;
-    if (!SHCreateMenuBar(&info)) {
+    SHMENUBARINFO info;
+    if (!MakeMenuBar(parent, menuId, programInstance, &info)) {
         EndProgramAfterFailure(parent, L"Create Main Menu failed!");
         return nullptr;
     }
     return info.hwndMB;
+}
+
+HWND CreateDialogMenuBar(HWND dialog, int menuId) {
+    SHMENUBARINFO info;
+    return MakeMenuBar(dialog, menuId, GetModuleHandleW(nullptr), &info) ? info.hwndMB : nullptr;
 }
 
 HMENU FindMenuBarPopup(HWND bar, UINT command, int index) {

@@ -7,6 +7,8 @@
 // On failure shows "Create Main Menu failed!" and ends the program with exit code 1 (see
 // fatal_exit.h); the result is then null.
 HWND CreateProgramMenuBar(HWND parent, int menuId);
+// The same for a dialog's soft keys; null when it cannot be made (the dialog goes on without).
+HWND CreateDialogMenuBar(HWND dialog, int menuId);
 
 // The pop-up behind a key of `bar`: asked by the key's command first, then by the key's index,
 // then read from the button data at that index. Null if none of the three gives one.

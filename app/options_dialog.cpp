@@ -8,6 +8,7 @@
 #include "app/global_objects.h"
 #include "app/layout.h"
 #include "app/main_window.h"
+#include "app/menu_bar.h"
 #include "app/settings.h"
 #include "gps/serial_link.h"
 #include "mapmodel/screen_metrics.h"
@@ -76,21 +77,11 @@ void LayOut(HWND dialog) {
     }
 }
 
-void CreateOkCancelBar(HWND dialog) {
-    SHMENUBARINFO info = {};
-    info.cbSize = PLATFORM_SHMENUBARINFO_RECORD_SIZE;
-    info.hwndParent = dialog;
-    info.dwFlags = SHCMBF_HMENU;
-    info.nToolBarId = MENU_OK_CANCEL;
-    info.hInstRes = GetModuleHandleW(nullptr);
-    SHCreateMenuBar(&info);
-}
-
 void OnInitDialog(HWND dialog) {
     optionsDialog = dialog;
     SHINITDLGINFO info = {SHIDIM_FLAGS, dialog, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN};
     SHInitDialog(&info);
-    CreateOkCancelBar(dialog);
+    CreateDialogMenuBar(dialog, MENU_OK_CANCEL);
     CheckDlgButton(dialog, IDC_AUTO_BT_POWER, autoBluetoothPower ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, IDC_KEEP_BACKLIGHT, keepBacklightOn ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, IDC_LOG_NMEA, logNmea ? BST_CHECKED : BST_UNCHECKED);

@@ -4,6 +4,7 @@
 
 #include "app/bluetooth_table.h"
 #include "app/global_objects.h"
+#include "app/menu_bar.h"
 #include "app/settings.h"
 #include "gps/bluetooth_search.h"
 #include "gps/virtual_port.h"
@@ -49,20 +50,10 @@ void SelectLastEntry(HWND dialog, int id) {
     if (count > 0) Combo(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(count - 1));
 }
 
-void CreateSetupMenuBar(HWND dialog) {
-    SHMENUBARINFO info = {};
-    info.cbSize = PLATFORM_SHMENUBARINFO_RECORD_SIZE;
-    info.hwndParent = dialog;
-    info.dwFlags = SHCMBF_HMENU;
-    info.nToolBarId = MENU_GPS_SETUP;
-    info.hInstRes = GetModuleHandleW(nullptr);
-    SHCreateMenuBar(&info);
-}
-
 void RecreateSetupMenuBar(HWND dialog) {
     HWND bar = SHFindMenuBar(dialog);
     if (bar != nullptr) DestroyWindow(bar);
-    CreateSetupMenuBar(dialog);
+    CreateDialogMenuBar(dialog, MENU_GPS_SETUP);
 }
 
 void GreySearchKey(HWND dialog) {
@@ -128,7 +119,7 @@ void OnInitDialog(HWND dialog) {
     rememberedComSelection = ValidComPort(comPort);
     SHINITDLGINFO info = {SHIDIM_FLAGS, dialog, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN};
     SHInitDialog(&info);
-    CreateSetupMenuBar(dialog);
+    CreateDialogMenuBar(dialog, MENU_GPS_SETUP);
 
     const int count = btDeviceCount < 0 ? 0 : btDeviceCount > BT_TABLE_ENTRIES ? BT_TABLE_ENTRIES : btDeviceCount;
     for (int i = 0; i < count; ++i) AddEntry(dialog, IDC_DEVICE_LIST, btDeviceTable[i].name);

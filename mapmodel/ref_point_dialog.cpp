@@ -5,6 +5,7 @@
 #include "app/key_state.h"
 #include "app/layout.h"
 #include "app/main_window.h"
+#include "app/menu_bar.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/dms.h"
 #include "mapmodel/map_state.h"
@@ -104,20 +105,10 @@ void LayOut(HWND dialog) {
     }
 }
 
-void CreateDialogMenuBar(HWND dialog) {
-    SHMENUBARINFO info = {};
-    info.cbSize = PLATFORM_SHMENUBARINFO_RECORD_SIZE;
-    info.hwndParent = dialog;
-    info.dwFlags = SHCMBF_HMENU;
-    info.nToolBarId = MENU_REF_POINT_DIALOG;
-    info.hInstRes = GetModuleHandleW(nullptr);
-    SHCreateMenuBar(&info);
-}
-
 void OnInitDialog(HWND dialog) {
     SHINITDLGINFO info = {SHIDIM_FLAGS, dialog, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN};
     SHInitDialog(&info);
-    CreateDialogMenuBar(dialog);
+    CreateDialogMenuBar(dialog, MENU_REF_POINT_DIALOG);
     AddEntry(dialog, IDC_LAT_HEMISPHERE, IDS_NORTH);
     AddEntry(dialog, IDC_LAT_HEMISPHERE, IDS_SOUTH);
     AddEntry(dialog, IDC_LON_HEMISPHERE, IDS_EAST);
