@@ -176,10 +176,10 @@ else:
     if not matched:
         fail(f'NMEA log of {size} bytes is not the first {seconds - 2}..{seconds} bursts {sorted(candidates.values())}')
 
-# The track log: whole lines only, one per tick of the 10 s track timer that found a valid fix
-# (the demo's fix comes and goes; the replay's phase against the timer may shift a tick at each
-# change), the same points the recorded track holds, their times 10 s apart or a whole number of
-# ticks across a stretch without a fix.
+# The track log: whole lines only, the same points the recorded track holds, and a line for each
+# tick of the 10 s track timer that found a valid fix. The fix a tick sees comes from one of the
+# last few bursts the replay delivered (the reader's timing decides which): a tick whose bursts
+# all agree must have its line or none; a tick at a change of the demo's fix may go either way.
 valid = []
 for raw in open(demo, 'rb').read().decode('latin-1').split('\n'):
     fields = raw.split(',')
@@ -194,20 +194,33 @@ else:
     line_re = re.compile(rb'-?\d+\.\d{6},-?\d+\.\d{6},,(\d{8} \d\d:\d\d:\d\d)\r\n')
     whole = list(line_re.finditer(data))
     covered = sum(len(m.group(0)) for m in whole)
-    ticks = (dumps[2]['clock']['tickCount'] - dumps[0]['clock']['tickCount']) // 10000
-    expected = [sum(valid[(10 * k + shift) % len(valid)] for k in range(1, ticks + 1)) for shift in range(-3, 4)]
-    print(f'track log {tracks[0]}: {len(data)} bytes, {len(whole)} lines for {ticks} ticks of the timer '
-          f'(expected {min(expected)}..{max(expected)}), {track_points[2]} points recorded in memory')
     if covered != len(data) or (whole and whole[0].start() != 0):
         fail(f'the track log is not whole lines: {covered} of {len(data)} bytes')
-    if not min(expected) <= len(whole) <= max(expected):
-        fail(f'{len(whole)} track lines, expected {min(expected)}..{max(expected)}')
     if len(whole) != track_points[2]:
         fail(f'{len(whole)} track lines but {track_points[2]} recorded points')
-    times = [datetime.datetime.strptime(m.group(1).decode(), '%Y%m%d %H:%M:%S') for m in whole]
-    gaps = [(b - a).total_seconds() for a, b in zip(times, times[1:])]
-    if any(g == 0 or g % 10 != 0 for g in gaps):
-        fail('track times not a whole number of 10 s ticks apart: %s' % sorted(set(gaps))[:10])
+    # Seconds since Start GPS (the file's name), the replay's first burst at 0.
+    started = datetime.datetime.strptime(tracks[0][:14], '%Y%m%d%H%M%S')
+    seconds = [int((datetime.datetime.strptime(m.group(1).decode(), '%Y%m%d %H:%M:%S') - started).total_seconds())
+               for m in whole]
+    recorded = set(seconds)
+    ticks = (dumps[2]['clock']['tickCount'] - dumps[0]['clock']['tickCount']) // 10000
+    sure_valid = either = wrong = 0
+    for tick in range(10, 10 * ticks + 1, 10):
+        seen = {valid[b % len(valid)] for b in range(tick - 4, tick + 2)}
+        if len(seen) == 2:
+            either += 1
+        elif (tick in recorded) != (True in seen):
+            wrong += 1
+        else:
+            sure_valid += True in seen
+    stray = sum(1 for t in seconds if t % 10 != 0 or not 10 <= t <= 10 * ticks)
+    print(f'track log {tracks[0]}: {len(data)} bytes, {len(whole)} lines for {ticks} ticks of the timer '
+          f'({sure_valid} with a fix for sure, {either} at a change of the fix), {track_points[2]} points in memory')
+    if wrong or stray or len(recorded) != len(whole):
+        fail(f'track lines off the valid ticks: {wrong} ticks wrong, {stray} times off a tick, '
+             f'{len(whole) - len(recorded)} ticks twice')
+    if not sure_valid <= len(whole) <= sure_valid + either:
+        fail(f'{len(whole)} track lines, expected {sure_valid}..{sure_valid + either}')
 
 options = os.path.join(out, 'appdata', 'Satrova', 'options')
 osize = os.path.getsize(options) if os.path.exists(options) else -1
