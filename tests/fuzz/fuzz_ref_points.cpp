@@ -1,5 +1,6 @@
 // The reference-point reader on any .rpt file: all five points are set from what the file holds
-// and no more are counted enabled than there are.
+// and no more are counted enabled than there are; then, as when a map is adopted, the points
+// calibrate the map and a position goes both ways through it.
 #include <cstddef>
 #include <cstdint>
 
@@ -23,5 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int enabled = 0;
     for (const MapPoint &p : ReferencePoints) enabled += p.valid == 1;
     if (enabled > EnabledRefPointCount) __builtin_trap();
+    ClearPairScales();
+    if (ComputePairScales()) {
+        ComputeMapCorners();
+        MapPoint target = {};
+        GeoToImage(ReferencePoints[0].latitude, ReferencePoints[0].longitude, &target);
+        ImageToGeo(&target);
+    }
     return 0;
 }
