@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
     --wall) seconds="$2"; wall=1; shift 2 ;;
     --cpus) cpus="$2"; shift 2 ;;          # a taskset list: all targets share these cores
     --replay-only) replay_only=1; shift ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
