@@ -4,6 +4,8 @@
 #
 #   scripts/fuzz.sh                          # replay, then 60 s per target, all at once
 #   scripts/fuzz.sh --seconds 1800 --cpus 0-3 nmea options
+#   scripts/fuzz.sh --wall 60                # about a minute in all (CI): with more targets
+#                                            # than cores they take turns, each for its share
 #   scripts/fuzz.sh --replay-only
 #
 # New inputs go to build-fuzz/corpus/<reader>/ (kept between runs), crashes to
@@ -13,15 +15,17 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$top/build-fuzz"
 seconds=60
+wall=0
 cpus=""
 replay_only=0
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds="$2"; shift 2 ;;
+    --wall) seconds="$2"; wall=1; shift 2 ;;
     --cpus) cpus="$2"; shift 2 ;;          # a taskset list: all targets share these cores
     --replay-only) replay_only=1; shift ;;
-    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -66,17 +70,41 @@ if [ "$replay_only" -eq 1 ] || [ "$seconds" -eq 0 ]; then exit "$failed"; fi
 
 pin=()
 if [ -n "$cpus" ]; then pin=(taskset -c "$cpus"); fi
-pids=()
+# The cores the targets run on: the --cpus list ("0-3", "0,2,5-6"), else every one there is.
+cores=0
+if [ -n "$cpus" ]; then
+  IFS=',' read -ra ranges <<<"$cpus"
+  for r in "${ranges[@]}"; do
+    if [[ "$r" == *-* ]]; then cores=$((cores + ${r#*-} - ${r%-*} + 1)); else cores=$((cores + 1)); fi
+  done
+else
+  cores="$(nproc)"
+fi
+# Side by side every target fuzzes for the whole time. With --wall and more targets than cores,
+# at most one target a core runs at a time (memory and the hang timeout stay those of one), each
+# for its share of the time, so the phase still ends after about --wall seconds.
+slots=${#targets[@]}
+each="$seconds"
+if [ "$wall" -eq 1 ] && [ "$cores" -lt "${#targets[@]}" ]; then
+  slots="$cores"
+  turns=$(( (${#targets[@]} + cores - 1) / cores ))
+  each=$(( seconds / turns ))
+  if [ "$each" -lt 5 ]; then each=5; fi
+  echo "${#targets[@]} targets on $cores cores: $turns turns of $each s"
+fi
 for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$slots" ]; do wait -n || true; done
   mkdir -p "$build/corpus/$t" "$build/artifacts/$t"
-  "${pin[@]}" "$build/fuzz_$t" -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=10 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/$t/" \
-    "$build/corpus/$t" "$top/tests/fuzz/corpus/$t" >"$build/logs/$t.log" 2>&1 &
-  pids+=($!)
+  rm -f "$build/logs/$t.status"
+  ( status=0
+    "${pin[@]}" "$build/fuzz_$t" -max_total_time="$each" -max_len="$(max_len "$t")" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/$t/" \
+      "$build/corpus/$t" "$top/tests/fuzz/corpus/$t" >"$build/logs/$t.log" 2>&1 || status=$?
+    echo "$status" >"$build/logs/$t.status" ) &
 done
-for i in "${!targets[@]}"; do
-  t="${targets[$i]}"
-  if wait "${pids[$i]}"; then status=ok; else status=FAILED; failed=1; fi
+wait
+for t in "${targets[@]}"; do
+  if [ "$(cat "$build/logs/$t.status" 2>/dev/null)" = 0 ]; then status=ok; else status=FAILED; failed=1; fi
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/logs/$t.log" | tail -1)"
   corpus="$(grep -o 'corp: [0-9]*/[0-9]*[a-zA-Z]*' "$build/logs/$t.log" | tail -1 | cut -d' ' -f2)"
   printf 'fuzz_%-11s %-6s %12s executions, corpus %s\n' "$t" "$status" "${runs:-?}" "${corpus:-?}"

@@ -33,14 +33,15 @@ if [ $# -eq 0 ]; then
   fi
 fi
 
-# Every reader of outside bytes under libFuzzer: the seed corpora replayed, then 60 s of fuzzing
-# per target, all side by side; meanwhile an hour of virtual driving (a full run only).
+# Every reader of outside bytes under libFuzzer: the seed corpora replayed, then about a minute of
+# fuzzing, the targets side by side (in turns when there are more than cores); meanwhile an hour
+# of virtual driving (a full run only).
 if [ $# -eq 0 ]; then
   "$top/scripts/soak.sh" --hours 1 --runner "$top/build-asan/satrova-script" --out "$top/build-asan/soak" \
     > "$top/build-asan/soak.log" 2>&1 &
   soak=$!
   fuzzed=0
-  "$top/scripts/fuzz.sh" --seconds 60 || fuzzed=$?
+  "$top/scripts/fuzz.sh" --wall 60 || fuzzed=$?
   soaked=0
   wait "$soak" || soaked=$?
   cat "$top/build-asan/soak.log"

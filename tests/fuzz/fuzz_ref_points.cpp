@@ -1,0 +1,35 @@
+// The reference-point reader on any .rpt file: all five points are set from what the file holds
+// and no more are counted enabled than there are; then, as when a map is adopted, the points
+// calibrate the map and a position goes both ways through it.
+#include <cstddef>
+#include <cstdint>
+
+#include "app/device_folders.h"
+#include "app/settings.h"
+#include "mapmodel/calibration.h"
+#include "mapmodel/map_names.h"
+#include "mapmodel/map_state.h"
+#include "mapmodel/ref_point_file.h"
+#include "nmea/text_copy.h"
+#include "tests/fuzz/support/fuzz_sandbox.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    FuzzSandboxFolder();
+    CopyText(refPointFolder, MAX_PATH, L"");
+    CopyText(mapName, MAP_NAME_CHARS, L"fuzz");
+    storageLocation = 0;
+    storageCardPresent = 0;
+    FuzzWriteFile("root/Ref Pt_fuzz.rpt", data, size);
+    if (ReadReferencePoints() != 1 || EnabledRefPointCount < 0 || EnabledRefPointCount > 5) __builtin_trap();
+    int enabled = 0;
+    for (const MapPoint &p : ReferencePoints) enabled += p.valid == 1;
+    if (enabled > EnabledRefPointCount) __builtin_trap();
+    ClearPairScales();
+    if (ComputePairScales()) {
+        ComputeMapCorners();
+        MapPoint target = {};
+        GeoToImage(ReferencePoints[0].latitude, ReferencePoints[0].longitude, &target);
+        ImageToGeo(&target);
+    }
+    return 0;
+}

@@ -1,0 +1,159 @@
+// Saving a map's reference points on storage that fills up after any byte of the file, and on a
+// read-only folder: "Save Referent Point Information failed!", the file on disk as it was (or
+// none on a first save), nothing left beside it, and no wait on the window's thread.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/device_folders.h"
+#include "app/settings.h"
+#include "mapmodel/calibration.h"
+#include "mapmodel/map_names.h"
+#include "mapmodel/map_state.h"
+#include "mapmodel/ref_point_file.h"
+#include "nmea/text_copy.h"
+#include "platform/internal/files_fault.h"
+#include "platform/internal/profile.h"
+#include "platform/ui/msgbox.h"
+#include "platform/win.h"
+#include "tests/mapmodel/map_model_fixture.h"
+
+namespace {
+
+const std::wstring kFailed = L"Save Referent Point Information failed!";
+
+const char kTwoPoints[] =
+    "1,47.500000,-8.250000,120.500000,64.000000,\r\n"
+    "0,0.000000,0.000000,0.000000,0.000000,\r\n"
+    "0,0.000000,0.000000,0.000000,0.000000,\r\n"
+    "1,-33.500000,151.200000,0.250000,1024.000000,\r\n"
+    "0,0.000000,0.000000,0.000000,0.000000,\r\n";
+
+class RefPointsFault : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetMapModel();
+        char pattern[] = "/tmp/satrova-rptfault-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        top_ = pattern;
+        folder_ = top_ + "/Referent Points";
+        std::filesystem::create_directories(folder_);
+        saved_ = PlatformMutableProfile();
+        PlatformMutableProfile().root = top_;
+        CopyText(refPointFolder, L"\\Referent Points");
+        CopyText(mapName, L"Harbour");
+        storageLocation = 0;
+        storageCardPresent = 0;
+        PlatformStartMessageBoxRecorder();
+    }
+    void TearDown() override {
+        PlatformStopMessageBoxRecorder();
+        PlatformClearStorageFaults();
+        PlatformMutableProfile() = saved_;
+        refPointFolder[0] = 0;
+        mapName[0] = 0;
+        for (MapPoint &p : ReferencePoints) p = MapPoint{};
+        std::error_code error;
+        std::filesystem::remove_all(top_, error);
+    }
+    std::string File() const { return folder_ + "/Ref Pt_Harbour.rpt"; }
+    std::string Read() const {
+        std::ifstream in(File(), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    static void SetTwoPoints() {
+        for (MapPoint &p : ReferencePoints) p = MapPoint{};
+        ReferencePoints[0] = RefPoint(47.5, -8.25, 120.5, 64);
+        ReferencePoints[3] = RefPoint(-33.5, 151.2, 0.25, 1024);
+    }
+    // Saves with the box recorded; the box's text, "" when none came.
+    std::wstring Save(int expected) {
+        PlatformClearRecordedMessageBoxes();
+        const DWORD before = GetTickCount();
+        EXPECT_EQ(SaveReferencePoints(nullptr), expected);
+        EXPECT_EQ(GetTickCount(), before) << "the window's thread waited";
+        const std::vector<PlatformMessageBoxRecord> &boxes = PlatformRecordedMessageBoxes();
+        EXPECT_LE(boxes.size(), 1u);
+        return boxes.empty() ? L"" : boxes[0].text;
+    }
+    bool NothingBeside() const {
+        for (const auto &entry : std::filesystem::directory_iterator(folder_))
+            if (entry.path().filename() != "Ref Pt_Harbour.rpt") return false;
+        return true;
+    }
+
+    std::string top_, folder_;
+    DeviceProfile saved_;
+};
+
+TEST_F(RefPointsFault, StorageFullAfterAnyByteKeepsTheFileAsItWas) {
+    SetTwoPoints();
+    ASSERT_EQ(Save(1), L"");
+    ASSERT_EQ(Read(), kTwoPoints);
+    const size_t size = sizeof kTwoPoints - 1;
+    for (size_t room = 0; room < size; ++room) {
+        SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
+        ReferencePoints[3].valid = 0;
+        ReferencePoints[1] = RefPoint(1, 2, 3, 4);
+        PlatformSetDiskSpace(static_cast<int64_t>(room));
+        EXPECT_EQ(Save(0), kFailed);
+        EXPECT_EQ(Read(), kTwoPoints);
+        EXPECT_TRUE(NothingBeside());
+    }
+    // The old file still reads as it was.
+    PlatformClearStorageFaults();
+    ASSERT_EQ(ReadReferencePoints(), 1);
+    EXPECT_EQ(EnabledRefPointCount, 2);
+    EXPECT_EQ(ReferencePoints[3].valid, 1);
+    EXPECT_DOUBLE_EQ(ReferencePoints[3].longitude, 151.2);
+    EXPECT_EQ(ReferencePoints[1].valid, 0);
+}
+
+TEST_F(RefPointsFault, JustEnoughRoomSavesTheNewPoints) {
+    SetTwoPoints();
+    ASSERT_EQ(Save(1), L"");
+    ReferencePoints[3].valid = 0;
+    PlatformSetDiskSpace(static_cast<int64_t>(sizeof kTwoPoints - 1));
+    EXPECT_EQ(Save(1), L"");
+    std::string expected = kTwoPoints;
+    expected[expected.find("1,-33.5")] = '0';
+    EXPECT_EQ(Read(), expected);
+    EXPECT_EQ(EnabledRefPointCount, 1);
+    EXPECT_TRUE(NothingBeside());
+}
+
+TEST_F(RefPointsFault, FirstSaveOnFullStorageLeavesNoFile) {
+    SetTwoPoints();
+    for (int64_t room : {0, 1, 44, 200}) {
+        SCOPED_TRACE(room);
+        PlatformSetDiskSpace(room);
+        EXPECT_EQ(Save(0), kFailed);
+        EXPECT_TRUE(std::filesystem::is_empty(folder_));
+    }
+}
+
+TEST_F(RefPointsFault, ReadOnlyFolderKeepsTheFileAndStillReadsIt) {
+    SetTwoPoints();
+    ASSERT_EQ(Save(1), L"");
+    PlatformSetReadOnlyFolder(folder_);
+    ReferencePoints[0].valid = 0;
+    EXPECT_EQ(Save(0), kFailed);
+    EXPECT_EQ(Read(), kTwoPoints);
+    EXPECT_TRUE(NothingBeside());
+    ASSERT_EQ(ReadReferencePoints(), 1);
+    EXPECT_EQ(EnabledRefPointCount, 2);
+    EXPECT_EQ(ReferencePoints[0].valid, 1);
+}
+
+TEST_F(RefPointsFault, ReadOnlyFolderWithoutAFileLeavesNone) {
+    SetTwoPoints();
+    PlatformSetReadOnlyFolder(folder_);
+    EXPECT_EQ(Save(0), kFailed);
+    EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+}  // namespace
