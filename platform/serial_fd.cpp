@@ -5,11 +5,36 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 FdDevice::FdDevice(int fd) : fd_(fd) {}
+
+bool FdDevice::WriteBounded(const void *bytes, size_t n, size_t *done, DWORD *error) {
+    const char *p = static_cast<const char *>(bytes);
+    *done = 0;
+    int stalls = 0;
+    while (*done < n) {
+        const ssize_t w = IsSocket() ? send(fd_, p + *done, n - *done, MSG_NOSIGNAL) : write(fd_, p + *done, n - *done);
+        if (w > 0) {
+            *done += static_cast<size_t>(w);
+            continue;
+        }
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && errno == EAGAIN && stalls < 10) {
+            ++stalls;
+            pollfd pf{fd_, POLLOUT, 0};
+            poll(&pf, 1, 100);
+            continue;
+        }
+        if (w < 0 && errno == EAGAIN) return true;  // timed out: report what went
+        *error = ERROR_DEVICE_REMOVED;
+        return false;
+    }
+    return true;
+}
 
 FdDevice::~FdDevice() {
     Stop();

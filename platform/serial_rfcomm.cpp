@@ -65,28 +65,7 @@ public:
     using FdDevice::FdDevice;
 
     bool Write(const void *bytes, size_t n, size_t *done, DWORD *error) override {
-        // Bounded like a tty's write: a stalled link must not hang the caller.
-        const char *p = static_cast<const char *>(bytes);
-        *done = 0;
-        int stalls = 0;
-        while (*done < n) {
-            const ssize_t w = send(fd_, p + *done, n - *done, MSG_NOSIGNAL);
-            if (w > 0) {
-                *done += static_cast<size_t>(w);
-                continue;
-            }
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0 && errno == EAGAIN && stalls < 10) {
-                ++stalls;
-                pollfd pf{fd_, POLLOUT, 0};
-                poll(&pf, 1, 100);
-                continue;
-            }
-            if (w < 0 && errno == EAGAIN) return true;
-            *error = ERROR_DEVICE_REMOVED;
-            return false;
-        }
-        return true;
+        return WriteBounded(bytes, n, done, error);
     }
 
 protected:

@@ -54,29 +54,7 @@ public:
     void Purge(bool input, bool output) override { TtyFlush(fd_, input, output); }
 
     bool Write(const void *bytes, size_t n, size_t *done, DWORD *error) override {
-        // The descriptor is non-blocking: wait for room a bounded time (a stalled receiver must
-        // not hang the caller).
-        const char *p = static_cast<const char *>(bytes);
-        *done = 0;
-        int stalls = 0;
-        while (*done < n) {
-            ssize_t w = write(fd_, p + *done, n - *done);
-            if (w > 0) {
-                *done += static_cast<size_t>(w);
-                continue;
-            }
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0 && errno == EAGAIN && stalls < 10) {
-                ++stalls;
-                pollfd pf{fd_, POLLOUT, 0};
-                poll(&pf, 1, 100);
-                continue;
-            }
-            if (w < 0 && errno == EAGAIN) return true;  // the write timed out: report what went
-            *error = ERROR_DEVICE_REMOVED;
-            return false;
-        }
-        return true;
+        return WriteBounded(bytes, n, done, error);
     }
 
     bool Escape(DWORD function) override {

@@ -21,6 +21,10 @@ protected:
     virtual void OnBytes(PortCore *core, const char *bytes, size_t n);
     // POLLRDHUP counts as gone (a socket whose peer closed).
     virtual bool IsSocket() const { return false; }
+    // Writes to the non-blocking descriptor, waiting for room a bounded time (a stalled receiver
+    // must not hang the caller): what went is in *done; a write that timed out still succeeds.
+    // Sockets are written without SIGPIPE.
+    bool WriteBounded(const void *bytes, size_t n, size_t *done, DWORD *error);
     int fd_;
 
 private:
