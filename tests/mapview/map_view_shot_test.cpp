@@ -16,6 +16,7 @@
 #include "mapview/scale_bar.h"
 #include "app/key_state.h"
 #include "platform/image.h"
+#include "tests/mapview/map_fixture.h"
 #include "tests/views/test_canvas.h"
 #include "tests/views/view_screen.h"
 #include "views/view_font.h"
@@ -25,51 +26,11 @@ namespace {
 constexpr uint32_t kConeOnWhite = 0xCDEAFF;
 constexpr uint32_t kGreen = 0x00C000;
 
-HBITMAP SolidImage(int width, int height, uint32_t colour) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void *bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    EXPECT_NE(bitmap, nullptr);
-    uint32_t *p = static_cast<uint32_t *>(bits);
-    for (long i = 0; i < static_cast<long>(width) * height; i++) p[i] = colour;
-    return bitmap;
-}
-
-MapPoint Ref(double latitude, double longitude, double x, double y) {
-    MapPoint p = {};
-    p.valid = 1;
-    p.latitude = latitude;
-    p.longitude = longitude;
-    p.imageX = x;
-    p.imageY = y;
-    return p;
-}
-
 class MapShot : public ::testing::TestWithParam<ScreenProfile> {
 protected:
     void SetUp() override {
         screen_ = new ViewScreen(GetParam());
-        const int dpi = GetParam().dpi;
-        OverviewLength = OverviewLengthForDpi(dpi);
-        ScaleBarLength = ScaleBarLengthForDpi(dpi);
-        BuildParallelScale();
-        WorldExtent = SizeD{0, 0};
-        FitWorld(MapViewRect);
-        for (MapPoint &p : ReferencePoints) p = MapPoint{};
-        ClearPairScales();
-        Calibrated = 0;
-        MapImage = nullptr;
-        showMap = showRefPoints = showTrack = showPoi = 1;
-        FollowPaused = RefPointPickMode = 0;
-        zoomRequest = ZOOM_NONE;
-        panRequest = PAN_NONE;
-        ResetMapViews(0, 1);
-        ViewId = VIEW_MAP;
+        ResetMapModelForShots(GetParam().dpi);
         MapMode = MAP_MODE_WORLD;
     }
     void TearDown() override {

@@ -9,53 +9,17 @@
 #include "mapmodel/map_adoption.h"
 #include "mapmodel/projection.h"
 #include "mapview/poi_layer.h"
+#include "tests/mapview/map_fixture.h"
 #include "tests/views/test_canvas.h"
 #include "tests/views/view_screen.h"
 
 namespace {
 
-HBITMAP WhiteImage(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void *bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    uint32_t *p = static_cast<uint32_t *>(bits);
-    for (long i = 0; i < static_cast<long>(width) * height; i++) p[i] = 0xFFFFFF;
-    return bitmap;
-}
-
-MapPoint Ref(double latitude, double longitude, double x, double y) {
-    MapPoint p = {};
-    p.valid = 1;
-    p.latitude = latitude;
-    p.longitude = longitude;
-    p.imageX = x;
-    p.imageY = y;
-    return p;
-}
-
 class PoiLayer : public ::testing::TestWithParam<ScreenProfile> {
 protected:
     void SetUp() override {
         screen_ = new ViewScreen(GetParam());
-        const int dpi = GetParam().dpi;
-        OverviewLength = OverviewLengthForDpi(dpi);
-        ScaleBarLength = ScaleBarLengthForDpi(dpi);
-        BuildParallelScale();
-        WorldExtent = SizeD{0, 0};
-        FitWorld(MapViewRect);
-        for (MapPoint &p : ReferencePoints) p = MapPoint{};
-        ClearPairScales();
-        Calibrated = 0;
-        MapImage = nullptr;
-        showMap = showRefPoints = showTrack = showPoi = 1;
-        FollowPaused = RefPointPickMode = 0;
-        ResetMapViews(0, 1);
-        ViewId = VIEW_MAP;
+        ResetMapModelForShots(GetParam().dpi);
         MapMode = MAP_MODE_LOADED;
         ASSERT_EQ(LoadPoiIcons(screen_->window()), 1);
         // Hamburg's harbour on a 400 x 300 map from 54 N 9 E to 53 N 11 E.
@@ -67,7 +31,7 @@ protected:
         std::swprintf(e.name, POI_TEXT_CHARS, L"Fischhaus");
         Append(&file.entries, e);
         Append(&poiFiles, file);
-        ASSERT_EQ(AdoptMapImage(WhiteImage(400, 300), MapViewRect), 1);
+        ASSERT_EQ(AdoptMapImage(SolidImage(400, 300, 0xFFFFFF), MapViewRect), 1);
     }
     void TearDown() override {
         Clear(&poiFiles);

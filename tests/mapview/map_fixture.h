@@ -1,0 +1,60 @@
+// What the Map view's shot tests share: a solid map image, a reference point, and the map model
+// reset to the world fit of the screen being tested.
+#pragma once
+#include <cstdint>
+
+#include "app/key_state.h"
+#include "app/settings.h"
+#include "mapmodel/calibration.h"
+#include "mapmodel/map_state.h"
+#include "mapmodel/projection.h"
+#include "mapmodel/screen_metrics.h"
+#include "platform/win.h"
+#include "views/view_state.h"
+
+// A 32-bit top-down image filled with `colour` (0x00RRGGBB).
+inline HBITMAP SolidImage(int width, int height, uint32_t colour) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) return nullptr;
+    uint32_t *p = static_cast<uint32_t *>(bits);
+    for (long i = 0; i < static_cast<long>(width) * height; i++) p[i] = colour;
+    return bitmap;
+}
+
+// An enabled reference point at (latitude, longitude) on image pixel (x, y).
+inline MapPoint Ref(double latitude, double longitude, double x, double y) {
+    MapPoint p = {};
+    p.valid = 1;
+    p.latitude = latitude;
+    p.longitude = longitude;
+    p.imageX = x;
+    p.imageY = y;
+    return p;
+}
+
+// The map model as start-up leaves it for a screen of `dpi`: fitted world, no map, no points,
+// every layer shown, nothing paused or pending, the Map view current.
+inline void ResetMapModelForShots(int dpi) {
+    OverviewLength = OverviewLengthForDpi(dpi);
+    ScaleBarLength = ScaleBarLengthForDpi(dpi);
+    BuildParallelScale();
+    WorldExtent = SizeD{0, 0};
+    FitWorld(MapViewRect);
+    for (MapPoint &p : ReferencePoints) p = MapPoint{};
+    ClearPairScales();
+    Calibrated = 0;
+    MapImage = nullptr;
+    showMap = showRefPoints = showTrack = showPoi = 1;
+    FollowPaused = RefPointPickMode = 0;
+    zoomRequest = ZOOM_NONE;
+    panRequest = PAN_NONE;
+    ResetMapViews(0, 1);
+    ViewId = VIEW_MAP;
+}
