@@ -155,7 +155,8 @@ public:
         DeleteObject(bitmap_);
         DeleteDC(frame_);
     }
-    void Run() {
+    // Not inlined, so an instruction count (scripts/bench-instructions.sh) finds it by name.
+    __attribute__((noinline)) void Run() {
         FillRect(frame_, &client_, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         HDC dc = GetDC(window_);
         BitBlt(dc, 0, 0, client_.right, client_.bottom, frame_, 0, 0, SRCCOPY);
@@ -170,9 +171,14 @@ private:
     HGDIOBJ old_;
 };
 
-void PaintNow(HWND window) {
+__attribute__((noinline)) void PaintNow(HWND window) {
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
+}
+
+__attribute__((noinline)) void PaintDialogNow(HWND dialog) {
+    InvalidateRect(dialog, nullptr, TRUE);
+    UpdateWindow(dialog);
 }
 
 // Times `paint` and the frame copy in turns; `window` is the one the paint covers.
@@ -319,10 +325,7 @@ void BM_PaintStatistics(benchmark::State &state) {
     statisticsDialog = dialog;
     ShowWindow(dialog, SW_SHOW);
     RefreshStatisticsTable(dialog, *LinkFix());
-    PaintBesideFrame(state, dialog, [&] {
-        InvalidateRect(dialog, nullptr, TRUE);
-        UpdateWindow(dialog);
-    });
+    PaintBesideFrame(state, dialog, [&] { PaintDialogNow(dialog); });
     DestroyWindow(dialog);
 }
 
