@@ -9,11 +9,28 @@
 
 GsvAssembly gsvAssembly = {0, 0, 0, 0};
 
+namespace {
+
+// Whether no two of the keys are equal. A PRN is two characters at most, so -9 .. 99.
+bool AllDistinct(const int *keys, int count) {
+    uint64_t seen[2] = {0, 0};
+    for (int i = 0; i < count; ++i) {
+        const int bit = keys[i] + 16;
+        if (bit < 0 || bit >= 128) return false;  // cannot happen; the exchange pass copes
+        const uint64_t mask = uint64_t{1} << (bit % 64);
+        if (seen[bit / 64] & mask) return false;
+        seen[bit / 64] |= mask;
+    }
+    return true;
+}
+
+}  // namespace
+
 void SortSatellitesByPrn(SatelliteEntry *entries, int count) {
     if (count > GPS_SATELLITE_SLOTS) count = GPS_SATELLITE_SLOTS;
     if (count < 2) return;
-    // The exchange pass runs on each entry's PRN (read once) and index, and the entries then
-    // move once each: the same order as swapping the 21-byte entries themselves.
+    // The order is worked out on each entry's PRN (read once) and index, and the entries then
+    // move once each.
     int prn[GPS_SATELLITE_SLOTS];
     int from[GPS_SATELLITE_SLOTS];
     for (int i = 0; i < count; ++i) {
@@ -21,12 +38,29 @@ void SortSatellitesByPrn(SatelliteEntry *entries, int count) {
         from[i] = i;
     }
     bool moved = false;
-    for (int i = 0; i < count; ++i) {
-        for (int j = i; j < count; ++j) {
-            if (prn[i] > prn[j]) {
-                std::swap(prn[i], prn[j]);
-                std::swap(from[i], from[j]);
-                moved = true;
+    if (AllDistinct(prn, count)) {
+        // Distinct keys have one ascending order whatever the method; insertion is quick on the
+        // nearly ordered lists receivers send.
+        for (int i = 1; i < count; ++i) {
+            const int key = prn[i], index = from[i];
+            int j = i;
+            for (; j > 0 && prn[j - 1] > key; --j) {
+                prn[j] = prn[j - 1];
+                from[j] = from[j - 1];
+            }
+            prn[j] = key;
+            from[j] = index;
+            moved = moved || j != i;
+        }
+    } else {
+        // Equal PRNs keep the order this exchange pass gives them.
+        for (int i = 0; i < count; ++i) {
+            for (int j = i; j < count; ++j) {
+                if (prn[i] > prn[j]) {
+                    std::swap(prn[i], prn[j]);
+                    std::swap(from[i], from[j]);
+                    moved = true;
+                }
             }
         }
     }
