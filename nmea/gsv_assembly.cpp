@@ -1,31 +1,85 @@
 #include "nmea/gsv_assembly.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "nmea/text_copy.h"
 
 GsvAssembly gsvAssembly = {0, 0, 0, 0};
 
+namespace {
+
+// Whether no two of the keys are equal. A PRN is two characters at most, so -9 .. 99.
+bool AllDistinct(const int *keys, int count) {
+    uint64_t seen[2] = {0, 0};
+    for (int i = 0; i < count; ++i) {
+        const int bit = keys[i] + 16;
+        if (bit < 0 || bit >= 128) return false;  // cannot happen; the exchange pass copes
+        const uint64_t mask = uint64_t{1} << (bit % 64);
+        if (seen[bit / 64] & mask) return false;
+        seen[bit / 64] |= mask;
+    }
+    return true;
+}
+
+}  // namespace
+
 void SortSatellitesByPrn(SatelliteEntry *entries, int count) {
     if (count > GPS_SATELLITE_SLOTS) count = GPS_SATELLITE_SLOTS;
-    // Each PRN is read once; its number moves with its entry.
+    if (count < 2) return;
+    // The order is worked out on each entry's PRN (read once) and index, and the entries then
+    // move once each.
     int prn[GPS_SATELLITE_SLOTS];
-    for (int i = 0; i < count; ++i) prn[i] = FieldToInt(entries[i].prn);
+    int from[GPS_SATELLITE_SLOTS];
     for (int i = 0; i < count; ++i) {
-        for (int j = i; j < count; ++j) {
-            if (prn[i] > prn[j]) {
-                SatelliteEntry swap = entries[i];
-                entries[i] = entries[j];
-                entries[j] = swap;
-                int key = prn[i];
-                prn[i] = prn[j];
-                prn[j] = key;
+        prn[i] = FieldToInt(entries[i].prn);
+        from[i] = i;
+    }
+    bool moved = false;
+    if (AllDistinct(prn, count)) {
+        // Distinct keys have one ascending order whatever the method; insertion is quick on the
+        // nearly ordered lists receivers send.
+        for (int i = 1; i < count; ++i) {
+            const int key = prn[i], index = from[i];
+            int j = i;
+            for (; j > 0 && prn[j - 1] > key; --j) {
+                prn[j] = prn[j - 1];
+                from[j] = from[j - 1];
+            }
+            prn[j] = key;
+            from[j] = index;
+            moved = moved || j != i;
+        }
+    } else {
+        // Equal PRNs keep the order this exchange pass gives them.
+        for (int i = 0; i < count; ++i) {
+            for (int j = i; j < count; ++j) {
+                if (prn[i] > prn[j]) {
+                    std::swap(prn[i], prn[j]);
+                    std::swap(from[i], from[j]);
+                    moved = true;
+                }
             }
         }
     }
+    if (!moved) return;
+    SatelliteEntry sorted[GPS_SATELLITE_SLOTS];
+    for (int i = 0; i < count; ++i) sorted[i] = entries[from[i]];
+    std::memcpy(entries, sorted, sizeof(SatelliteEntry) * static_cast<size_t>(count));
 }
 
 namespace {
+
+// A satellite group's four fields in order, and where each lands in the entry.
+struct EntryMember {
+    uint8_t offset;
+    uint8_t width;
+};
+#define MEMBER(member) {offsetof(SatelliteEntry, member), sizeof(SatelliteEntry::member)}
+const EntryMember kEntryMembers[] = {MEMBER(prn), MEMBER(elevation), MEMBER(azimuth), MEMBER(snr)};
+#undef MEMBER
 
 void ClearTable(GsvTable *table) {
     std::memset(table->satellitesInView, 0, sizeof GpsFix::satellitesInView);
@@ -36,16 +90,14 @@ void ClearTable(GsvTable *table) {
 
 bool AssembleGsv(GsvTable table, GsvAssembly *assembly, NmeaFieldCursor *fields) {
     GsvAssembly &state = *assembly;
-    const char *start;
-    size_t length;
 
     const bool cleared = state.nextSlot == 0;
     if (cleared) ClearTable(&table);
 
     // Field 1: the cycle's message count. A different count abandons the cycle in progress,
     // and this sentence with it.
-    if (!NextField(fields, &start, &length)) return false;
-    char count = FirstChar(start, length);
+    char count;
+    if (!FirstCharOfNextField(fields, &count)) return false;
     if (state.expectedCount == 0) state.expectedCount = count;
     if (count != state.expectedCount) {
         state = GsvAssembly{0, 0, 0, 0};
@@ -54,8 +106,8 @@ bool AssembleGsv(GsvTable table, GsvAssembly *assembly, NmeaFieldCursor *fields)
     }
 
     // Field 2: this message's number places its groups in the table.
-    if (!NextField(fields, &start, &length)) return false;
-    char number = FirstChar(start, length);
+    char number;
+    if (!FirstCharOfNextField(fields, &number)) return false;
     if (number == '1') {
         if (!cleared) ClearTable(&table);  // nothing was stored since the clear above
         state.inViewStored = 0;
@@ -66,31 +118,26 @@ bool AssembleGsv(GsvTable table, GsvAssembly *assembly, NmeaFieldCursor *fields)
     state.currentMessage = number;
 
     // Field 3: satellites in view, taken once per cycle.
-    if (!NextField(fields, &start, &length)) return false;
     if (state.inViewStored == 0) {
-        CopyText(table.satellitesInView, sizeof GpsFix::satellitesInView, start, length);
+        if (!CutNextField(fields, table.satellitesInView, sizeof GpsFix::satellitesInView)) return false;
         state.inViewStored = 1;
+    } else {
+        const char *start;
+        size_t length;
+        if (!NextField(fields, &start, &length)) return false;
     }
 
     // The satellite groups. A message number outside 1..3 (or a fourth message) addresses slots
-    // the table does not have; those groups are read but not stored.
+    // the table does not have; those groups are read into a spare entry, not stored.
     const int inView = FieldToInt(table.satellitesInView);  // no group below changes it
-    int member = 0;
-    while (NextField(fields, &start, &length)) {
+    for (;;) {
         int slot = state.nextSlot;
+        SatelliteEntry spare;
         SatelliteEntry *entry =
-            (slot >= 0 && slot < GPS_SATELLITE_SLOTS) ? &table.satellites[slot] : nullptr;
-        switch (member) {
-        case 0: if (entry) CopyText(entry->prn, start, length); break;
-        case 1: if (entry) CopyText(entry->elevation, start, length); break;
-        case 2: if (entry) CopyText(entry->azimuth, start, length); break;
-        case 3: if (entry) CopyText(entry->snr, start, length); break;
-        }
-        if (member < 3) {
-            ++member;
-            continue;
-        }
-        member = 0;
+            (slot >= 0 && slot < GPS_SATELLITE_SLOTS) ? &table.satellites[slot] : &spare;
+        char *text = reinterpret_cast<char *>(entry);
+        for (const EntryMember &member : kEntryMembers)
+            if (!CutNextField(fields, text + member.offset, member.width)) return false;
         ++state.nextSlot;
         if (state.nextSlot == inView) {
             SortSatellitesByPrn(table.satellites, inView);
@@ -100,7 +147,6 @@ bool AssembleGsv(GsvTable table, GsvAssembly *assembly, NmeaFieldCursor *fields)
             return true;
         }
     }
-    return false;
 }
 
 void ParseGsvFields(GpsFix *fix, NmeaFieldCursor *fields) {

@@ -6,6 +6,8 @@
 // Fields are separated by ','; empty fields (",,") count. The last field ends at the '*'.
 #pragma once
 #include <cstddef>
+#include <cstring>
+
 
 struct NmeaFieldCursor {
     const char *next;  // start of the next field
@@ -13,7 +15,8 @@ struct NmeaFieldCursor {
     bool done;         // the field that ended at '*' has been handed out
 };
 
-// The first ',' in [from, end), or end. Fields are short, so a plain loop beats memchr here.
+// The first ',' in [from, end), or end. Fields are short and their lengths repeat from one
+// sentence to the next, so a plain loop the branch predictor learns beats word-wide tricks.
 inline const char *FindComma(const char *from, const char *end) {
     while (from < end && *from != ',') ++from;
     return from;
@@ -24,21 +27,55 @@ inline void StartFields(NmeaFieldCursor *cursor, const char *body, const char *s
     cursor->end = star;
     cursor->done = false;
 }
-// Hands out the next field (its start and length); false when the sentence has no more fields.
-inline bool NextField(NmeaFieldCursor *cursor, const char **start, size_t *length) {
-    if (cursor->done) return false;
-    const char *from = cursor->next;
-    const char *comma = FindComma(from, cursor->end);
-    *start = from;
-    *length = static_cast<size_t>(comma - from);
-    if (comma == cursor->end)
+// Moves the cursor past a field that ends at `stop` (a ',' or the '*').
+inline void PassFieldEndingAt(NmeaFieldCursor *cursor, const char *stop) {
+    if (stop == cursor->end)
         cursor->done = true;
     else
-        cursor->next = comma + 1;
+        cursor->next = stop + 1;
+}
+// Moves past the next field, which ends at the returned ',' or '*'; null when there is none.
+inline const char *PassField(NmeaFieldCursor *cursor) {
+    if (cursor->done) return nullptr;
+    const char *stop = FindComma(cursor->next, cursor->end);
+    PassFieldEndingAt(cursor, stop);
+    return stop;
+}
+// Hands out the next field (its start and length); false when the sentence has no more fields.
+inline bool NextField(NmeaFieldCursor *cursor, const char **start, size_t *length) {
+    const char *from = cursor->next;
+    const char *stop = PassField(cursor);
+    if (stop == nullptr) return false;
+    *start = from;
+    *length = static_cast<size_t>(stop - from);
     return true;
 }
-// A one-character field: its first character, 0 when empty.
-inline char FirstChar(const char *start, size_t length) { return length > 0 ? start[0] : 0; }
+// The next field copied into dest: at most width - 1 characters (width >= 1), NUL-terminated,
+// in the same pass that looks for its end. False when the sentence has no more fields, and dest
+// is left as it was.
+inline bool CutNextField(NmeaFieldCursor *cursor, char *dest, size_t width) {
+    if (cursor->done) return false;
+    const char *from = cursor->next, *end = cursor->end;
+    size_t n = 0;
+    for (; from < end && *from != ','; ++from)
+        if (n + 1 < width) dest[n++] = *from;
+    dest[n] = 0;
+    PassFieldEndingAt(cursor, from);
+    return true;
+}
+template <size_t Width>
+inline bool CutNextField(NmeaFieldCursor *cursor, char (&dest)[Width]) {
+    return CutNextField(cursor, dest, Width);
+}
+// The next field's first character into *first (0 when the field is empty); false when the
+// sentence has no more fields.
+inline bool FirstCharOfNextField(NmeaFieldCursor *cursor, char *first) {
+    const char *from = cursor->next;
+    const char *stop = PassField(cursor);
+    if (stop == nullptr) return false;
+    *first = stop > from ? *from : 0;
+    return true;
+}
 
 // The checksum as it must be transmitted: two upper-case hex digits, leading '0' below 0x10.
 // out receives the two characters and a NUL.
@@ -49,6 +86,15 @@ inline void ChecksumText(unsigned char checksum, char out[3]) {
     out[2] = 0;
 }
 
-// The value of a short text field read as an integer, like atoi: leading blanks, an optional
-// sign, then decimal digits; anything else ends the number, an empty field gives 0.
-int FieldToInt(const char *text);
+// The value of a short text field read as an integer, like atoi in the C locale: leading blanks,
+// an optional sign, then decimal digits; anything else ends the number, an empty field gives 0.
+// Inline and without atoi's trip through strtol: fields are a few digits long.
+inline int FieldToInt(const char *text) {
+    const char *p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    int value = 0;
+    while (*p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0');
+    return negative ? -value : value;
+}

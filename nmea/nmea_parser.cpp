@@ -72,30 +72,23 @@ const char *SumToStarOrDollar(const char *from, const char *to, unsigned char *s
     return from;
 }
 
-// Stores the fields the table names from the checked body [body, star).
-template <size_t Count>
-void StoreFields(GpsFix *fix, const FieldSlot (&slots)[Count], const char *body, const char *star) {
+// Stores the fields the table names (`count` slots in field order) from the checked sentence.
+void StoreFields(GpsFix *fix, const FieldSlot *slots, size_t count, NmeaFieldCursor *fields) {
     char *record = reinterpret_cast<char *>(fix);
-    const char *start = body;
     int number = 1;
-    for (const FieldSlot &slot : slots) {
+    for (const FieldSlot *slot = slots; slot < slots + count; ++slot) {
         // Skip to the slot's field; a sentence that ends first leaves the rest empty.
-        while (number < slot.number) {
-            const char *comma = FindComma(start, star);
-            if (comma == star) return;
-            start = comma + 1;
-            ++number;
-        }
-        const char *stop = FindComma(start, star);
-        size_t length = static_cast<size_t>(stop - start);
-        if (slot.width == 1)
-            record[slot.offset] = FirstChar(start, length);
-        else
-            CopyText(record + slot.offset, slot.width, start, length);
-        if (stop == star) return;
-        start = stop + 1;
+        for (; number < slot->number; ++number)
+            if (PassField(fields) == nullptr) return;
+        bool present = slot->width == 1 ? FirstCharOfNextField(fields, record + slot->offset)
+                                        : CutNextField(fields, record + slot->offset, slot->width);
+        if (!present) return;
         ++number;
     }
+}
+template <size_t Count>
+void StoreFields(GpsFix *fix, const FieldSlot (&slots)[Count], NmeaFieldCursor *fields) {
+    StoreFields(fix, slots, Count, fields);
 }
 
 void ClearHeader(GpsFix *fix) { std::memset(fix->header, 0, sizeof fix->header); }
@@ -120,19 +113,21 @@ void ParseNmeaBuffer(GpsFix *fix, const char *text) {
         p = FindDollar(p, end);
         if (p == nullptr || p + 1 == end) return;
 
-        // The six header characters, comma included.
+        // The six header characters, comma included. A recognised header holds no '$' (its type
+        // letters and comma are none), so only the others need the careful look.
         ClearHeader(fix);
         const char *header = p + 1;
-        size_t taken = end - header < 6 ? static_cast<size_t>(end - header) : 6;
-        size_t clean = 0;
-        while (clean < taken && header[clean] != '$') ++clean;
-        if (clean < taken) {
-            p = header + clean;
-            continue;
-        }
-        if (taken < 6) return;
-        SentenceType type = RecognisedType(header);
+        SentenceType type = SENTENCE_NONE;
+        if (end - header >= 6 && header[0] != '$' && header[1] != '$') type = RecognisedType(header);
         if (type == SENTENCE_NONE) {
+            size_t taken = end - header < 6 ? static_cast<size_t>(end - header) : 6;
+            size_t clean = 0;
+            while (clean < taken && header[clean] != '$') ++clean;
+            if (clean < taken) {
+                p = header + clean;
+                continue;
+            }
+            if (taken < 6) return;
             p = header + 6;  // none of the six is a '$'
             continue;
         }
@@ -161,29 +156,28 @@ void ParseNmeaBuffer(GpsFix *fix, const char *text) {
         char expected[3];
         ChecksumText(sum, expected);
         if (star[1] == expected[0] && star[2] == expected[1]) {
+            NmeaFieldCursor fields;
+            StartFields(&fields, body, star);
             switch (type) {
             case SENTENCE_RMC:
                 ClearRmcGroup(fix);
-                StoreFields(fix, kRmcSlots, body, star);
+                StoreFields(fix, kRmcSlots, &fields);
                 SyncLocalTimeFromRmc(fix);
                 break;
             case SENTENCE_GGA:
                 ClearGgaGroup(fix);
-                StoreFields(fix, kGgaSlots, body, star);
+                StoreFields(fix, kGgaSlots, &fields);
                 break;
             case SENTENCE_GSA:
                 ClearGsaGroup(fix);
-                StoreFields(fix, kGsaSlots, body, star);
+                StoreFields(fix, kGsaSlots, &fields);
                 break;
-            case SENTENCE_GSV: {
-                NmeaFieldCursor fields;
-                StartFields(&fields, body, star);
+            case SENTENCE_GSV:
                 if (talkerFilter.beyondGp)
                     ParseTalkerGsvFields(fix, header, &fields);
                 else
                     ParseGsvFields(fix, &fields);
                 break;
-            }
             case SENTENCE_NONE: break;
             }
         }

@@ -45,8 +45,10 @@ void RmcCalendarTime(const char *utcDate, const char *utcTime, SYSTEMTIME *out) 
 
 void SyncLocalTimeFromRmc(GpsFix *fix) {
     // Only the pending state may be consumed; the watchdog re-arms it from the other thread.
+    // A plain load first: the exchange is a locked operation, and almost every RMC finds none pending.
+    std::atomic_ref<int32_t> pending(fix->rmcSyncPending);
     int32_t expected = 1;
-    if (!std::atomic_ref<int32_t>(fix->rmcSyncPending).compare_exchange_strong(expected, 0)) return;
+    if (pending.load() != 1 || !pending.compare_exchange_strong(expected, 0)) return;
 
     SYSTEMTIME calendar;
     RmcCalendarTime(fix->utcDate, fix->utcTime, &calendar);

@@ -165,4 +165,30 @@ TEST(GsvAssembly, SortIsTheExchangePassOverAtMostTwelve) {
     }
 }
 
+// Equal PRNs (a receiver repeating a satellite, or "7" beside "07") end where the exchange pass
+// puts them, which is not the order a stable sort would keep.
+TEST(GsvAssembly, EqualPrnsKeepTheExchangePassOrder) {
+    struct Case {
+        std::vector<const char *> prns;
+        std::vector<int> from;  // the entry each place holds afterwards, by its original index
+    } cases[] = {
+        {{"2", "02", "1"}, {2, 1, 0}},
+        {{"5", "3", "5", "3"}, {1, 3, 2, 0}},
+        {{"07", "9", "7", "1"}, {3, 2, 0, 1}},
+    };
+    for (const Case &c : cases) {
+        SatelliteEntry entries[GPS_SATELLITE_SLOTS];
+        std::memset(entries, 0, sizeof entries);
+        for (size_t i = 0; i < c.prns.size(); ++i) {
+            std::strcpy(entries[i].prn, c.prns[i]);
+            std::snprintf(entries[i].snr, sizeof entries[i].snr, "%d", static_cast<int>(i));
+        }
+        SortSatellitesByPrn(entries, static_cast<int>(c.prns.size()));
+        for (size_t i = 0; i < c.from.size(); ++i) {
+            EXPECT_STREQ(entries[i].prn, c.prns[c.from[i]]) << c.prns[0] << " place " << i;
+            EXPECT_EQ(std::string(entries[i].snr), std::to_string(c.from[i])) << c.prns[0] << " place " << i;
+        }
+    }
+}
+
 }  // namespace
