@@ -12,13 +12,6 @@ double KmPerDegreeLongitude(double latitude) {
            kLongitudeCos3Term * std::cos(TripleDegreesToRadians(latitude));
 }
 
-int TruncToPixel(double v) {
-    const double limit = 1073741824.0;
-    if (!(v > -limit)) return -1073741824;
-    if (!(v < limit)) return 1073741824;
-    return static_cast<int>(v);
-}
-
 void BuildParallelScale() {
     for (int i = 0; i <= kMaxProjectedLatitude; i++) {
         ParallelScale[i] = kKmPerDegreeLongitudeAtEquator / KmPerDegreeLongitude(i);

@@ -35,7 +35,13 @@ void BuildParallelScale();
 
 // A view coordinate truncated toward zero for drawing. Deep in the zoom ladder a far-off
 // point lies beyond int; it is held at +-2^30, which no screen reaches, instead of overflowing.
-int TruncToPixel(double v);
+// Inline: a track maps thousands of points every paint.
+inline int TruncToPixel(double v) {
+    const double limit = 1073741824.0;
+    if (!(v > -limit)) return -1073741824;
+    if (!(v < limit)) return 1073741824;
+    return static_cast<int>(v);
+}
 
 // Kilometres per degree of longitude at a latitude (degrees): 114.413 cos phi - 0.094 cos 3phi.
 double KmPerDegreeLongitude(double latitude);

@@ -61,8 +61,20 @@ int OpenMapFrame(HWND window, HDC windowDc, int withMask, MapFrame *f) {
             return 0;
         }
     }
-    PatBlt(f->backDc, 0, 0, width, height, WHITENESS);
     return 1;
+}
+
+void WhiteAround(HDC dc, RECT area, RECT keep) {
+    if (keep.left >= keep.right || keep.top >= keep.bottom) {
+        PatBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, WHITENESS);
+        return;
+    }
+    const int width = area.right - area.left;
+    if (keep.top > area.top) PatBlt(dc, area.left, area.top, width, keep.top - area.top, WHITENESS);
+    if (keep.bottom < area.bottom) PatBlt(dc, area.left, keep.bottom, width, area.bottom - keep.bottom, WHITENESS);
+    const int height = keep.bottom - keep.top;
+    if (keep.left > area.left) PatBlt(dc, area.left, keep.top, keep.left - area.left, height, WHITENESS);
+    if (keep.right < area.right) PatBlt(dc, keep.right, keep.top, area.right - keep.right, height, WHITENESS);
 }
 
 void CloseMapFrame(MapFrame *f) {

@@ -23,8 +23,10 @@ struct MapFrame {
     HGDIOBJ imagePrevious;
 };
 
-// Makes the frame and fills the area white. 0 when a bitmap or DC cannot be made: whatever was
+// Makes the frame (its pixels not yet cleared: see WhiteAround). 0 when a bitmap or DC cannot be made: whatever was
 // made is released and the paint is skipped, leaving the window as it was.
 int OpenMapFrame(HWND window, HDC windowDc, int withMask, MapFrame *frame);
+// Fills `area` white except `keep` (inside it, the part a later layer overwrites whole).
+void WhiteAround(HDC dc, RECT area, RECT keep);
 // Releases everything in reverse order of making.
 void CloseMapFrame(MapFrame *frame);

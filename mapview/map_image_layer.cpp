@@ -28,9 +28,23 @@ void DrawMapIcon(HDC dc, POINT at, int layoutUnit) {
 // Deep in the zoom ladder the image's edges lie far beyond int. Within a modest range the
 // stretch goes as computed; beyond it the part that reaches the frame is cut out first (the
 // source rectangle widened to whole pixels), so no edge overflows.
+constexpr double kDirect = 1 << 28;
+
+int StretchedDirectly(double x, double y, double w, double h) {
+    return std::fabs(x) < kDirect && std::fabs(y) < kDirect && w < kDirect && h < kDirect;
+}
+
+// The loaded map's image between its corners, as whole view pixels: w and h truncated first.
+int LoadedMapBox(double *x, double *y, double *w, double *h) {
+    *x = MapCornerTopLeft.viewX;
+    *y = MapCornerTopLeft.viewY;
+    *w = std::trunc(std::fabs(MapCornerBottomRight.viewX - MapCornerTopLeft.viewX));
+    *h = std::trunc(std::fabs(MapCornerBottomRight.viewY - MapCornerTopLeft.viewY));
+    return *w > 0 && *h > 0;
+}
+
 void StretchClipped(HDC dc, double x, double y, double w, double h, HDC image, int sx, int sw, int sh, RECT frame) {
-    constexpr double kDirect = 1 << 28;
-    if (std::fabs(x) < kDirect && std::fabs(y) < kDirect && w < kDirect && h < kDirect) {
+    if (StretchedDirectly(x, y, w, h)) {
         StretchBlt(dc, TruncToPixel(x), TruncToPixel(y), TruncToPixel(w), TruncToPixel(h), image, sx, 0, sw, sh, SRCCOPY);
         return;
     }
@@ -85,9 +99,8 @@ PlacedMapLayout LayOutPlacedMap(PointD tl, PointD br, PointD centre, PointD east
 void DrawMapImageLayer(HDC dc, HDC image, RECT frame, int u) {
     const int W = MapImageSize.cx, H = MapImageSize.cy;
     if (MapMode == MAP_MODE_LOADED) {
-        const double w = std::trunc(std::fabs(MapCornerBottomRight.viewX - MapCornerTopLeft.viewX));
-        const double h = std::trunc(std::fabs(MapCornerBottomRight.viewY - MapCornerTopLeft.viewY));
-        if (w > 0 && h > 0) StretchClipped(dc, MapCornerTopLeft.viewX, MapCornerTopLeft.viewY, w, h, image, 0, W, H, frame);
+        double x = 0, y = 0, w = 0, h = 0;
+        if (LoadedMapBox(&x, &y, &w, &h)) StretchClipped(dc, x, y, w, h, image, 0, W, H, frame);
         return;
     }
     if (!showMap || !Calibrated) return;
@@ -104,4 +117,19 @@ void DrawMapImageLayer(HDC dc, HDC image, RECT frame, int u) {
         if (p.srcWidth <= 0 || p.destWidth <= 0 || layout.destHeight <= 0) continue;
         StretchClipped(dc, p.destX, layout.destY, p.destWidth, layout.destHeight, image, p.srcX, p.srcWidth, H, frame);
     }
+}
+
+RECT MapImageCover(RECT frame) {
+    const RECT none = {0, 0, 0, 0};
+    double x = 0, y = 0, w = 0, h = 0;
+    if (MapMode != MAP_MODE_LOADED || !LoadedMapBox(&x, &y, &w, &h) || !StretchedDirectly(x, y, w, h)) return none;
+    // The direct stretch takes every destination pixel from inside the whole image.
+    const int left = TruncToPixel(x), top = TruncToPixel(y);
+    RECT cover = {left, top, left + TruncToPixel(w), top + TruncToPixel(h)};
+    if (cover.left < frame.left) cover.left = frame.left;
+    if (cover.top < frame.top) cover.top = frame.top;
+    if (cover.right > frame.right) cover.right = frame.right;
+    if (cover.bottom > frame.bottom) cover.bottom = frame.bottom;
+    if (cover.left >= cover.right || cover.top >= cover.bottom) return none;
+    return cover;
 }

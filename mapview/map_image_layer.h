@@ -30,3 +30,7 @@ PlacedMapLayout LayOutPlacedMap(PointD topLeft, PointD bottomRight, PointD centr
 // Draws the layer of the current map mode into the frame (client less the menu bar). `image` is
 // a DC holding MapImage.
 void DrawMapImageLayer(HDC dc, HDC image, RECT frame, int layoutUnit);
+// The part of the frame the loaded map's image wholly overwrites (its direct stretch), so the
+// paint need not clear it first; empty in other modes, for an image too far out for the direct
+// stretch, or off the frame.
+RECT MapImageCover(RECT frame);

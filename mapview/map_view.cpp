@@ -111,11 +111,18 @@ void DrawPositionMarker(MapFrame *f, HDC windowDc, RECT r, int u, int running, i
                 const int width = f->area.right - f->area.left, height = f->area.bottom - f->area.top;
                 POINT cone[3];
                 LayOutCone(m.triangle[0], ConeLengthForDpi(GetDeviceCaps(windowDc, LOGPIXELSX)), course, cone);
-                PatBlt(f->maskDc, 0, 0, width, height, WHITENESS);
-                HGDIOBJ oldMaskBrush = SelectObject(f->maskDc, GetStockObject(BLACK_BRUSH));
-                Polygon(f->maskDc, cone, 3);
-                SelectObject(f->maskDc, oldMaskBrush);
-                BlendThroughMask(f->backPixels, f->maskBits, width, height, f->maskStride);
+                // Only the cone's box of the mask is cleared, drawn and read: outside it nothing
+                // is blended. The margin holds the one-pixel outline of the mask DC's pen.
+                const RECT box = ConeBox(cone, 2, width, height);
+                if (box.left < box.right && box.top < box.bottom) {
+                    PatBlt(f->maskDc, box.left, box.top, box.right - box.left, box.bottom - box.top, WHITENESS);
+                    HGDIOBJ oldMaskBrush = SelectObject(f->maskDc, GetStockObject(BLACK_BRUSH));
+                    Polygon(f->maskDc, cone, 3);
+                    SelectObject(f->maskDc, oldMaskBrush);
+                    // Both bitmaps are stored bottom-up: the box's rows counted from the bottom.
+                    const RECT stored = {box.left, height - box.bottom, box.right, height - box.top};
+                    BlendThroughMaskIn(f->backPixels, f->maskBits, width, f->maskStride, stored);
+                }
             }
         }
     } else {
@@ -212,6 +219,8 @@ void PaintMapView(HWND window, HDC windowDc, int left, int top, int right, int b
         PlaceFix(latitude, longitude);
     }
 
+    // White first, except where the loaded map's image goes over everything anyway.
+    WhiteAround(dc, frame.area, frame.imageDc ? MapImageCover(frame.area) : RECT{0, 0, 0, 0});
     if (frame.imageDc) DrawMapImageLayer(dc, frame.imageDc, frame.area, u);
     if (MapMode == MAP_MODE_LOADED) {
         DrawScaleBar(dc, right, bottom, u, ScaleBarLength, MapScale, unitSystem, !(Calibrated && MapImageLoaded()));

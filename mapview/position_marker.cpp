@@ -35,27 +35,58 @@ int TipOnMap(POINT tip, RECT r, int u) {
     return r.left <= tip.x && tip.x <= r.right && r.top + u <= tip.y && tip.y <= r.bottom;
 }
 
-uint32_t BlendConePixel(uint32_t p) {
-    const uint32_t b = ((p & 0xFF) + 255) >> 1;
-    const uint32_t g = (((p >> 8) & 0xFF) + 213) >> 1;
-    const uint32_t r = (((p >> 16) & 0xFF) + 155) >> 1;
-    return (r << 16) | (g << 8) | b;
-}
+// Each channel (p + c) / 2 rounded down, as (p & c) + ((p ^ c) >> 1) a byte at a time: no carry
+// crosses a channel, and whole rows of it vectorise.
+constexpr uint32_t kConeBlue = 0x009BD5FF;  // RGB(155, 213, 255)
+
+uint32_t BlendConePixel(uint32_t p) { return (p & kConeBlue) + (((p ^ kConeBlue) & 0x00FEFEFE) >> 1); }
 
 void BlendThroughMask(uint32_t *pixels, const uint8_t *mask, int width, int height, int maskStride) {
-    for (int y = 0; y < height; y++) {
+    BlendThroughMaskIn(pixels, mask, width, maskStride, RECT{0, 0, width, height});
+}
+
+void BlendThroughMaskIn(uint32_t *pixels, const uint8_t *mask, int width, int maskStride, RECT box) {
+    for (int y = box.top; y < box.bottom; y++) {
         const uint8_t *row = mask + static_cast<long>(y) * maskStride;
         uint32_t *out = pixels + static_cast<long>(y) * width;
-        for (int x = 0; x < width;) {
-            // Most of the mask is white: skip it a byte at a time.
-            if ((x & 7) == 0 && row[x >> 3] == 0xFF) {
-                x += 8;
-                continue;
+        for (int x = box.left; x < box.right;) {
+            // Whole bytes where they fit: most are white (skipped), inside the cone all black.
+            if ((x & 7) == 0 && x + 8 <= box.right) {
+                if (row[x >> 3] == 0xFF) {
+                    x += 8;
+                    continue;
+                }
+                if (row[x >> 3] == 0) {
+                    int end = x + 8;
+                    while (end + 8 <= box.right && row[end >> 3] == 0) end += 8;
+                    for (int k = x; k < end; k++) out[k] = BlendConePixel(out[k]);
+                    x = end;
+                    continue;
+                }
             }
             if (!(row[x >> 3] & (0x80 >> (x & 7)))) out[x] = BlendConePixel(out[x]);
             x++;
         }
     }
+}
+
+RECT ConeBox(const POINT cone[3], int margin, int width, int height) {
+    long left = cone[0].x, right = cone[0].x, top = cone[0].y, bottom = cone[0].y;
+    for (int i = 1; i < 3; i++) {
+        if (cone[i].x < left) left = cone[i].x;
+        if (cone[i].x > right) right = cone[i].x;
+        if (cone[i].y < top) top = cone[i].y;
+        if (cone[i].y > bottom) bottom = cone[i].y;
+    }
+    left -= margin;
+    top -= margin;
+    right += margin + 1;
+    bottom += margin + 1;
+    RECT box = {left < 0 ? 0 : static_cast<int>(left), top < 0 ? 0 : static_cast<int>(top),
+                right > width ? width : static_cast<int>(right), bottom > height ? height : static_cast<int>(bottom)};
+    if (box.right < box.left) box.right = box.left;
+    if (box.bottom < box.top) box.bottom = box.top;
+    return box;
 }
 
 CrossLines LayOutCross(int cx, int cy, int u) {

@@ -28,6 +28,12 @@ uint32_t BlendConePixel(uint32_t pixel);
 // stored row for row in the same order; mask rows are `maskStride` bytes, most significant bit
 // first.
 void BlendThroughMask(uint32_t *pixels, const uint8_t *mask, int width, int height, int maskStride);
+// The same within `box` only (columns left..right, stored rows top..bottom, right and bottom
+// excluded): the mask need be valid only there.
+void BlendThroughMaskIn(uint32_t *pixels, const uint8_t *mask, int width, int maskStride, RECT box);
+// The pixels the cone's triangle can touch, `margin` wider on every side, held to a width x
+// height frame (top-down rows; empty when the cone lies outside).
+RECT ConeBox(const POINT cone[3], int margin, int width, int height);
 
 struct CrossLines {
     POINT vertical[2];

@@ -17,12 +17,23 @@ void MarkTrackSquare(const TrackPixels &pixels, const RECT &area, int layoutUnit
     const int64_t right = area.right < pixels.width ? area.right : pixels.width;
     const int64_t top = static_cast<int64_t>(area.top) + layoutUnit > 0 ? static_cast<int64_t>(area.top) + layoutUnit : 0;
     const int64_t bottom = area.bottom < pixels.height ? area.bottom : pixels.height;
-    for (int64_t k = static_cast<int64_t>(y) - 3; k <= static_cast<int64_t>(y) + 2; k++) {
-        if (k < top || k >= bottom) continue;
-        uint32_t *row = pixels.bits + static_cast<int64_t>(pixels.height - 1 - k) * pixels.width;
-        for (int64_t j = static_cast<int64_t>(x) - 3; j <= static_cast<int64_t>(x) + 2; j++) {
-            if (j >= left && j < right) row[j] = colour;
+    const int64_t x0 = static_cast<int64_t>(x) - 3, y0 = static_cast<int64_t>(y) - 3;
+    if (x0 >= left && x0 + 6 <= right && y0 >= top && y0 + 6 <= bottom) {
+        // Wholly inside, as nearly every square is: six rows of six.
+        for (int64_t k = y0; k < y0 + 6; k++) {
+            uint32_t *row = pixels.bits + static_cast<int64_t>(pixels.height - 1 - k) * pixels.width + x0;
+            for (int j = 0; j < 6; j++) row[j] = colour;
         }
+        return;
+    }
+    // The square's rows and columns held to those bounds once, then whole row runs.
+    const int64_t k0 = static_cast<int64_t>(y) - 3 > top ? static_cast<int64_t>(y) - 3 : top;
+    const int64_t k1 = static_cast<int64_t>(y) + 3 < bottom ? static_cast<int64_t>(y) + 3 : bottom;
+    const int64_t j0 = static_cast<int64_t>(x) - 3 > left ? static_cast<int64_t>(x) - 3 : left;
+    const int64_t j1 = static_cast<int64_t>(x) + 3 < right ? static_cast<int64_t>(x) + 3 : right;
+    for (int64_t k = k0; k < k1; k++) {
+        uint32_t *row = pixels.bits + static_cast<int64_t>(pixels.height - 1 - k) * pixels.width;
+        for (int64_t j = j0; j < j1; j++) row[j] = colour;
     }
 }
 
@@ -73,7 +84,12 @@ void DrawLayer(HDC dc, const RECT &area, PointList<TrackPoint> *list, bool world
         Polyline(dc, vertices, n);
         if (saved) RestoreDC(dc, saved);
     }
-    for (int i = 0; i < marked; i++) MarkTrackSquare(pixels, area, LayoutUnit, vertices[i].x, vertices[i].y, colour);
+    // Every square has the same colour and comes after the line, so a point on the same pixel
+    // as the one before it would only write the same square again.
+    for (int i = 0; i < marked; i++) {
+        if (i > 0 && vertices[i].x == vertices[i - 1].x && vertices[i].y == vertices[i - 1].y) continue;
+        MarkTrackSquare(pixels, area, LayoutUnit, vertices[i].x, vertices[i].y, colour);
+    }
     std::free(vertices);
 }
 

@@ -6,7 +6,9 @@
 // a row at a time, and a 1:1 blit (the finished frame onto the screen) needs no column lookup.
 #include "platform/internal/gdi_internal.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -171,26 +173,55 @@ bool Blit(PlatformDc *dc, const BlitRequest &q, const BlitSource &src) {
     int patternBit = colourDest ? 0 : SurfaceNearestIndex(*target, patternRgb);
     // A stretched row is gathered into this line first, then goes through the row loops.
     std::vector<uint32_t> gathered;
-    if (rowLoops) gathered.resize(vw);
+    // Runs [first, second) of columns whose source lies inside the source: the same for every row.
+    std::vector<std::pair<int, int>> runs;
+    if (rowLoops) {
+        gathered.resize(vw);
+        for (int i = 0; i < vw;) {
+            if (sx[i] < 0) {
+                ++i;
+                continue;
+            }
+            int run = i;
+            while (run < vw && sx[run] >= 0) ++run;
+            runs.emplace_back(i, run);
+            i = run;
+        }
+    }
+    const bool plainStretch = !q.transparent && q.rop == 0xCC;
+    int copiedRow = -1;  // the last row a plain stretch wrote, while the next may repeat it
 
     for (int j = 0; j < vh; ++j) {
         int y = visible.top + j;
-        if (usesSource && sy[j] < 0) continue;
+        if (usesSource && sy[j] < 0) {
+            copiedRow = -1;
+            continue;
+        }
         if (rowLoops) {
+            if (plainStretch && copiedRow >= 0 && sy[j] == sy[j - 1]) {
+                // An enlarged source row lands on several rows: copy the one just written.
+                for (const auto &r : runs)
+                    std::memcpy(SurfacePixel32(*target, visible.left + r.first, y),
+                                SurfacePixel32(*target, visible.left + r.first, copiedRow),
+                                sizeof(uint32_t) * static_cast<size_t>(r.second - r.first));
+                copiedRow = y;
+                continue;
+            }
             const uint32_t *row = reinterpret_cast<const uint32_t *>(SurfaceRow(*s, sy[j]));
-            // Runs of columns whose source lies inside the source.
-            for (int i = 0; i < vw;) {
-                if (sx[i] < 0) {
-                    ++i;
-                    continue;
-                }
-                int run = i;
-                while (run < vw && sx[run] >= 0) ++run;
+            // A source row of a large image is a page of its own, where the hardware's stream
+            // prefetch stops: ask for the next row's span while this one is gathered.
+            if (!runs.empty() && j + 1 < vh && sy[j + 1] >= 0 && sy[j + 1] != sy[j]) {
+                const uint32_t *next = reinterpret_cast<const uint32_t *>(SurfaceRow(*s, sy[j + 1]));
+                const int from = sx[runs.front().first], to = sx[runs.back().second - 1];
+                for (int c = std::min(from, to); c <= std::max(from, to); c += 16) __builtin_prefetch(next + c);
+            }
+            for (const auto &r : runs) {
+                const int i = r.first, run = r.second;
                 uint32_t *d = SurfacePixel32(*target, visible.left + i, y);
-                if (!q.transparent && q.rop == 0xCC) {
+                const int *col = &sx[i];
+                if (plainStretch) {
                     // A plain stretch: straight from the source row.
-                    for (int k = i; k < run; ++k) d[k - i] = row[sx[k]] & kRgbMask;
-                    i = run;
+                    for (int k = 0; k < run - i; ++k) d[k] = row[col[k]] & kRgbMask;
                     continue;
                 }
                 for (int k = i; k < run; ++k) gathered[k] = row[sx[k]];
@@ -200,8 +231,8 @@ bool Blit(PlatformDc *dc, const BlitRequest &q, const BlitSource &src) {
                     CopyRow(d, &gathered[i], run - i);
                 else
                     RopRow(d, &gathered[i], run - i, q.rop, patternRgb);
-                i = run;
             }
+            copiedRow = plainStretch ? y : -1;
             continue;
         }
         for (int i = 0; i < vw; ++i) {

@@ -95,11 +95,45 @@ void DrawLine(Painter &p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, const 
     i1 = std::min<int64_t>(i1, n);
     uint32_t rgb = ColorRefToRgb(pen.colour);
     bool dashed = pen.style == PS_DASH;
-    // The minor offset of point i is (2 i minor + n) / 2n, rounded down: one 128-bit division
-    // for the first point (coordinates may span the whole 32-bit range), then a running remainder.
+    // The minor offset of point i is (2 i minor + n) / 2n, rounded down: one division for the
+    // first point (128-bit only when coordinates span most of the 32-bit range; none from the
+    // start), then a running remainder.
     const int64_t twoN = 2 * n, twoMinor = 2 * minor;
-    const __int128 first = static_cast<__int128>(2 * i0) * minor + n;
-    int64_t quotient = static_cast<int64_t>(first / twoN), remainder = static_cast<int64_t>(first % twoN);
+    int64_t quotient = 0, remainder = n;
+    if (i0 > 0) {
+        if (i0 < (int64_t{1} << 30) && minor < (int64_t{1} << 31)) {
+            const int64_t first = 2 * i0 * minor + n;
+            quotient = first / twoN;
+            remainder = first % twoN;
+        } else {
+            const __int128 first = static_cast<__int128>(2 * i0) * minor + n;
+            quotient = static_cast<int64_t>(first / twoN);
+            remainder = static_cast<int64_t>(first % twoN);
+        }
+    }
+    // On 32-bit colour the pixels are written in place, without a call per point.
+    const bool direct = p.s->bpp == 32;
+    const uint32_t pixel = rgb & 0x00FFFFFFu;
+    const int64_t minor1 = minor0 + minorStep * minor;
+    if (direct && run == 1 && !dashed && i0 == 0 && i1 == n && minor0 >= clo && minor0 < chi && minor1 >= clo &&
+        minor1 < chi) {
+        // A thin solid line wholly inside the clip: the same points, stepped as a pointer.
+        const ptrdiff_t rowStep = (p.s->bottomUp ? -1 : 1) * static_cast<ptrdiff_t>(p.s->strideBytes);
+        const ptrdiff_t alongX = 4 * sx, alongY = rowStep * sy;
+        const ptrdiff_t majorBytes = xMajor ? alongX : alongY, minorBytes = xMajor ? alongY : alongX;
+        uint8_t *at = reinterpret_cast<uint8_t *>(SurfacePixel32(*p.s, static_cast<int>(x0), static_cast<int>(y0)));
+        for (int64_t i = 0;;) {
+            *reinterpret_cast<uint32_t *>(at) = pixel;
+            if (++i == n) break;
+            at += majorBytes;
+            remainder += twoMinor;
+            if (remainder >= twoN) {
+                at += minorBytes;
+                remainder -= twoN;
+            }
+        }
+        return;
+    }
     for (int64_t i = i0; i < i1; ++i) {
         const int64_t offset = quotient;
         remainder += twoMinor;
@@ -116,7 +150,15 @@ void DrawLine(Painter &p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, const 
         b = std::min(b, chi);
         if (xMajor) {
             // A column run, already inside the clip on both axes.
-            for (int64_t y = a; y < b; ++y) SurfaceSet(*p.s, static_cast<int>(ma), static_cast<int>(y), rgb);
+            if (direct) {
+                for (int64_t y = a; y < b; ++y) *SurfacePixel32(*p.s, static_cast<int>(ma), static_cast<int>(y)) = pixel;
+            } else {
+                for (int64_t y = a; y < b; ++y) SurfaceSet(*p.s, static_cast<int>(ma), static_cast<int>(y), rgb);
+            }
+        } else if (direct) {
+            // A row run, inside the clip on both axes as well (the major range is clipped).
+            uint32_t *row = SurfacePixel32(*p.s, static_cast<int>(a), static_cast<int>(ma));
+            for (int64_t x = a; x < b; ++x) *row++ = pixel;
         } else {
             p.Span(static_cast<int>(ma), static_cast<int>(a), static_cast<int>(b), rgb);
         }
@@ -345,7 +387,17 @@ BOOL Polyline(HDC handle, const POINT *points, int count) {
     Painter p;
     if (!p.Begin(dc)) return FALSE;
     if (p.Empty()) return TRUE;
-    Outline(p, dc, points, count, false);
+    // Outline's open case, without its wrap-around index: a track has thousands of segments.
+    GdiPen *pen = dc->state.pen;
+    if (!PenVisible(pen)) return TRUE;
+    int phase = 0;
+    for (int i = 0; i + 1 < count; ++i) {
+        const POINT &a = points[i];
+        const POINT &b = points[i + 1];
+        DrawLine(p, int64_t{a.x} + p.off.x, int64_t{a.y} + p.off.y, int64_t{b.x} + p.off.x,
+                 int64_t{b.y} + p.off.y, *pen, &phase);
+        if (i > 0) DrawJoin(p, int64_t{a.x} + p.off.x, int64_t{a.y} + p.off.y, *pen);
+    }
     return TRUE;
 }
 

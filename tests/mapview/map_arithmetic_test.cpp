@@ -3,6 +3,7 @@
 // the marker, the cone and its blend, the cross and the coordinate bar's choice.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "mapmodel/map_state.h"
@@ -265,6 +266,28 @@ TEST(Cone, BlendsExactlyTheZeroBitsMostSignificantFirst) {
         const bool blended = i == 0 || i == 19;
         EXPECT_EQ(pixels[i], blended ? 0xCDEAFFu : 0xFFFFFFu) << i;
     }
+}
+
+TEST(Cone, BlendInABoxMatchesTheWholeFrameThereAndLeavesTheRestAlone) {
+    // 40 x 3 pixels, mask rows of 8 bytes: whole black bytes, a run of them, single bits and
+    // a part byte at the box's edge; outside the box the mask is black but must not be read.
+    constexpr int kW = 40, kH = 3, kStride = 8;
+    const uint8_t mask[kH * kStride] = {0x00, 0x00, 0x0F, 0xFF, 0xF0, 0, 0, 0,
+                                        0xFF, 0x00, 0xFF, 0x7E, 0x00, 0, 0, 0,
+                                        0xAA, 0xFF, 0x00, 0x00, 0x00, 0, 0, 0};
+    uint32_t whole[kW * kH], boxed[kW * kH];
+    for (int i = 0; i < kW * kH; i++) whole[i] = boxed[i] = 0x102030u * static_cast<uint32_t>(i % 7) + 0x0F0E0Du;
+    uint32_t before[kW * kH];
+    std::memcpy(before, boxed, sizeof before);
+    BlendThroughMask(whole, mask, kW, kH, kStride);
+    const RECT box = {3, 0, 37, 3};
+    BlendThroughMaskIn(boxed, mask, kW, kStride, box);
+    for (int y = 0; y < kH; y++)
+        for (int x = 0; x < kW; x++) {
+            const int i = y * kW + x;
+            const bool in = x >= box.left && x < box.right;
+            EXPECT_EQ(boxed[i], in ? whole[i] : before[i]) << x << "," << y;
+        }
 }
 
 TEST(Cross, ArmsOfTwoThirdsLessAFifth) {

@@ -4,6 +4,7 @@
 // outside the frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "mapmodel/calibration.h"
@@ -201,6 +202,25 @@ TEST_P(MapShot, UncalibratedMapShowsZeroAndTheWarning) {
     const RECT band = {MapViewRect.left, MapViewRect.top + u, MapViewRect.right, MapViewRect.top + 2 * u};
     EXPECT_GT(screen().Count(band, 0xFF0000), 0);
     EXPECT_GT(screen().Count(band, kBlackPixel), 0);
+}
+
+TEST_P(MapShot, LoadedMapWiderThanTheViewHasWhiteBandsRightUpToItsEdges) {
+    // The frame is cleared only around the image: an edge off by one shows as a black or a
+    // white row where the other belongs.
+    ASSERT_EQ(AdoptMapImage(SolidImage(400, 150, kGreen), MapViewRect), 1);
+    CalibrateAdoptedMap(screen().window(), 0);
+    ViewId = VIEW_MAP;
+    screen().Paint();
+    const int top = TruncToPixel(MapCornerTopLeft.viewY);
+    const int bottom = top + TruncToPixel(std::trunc(std::fabs(MapCornerBottomRight.viewY - MapCornerTopLeft.viewY)));
+    const int x = MapViewRect.left + (MapViewRect.right - MapViewRect.left) / 4;
+    ASSERT_GT(top - 1, MapViewRect.top + 2 * LayoutUnit);
+    ASSERT_LT(bottom, MapViewRect.bottom - 2 * LayoutUnit);
+    EXPECT_EQ(screen().At(x, top - 1), kWhitePixel);
+    EXPECT_EQ(screen().At(x, top), kGreen);
+    EXPECT_EQ(screen().At(x, bottom - 1), kGreen);
+    EXPECT_EQ(screen().At(x, bottom), kWhitePixel);
+    EXPECT_EQ(screen().At(x, (top + bottom) / 2), kGreen);
 }
 
 TEST_P(MapShot, TinyPlacedMapIsItsIcon) {
