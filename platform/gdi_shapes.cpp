@@ -162,6 +162,36 @@ bool BoxRow(const RoundBox &box, int64_t y, int64_t *xa, int64_t *xb) {
     return *xa < *xb;
 }
 
+// BoxRow for a circle: the ellipse of a square box with full corners, in whole numbers. In
+// coordinates doubled about the centre, X = 2 (x - left) + 1 - D and Y likewise, pixel (x, y) is
+// inside when X^2 + Y^2 <= D^2; X and Y have the parity of D - 1, so the sum never equals D^2 and
+// no rounding can tip a pixel either way: the pixels are BoxRow's, without its floating point.
+constexpr int64_t kMaxDisc = int64_t{1} << 20;  // D^2 stays exact in a double's mantissa
+
+bool IsDisc(const RoundBox &box) {
+    const int64_t d = box.right - box.left;
+    return d > 0 && d <= kMaxDisc && box.bottom - box.top == d && box.cornerW == static_cast<double>(d) &&
+           box.cornerH == static_cast<double>(d);
+}
+
+bool DiscRow(const RoundBox &box, int64_t y, int64_t *xa, int64_t *xb) {
+    const int64_t d = box.right - box.left;
+    if (y < box.top || y >= box.bottom) return false;
+    const int64_t yy = 2 * (y - box.top) + 1 - d;
+    const int64_t n = d * d - yy * yy;  // >= 2 D - 1: every row of the box meets the disc
+    int64_t s = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
+    while (s * s > n) --s;
+    while ((s + 1) * (s + 1) <= n) ++s;
+    if (((s ^ (d - 1)) & 1) != 0) --s;  // the widest X of the right parity
+    *xa = box.left + (d - 1 - s) / 2;
+    *xb = box.left + (d - 1 + s) / 2 + 1;
+    return true;
+}
+
+bool ShapeRow(const RoundBox &box, bool disc, int64_t y, int64_t *xa, int64_t *xb) {
+    return disc ? DiscRow(box, y, xa, xb) : BoxRow(box, y, xa, xb);
+}
+
 // Draws a shape whose box is (l, t, r, b) in device pixels: outline with the pen, inside with the
 // brush. `roundW/H` are the corner diameters of the one-pixel outline (-1: an ellipse).
 void DrawBoxShape(Painter &p, PlatformDc *dc, int64_t l, int64_t t, int64_t r, int64_t b,
@@ -185,13 +215,17 @@ void DrawBoxShape(Painter &p, PlatformDc *dc, int64_t l, int64_t t, int64_t r, i
                              roundH < 0 ? static_cast<double>(ob - ot - 2 * w) : och - 2 * w);
     uint32_t penRgb = outline ? ColorRefToRgb(pen->colour) : 0;
     uint32_t brushRgb = fill ? ColorRefToRgb(brush->colour) : 0;
+    // Only an Ellipse call takes the whole-number rows, so a RoundRect of full corners still
+    // draws the same shape through BoxRow.
+    const bool outerDisc = roundW < 0 && IsDisc(outer);
+    const bool innerDisc = roundW < 0 && IsDisc(inner);
     int64_t y0 = std::max<int64_t>(outer.top, p.clip.top);
     int64_t y1 = std::min<int64_t>(outer.bottom, p.clip.bottom);
     for (int64_t y = y0; y < y1; ++y) {
         int64_t oa, ob2;
-        if (!BoxRow(outer, y, &oa, &ob2)) continue;
+        if (!ShapeRow(outer, outerDisc, y, &oa, &ob2)) continue;
         int64_t ia = oa, ib = ob2;
-        bool in = w == 0 || BoxRow(inner, y, &ia, &ib);
+        bool in = w == 0 || ShapeRow(inner, innerDisc, y, &ia, &ib);
         if (in) {
             ia = std::max(ia, oa);
             ib = std::min(ib, ob2);

@@ -102,6 +102,33 @@ TEST(GdiShapes, WidePenEllipseIsCentredOnTheOutline) {
     EXPECT_EQ(canvas.At(32, 19), kRed);
 }
 
+// Circles take whole-number rows; a round rectangle whose corners are its whole square box is
+// the same shape drawn through the general corner rows, so the two must agree pixel for pixel.
+TEST(GdiShapes, CircleMatchesTheRoundRectOfFullCorners) {
+    const int penWidths[] = {0, 1, 2, 3, 5};
+    for (int d = 1; d <= 120; ++d)
+        for (int width : penWidths) {
+            const int side = d + 12;
+            const int at = d % 3 == 0 ? -2 : 5;  // some boxes reach past the canvas's edge
+            Canvas circle(side, side), round(side, side);
+            for (Canvas *c : {&circle, &round}) {
+                SelectObject(c->dc(), width ? CreatePen(PS_SOLID, width, RGB(0, 0, 0)) : GetStockObject(NULL_PEN));
+                SelectObject(c->dc(), CreateSolidBrush(RGB(255, 0, 0)));
+            }
+            Ellipse(circle.dc(), at, at, at + d, at + d);
+            RoundRect(round.dc(), at, at, at + d, at + d, d, d);
+            int differing = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) differing += circle.At(x, y) != round.At(x, y);
+            EXPECT_EQ(differing, 0) << "diameter " << d << ", pen " << width << circle.Picture()
+                                    << round.Picture();
+            for (Canvas *c : {&circle, &round}) {
+                DeleteObject(SelectObject(c->dc(), GetStockObject(BLACK_PEN)));
+                DeleteObject(SelectObject(c->dc(), GetStockObject(WHITE_BRUSH)));
+            }
+        }
+}
+
 TEST(GdiShapes, PolygonFillsPixelCentresInside) {
     struct Case {
         const char *name;
