@@ -174,23 +174,60 @@ bool IsDisc(const RoundBox &box) {
            box.cornerH == static_cast<double>(d);
 }
 
-bool DiscRow(const RoundBox &box, int64_t y, int64_t *xa, int64_t *xb) {
-    const int64_t d = box.right - box.left;
-    if (y < box.top || y >= box.bottom) return false;
-    const int64_t yy = 2 * (y - box.top) + 1 - d;
+// The widest |X| in row `row` (0 .. D - 1) of a disc of diameter d.
+int64_t DiscHalfWidth(int64_t d, int64_t row) {
+    const int64_t yy = 2 * row + 1 - d;
     const int64_t n = d * d - yy * yy;  // >= 2 D - 1: every row of the box meets the disc
     int64_t s = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
     while (s * s > n) --s;
     while ((s + 1) * (s + 1) <= n) ++s;
-    if (((s ^ (d - 1)) & 1) != 0) --s;  // the widest X of the right parity
-    *xa = box.left + (d - 1 - s) / 2;
-    *xb = box.left + (d - 1 + s) / 2 + 1;
-    return true;
+    return s - ((s ^ (d - 1)) & 1);  // of the parity of D - 1
 }
 
-bool ShapeRow(const RoundBox &box, bool disc, int64_t y, int64_t *xa, int64_t *xb) {
-    return disc ? DiscRow(box, y, xa, xb) : BoxRow(box, y, xa, xb);
+// The half widths of a disc's upper rows (the lower rows mirror them). They depend on the
+// diameter alone, so the circles a view draws every frame are worked out once; an entry never
+// goes stale, and a new diameter takes the slot filled longest ago.
+struct DiscWidths {
+    int64_t d = 0;
+    std::vector<int32_t> half;  // rows 0 .. (d - 1) / 2
+};
+constexpr int64_t kMaxCachedDisc = 4096;
+constexpr int kDiscSlots = 32;
+
+const DiscWidths *CachedDisc(int64_t d) {
+    if (d > kMaxCachedDisc) return nullptr;
+    thread_local DiscWidths slots[kDiscSlots];
+    thread_local int next = 0;
+    for (const DiscWidths &slot : slots)
+        if (slot.d == d) return &slot;
+    DiscWidths &slot = slots[next];
+    next = (next + 1) % kDiscSlots;
+    slot.d = d;
+    slot.half.resize(static_cast<size_t>((d + 1) / 2));
+    for (int64_t row = 0; row < (d + 1) / 2; ++row) slot.half[row] = static_cast<int32_t>(DiscHalfWidth(d, row));
+    return &slot;
 }
+
+// How DrawBoxShape works out one of its boxes' rows.
+struct ShapeRows {
+    const RoundBox *box = nullptr;
+    bool disc = false;
+    const DiscWidths *widths = nullptr;  // the disc's cached rows, when it is small enough
+
+    ShapeRows(const RoundBox &b, bool isDisc) : box(&b), disc(isDisc) {
+        if (disc) widths = CachedDisc(b.right - b.left);
+    }
+    bool Row(int64_t y, int64_t *xa, int64_t *xb) const {
+        if (!disc) return BoxRow(*box, y, xa, xb);
+        if (y < box->top || y >= box->bottom) return false;
+        const int64_t d = box->right - box->left, row = y - box->top;
+        const int64_t upper = std::min(row, d - 1 - row);
+        const int64_t s = widths ? widths->half[static_cast<size_t>(upper)] : DiscHalfWidth(d, upper);
+        *xa = box->left + (d - 1 - s) / 2;
+        *xb = box->left + (d - 1 + s) / 2 + 1;
+        return true;
+    }
+};
 
 // Draws a shape whose box is (l, t, r, b) in device pixels: outline with the pen, inside with the
 // brush. `roundW/H` are the corner diameters of the one-pixel outline (-1: an ellipse).
@@ -217,15 +254,15 @@ void DrawBoxShape(Painter &p, PlatformDc *dc, int64_t l, int64_t t, int64_t r, i
     uint32_t brushRgb = fill ? ColorRefToRgb(brush->colour) : 0;
     // Only an Ellipse call takes the whole-number rows, so a RoundRect of full corners still
     // draws the same shape through BoxRow.
-    const bool outerDisc = roundW < 0 && IsDisc(outer);
-    const bool innerDisc = roundW < 0 && IsDisc(inner);
+    const ShapeRows outerRows(outer, roundW < 0 && IsDisc(outer));
+    const ShapeRows innerRows(inner, roundW < 0 && IsDisc(inner));
     int64_t y0 = std::max<int64_t>(outer.top, p.clip.top);
     int64_t y1 = std::min<int64_t>(outer.bottom, p.clip.bottom);
     for (int64_t y = y0; y < y1; ++y) {
         int64_t oa, ob2;
-        if (!ShapeRow(outer, outerDisc, y, &oa, &ob2)) continue;
+        if (!outerRows.Row(y, &oa, &ob2)) continue;
         int64_t ia = oa, ib = ob2;
-        bool in = w == 0 || ShapeRow(inner, innerDisc, y, &ia, &ib);
+        bool in = w == 0 || innerRows.Row(y, &ia, &ib);
         if (in) {
             ia = std::max(ia, oa);
             ib = std::min(ib, ob2);
