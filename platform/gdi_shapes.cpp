@@ -288,6 +288,13 @@ void DrawBoxShape(Painter &p, PlatformDc *dc, int64_t l, int64_t t, int64_t r, i
 
 // --- Polygons --------------------------------------------------------------------------------
 
+// std::ceil without the library call, for the values a polygon's crossings take (well inside
+// int64_t: points are 32-bit).
+inline double CeilOf(double v) {
+    const double t = static_cast<double>(static_cast<int64_t>(v));
+    return t < v ? t + 1 : t;
+}
+
 void FillPolygon(Painter &p, const std::vector<POINT> &pts, int mode, uint32_t rgb) {
     if (pts.size() < 3) return;
     int64_t minY = pts[0].y, maxY = pts[0].y;
@@ -319,7 +326,7 @@ void FillPolygon(Painter &p, const std::vector<POINT> &pts, int mode, uint32_t r
             winding += xs[k].dir;
             bool inside = mode == WINDING ? winding != 0 : (k % 2) == 0;
             if (!inside) continue;
-            double xa = std::ceil(xs[k].x - 0.5), xb = std::ceil(xs[k + 1].x - 0.5);
+            double xa = CeilOf(xs[k].x - 0.5), xb = CeilOf(xs[k + 1].x - 0.5);
             xa = std::max(xa, static_cast<double>(p.clip.left));
             xb = std::min(xb, static_cast<double>(p.clip.right));
             if (xa < xb) SurfaceFillSpan(*p.s, static_cast<int>(y), static_cast<int>(xa),
