@@ -173,34 +173,52 @@ Surface &GdiBitmapSurface(GdiBitmap *bm) {
     return bm->surface;
 }
 
-void GdiAddRef(PlatformGdiObject *object, PlatformDc *dc) {
+namespace {
+
+// The counting itself; the caller holds the registry's lock.
+void AddRefLocked(PlatformGdiObject *object, PlatformDc *dc) {
     if (!object) return;
-    std::lock_guard<std::recursive_mutex> lock(Registry().mutex);
     ++object->selectCount;
     if (object->type == OBJ_BITMAP && !object->stock) static_cast<GdiBitmap *>(object)->owner = dc;
 }
 
-void GdiRelease(PlatformGdiObject *object) {
+void ReleaseLocked(PlatformGdiObject *object) {
     if (!object) return;
-    std::lock_guard<std::recursive_mutex> lock(Registry().mutex);
     assert(object->selectCount > 0);
     if (--object->selectCount > 0) return;
     if (object->type == OBJ_BITMAP) static_cast<GdiBitmap *>(object)->owner = nullptr;
     if (object->deletePending && !object->stock) Destroy(object);
 }
 
+}  // namespace
+
+void GdiAddRef(PlatformGdiObject *object, PlatformDc *dc) {
+    if (!object) return;
+    std::lock_guard<std::recursive_mutex> lock(Registry().mutex);
+    AddRefLocked(object, dc);
+}
+
+void GdiRelease(PlatformGdiObject *object) {
+    if (!object) return;
+    std::lock_guard<std::recursive_mutex> lock(Registry().mutex);
+    ReleaseLocked(object);
+}
+
+// One lock for the four counts: SaveDC and RestoreDC run through here on every clip change.
 void GdiAddRefState(DcState *s, PlatformDc *dc) {
-    GdiAddRef(s->bitmap, dc);
-    GdiAddRef(s->pen, dc);
-    GdiAddRef(s->brush, dc);
-    GdiAddRef(s->font, dc);
+    std::lock_guard<std::recursive_mutex> lock(Registry().mutex);
+    AddRefLocked(s->bitmap, dc);
+    AddRefLocked(s->pen, dc);
+    AddRefLocked(s->brush, dc);
+    AddRefLocked(s->font, dc);
 }
 
 void GdiReleaseState(DcState *s) {
-    GdiRelease(s->bitmap);
-    GdiRelease(s->pen);
-    GdiRelease(s->brush);
-    GdiRelease(s->font);
+    std::lock_guard<std::recursive_mutex> lock(Registry().mutex);
+    ReleaseLocked(s->bitmap);
+    ReleaseLocked(s->pen);
+    ReleaseLocked(s->brush);
+    ReleaseLocked(s->font);
     s->bitmap = nullptr;
     s->pen = nullptr;
     s->brush = nullptr;

@@ -204,6 +204,73 @@ bool BoxRow(const RoundBox &box, int64_t y, int64_t *xa, int64_t *xb) {
     return *xa < *xb;
 }
 
+// BoxRow for a circle: the ellipse of a square box with full corners, in whole numbers. In
+// coordinates doubled about the centre, X = 2 (x - left) + 1 - D and Y likewise, pixel (x, y) is
+// inside when X^2 + Y^2 <= D^2; X and Y have the parity of D - 1, so the sum never equals D^2 and
+// no rounding can tip a pixel either way: the pixels are BoxRow's, without its floating point.
+constexpr int64_t kMaxDisc = int64_t{1} << 20;  // D^2 stays exact in a double's mantissa
+
+bool IsDisc(const RoundBox &box) {
+    const int64_t d = box.right - box.left;
+    return d > 0 && d <= kMaxDisc && box.bottom - box.top == d && box.cornerW == static_cast<double>(d) &&
+           box.cornerH == static_cast<double>(d);
+}
+
+// The widest |X| in row `row` (0 .. D - 1) of a disc of diameter d.
+int64_t DiscHalfWidth(int64_t d, int64_t row) {
+    const int64_t yy = 2 * row + 1 - d;
+    const int64_t n = d * d - yy * yy;  // >= 2 D - 1: every row of the box meets the disc
+    int64_t s = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
+    while (s * s > n) --s;
+    while ((s + 1) * (s + 1) <= n) ++s;
+    return s - ((s ^ (d - 1)) & 1);  // of the parity of D - 1
+}
+
+// The half widths of a disc's upper rows (the lower rows mirror them). They depend on the
+// diameter alone, so the circles a view draws every frame are worked out once; an entry never
+// goes stale, and a new diameter takes the slot filled longest ago.
+struct DiscWidths {
+    int64_t d = 0;
+    std::vector<int32_t> half;  // rows 0 .. (d - 1) / 2
+};
+constexpr int64_t kMaxCachedDisc = 4096;
+constexpr int kDiscSlots = 32;
+
+const DiscWidths *CachedDisc(int64_t d) {
+    if (d > kMaxCachedDisc) return nullptr;
+    thread_local DiscWidths slots[kDiscSlots];
+    thread_local int next = 0;
+    for (const DiscWidths &slot : slots)
+        if (slot.d == d) return &slot;
+    DiscWidths &slot = slots[next];
+    next = (next + 1) % kDiscSlots;
+    slot.d = d;
+    slot.half.resize(static_cast<size_t>((d + 1) / 2));
+    for (int64_t row = 0; row < (d + 1) / 2; ++row) slot.half[row] = static_cast<int32_t>(DiscHalfWidth(d, row));
+    return &slot;
+}
+
+// How DrawBoxShape works out one of its boxes' rows.
+struct ShapeRows {
+    const RoundBox *box = nullptr;
+    bool disc = false;
+    const DiscWidths *widths = nullptr;  // the disc's cached rows, when it is small enough
+
+    ShapeRows(const RoundBox &b, bool isDisc) : box(&b), disc(isDisc) {
+        if (disc) widths = CachedDisc(b.right - b.left);
+    }
+    bool Row(int64_t y, int64_t *xa, int64_t *xb) const {
+        if (!disc) return BoxRow(*box, y, xa, xb);
+        if (y < box->top || y >= box->bottom) return false;
+        const int64_t d = box->right - box->left, row = y - box->top;
+        const int64_t upper = std::min(row, d - 1 - row);
+        const int64_t s = widths ? widths->half[static_cast<size_t>(upper)] : DiscHalfWidth(d, upper);
+        *xa = box->left + (d - 1 - s) / 2;
+        *xb = box->left + (d - 1 + s) / 2 + 1;
+        return true;
+    }
+};
+
 // Draws a shape whose box is (l, t, r, b) in device pixels: outline with the pen, inside with the
 // brush. `roundW/H` are the corner diameters of the one-pixel outline (-1: an ellipse).
 void DrawBoxShape(Painter &p, PlatformDc *dc, int64_t l, int64_t t, int64_t r, int64_t b,
@@ -227,13 +294,17 @@ void DrawBoxShape(Painter &p, PlatformDc *dc, int64_t l, int64_t t, int64_t r, i
                              roundH < 0 ? static_cast<double>(ob - ot - 2 * w) : och - 2 * w);
     uint32_t penRgb = outline ? ColorRefToRgb(pen->colour) : 0;
     uint32_t brushRgb = fill ? ColorRefToRgb(brush->colour) : 0;
+    // Only an Ellipse call takes the whole-number rows, so a RoundRect of full corners still
+    // draws the same shape through BoxRow.
+    const ShapeRows outerRows(outer, roundW < 0 && IsDisc(outer));
+    const ShapeRows innerRows(inner, roundW < 0 && IsDisc(inner));
     int64_t y0 = std::max<int64_t>(outer.top, p.clip.top);
     int64_t y1 = std::min<int64_t>(outer.bottom, p.clip.bottom);
     for (int64_t y = y0; y < y1; ++y) {
         int64_t oa, ob2;
-        if (!BoxRow(outer, y, &oa, &ob2)) continue;
+        if (!outerRows.Row(y, &oa, &ob2)) continue;
         int64_t ia = oa, ib = ob2;
-        bool in = w == 0 || BoxRow(inner, y, &ia, &ib);
+        bool in = w == 0 || innerRows.Row(y, &ia, &ib);
         if (in) {
             ia = std::max(ia, oa);
             ib = std::min(ib, ob2);
@@ -258,6 +329,13 @@ void DrawBoxShape(Painter &p, PlatformDc *dc, int64_t l, int64_t t, int64_t r, i
 }
 
 // --- Polygons --------------------------------------------------------------------------------
+
+// std::ceil without the library call, for the values a polygon's crossings take (well inside
+// int64_t: points are 32-bit).
+inline double CeilOf(double v) {
+    const double t = static_cast<double>(static_cast<int64_t>(v));
+    return t < v ? t + 1 : t;
+}
 
 void FillPolygon(Painter &p, const std::vector<POINT> &pts, int mode, uint32_t rgb) {
     if (pts.size() < 3) return;
@@ -290,7 +368,7 @@ void FillPolygon(Painter &p, const std::vector<POINT> &pts, int mode, uint32_t r
             winding += xs[k].dir;
             bool inside = mode == WINDING ? winding != 0 : (k % 2) == 0;
             if (!inside) continue;
-            double xa = std::ceil(xs[k].x - 0.5), xb = std::ceil(xs[k + 1].x - 0.5);
+            double xa = CeilOf(xs[k].x - 0.5), xb = CeilOf(xs[k + 1].x - 0.5);
             xa = std::max(xa, static_cast<double>(p.clip.left));
             xb = std::min(xb, static_cast<double>(p.clip.right));
             if (xa < xb) SurfaceFillSpan(*p.s, static_cast<int>(y), static_cast<int>(xa),

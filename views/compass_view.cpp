@@ -72,9 +72,10 @@ void Rose(HDC dc, int mode, double course, int cx, int cy, int a, int u) {
     double major[kRoseMajorTicks], minor[kRoseMinorTicks];
     RoseTickAngles(rotation, major, minor);
 
+    // The rose is the first drawing on the frame's white, so its outline needs no white fill.
     HPEN pen = CreatePen(PS_SOLID, 1, kOuterBlue);
     HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     Ellipse(dc, cx - a, cy - a, cx + a, cy + a);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);

@@ -3,6 +3,7 @@
 #include "gdi_canvas.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -100,6 +101,39 @@ TEST(GdiShapes, WidePenEllipseIsCentredOnTheOutline) {
     EXPECT_EQ(canvas.At(35, 19), kBlack);
     EXPECT_EQ(canvas.At(33, 19), kBlack);
     EXPECT_EQ(canvas.At(32, 19), kRed);
+}
+
+// Circles take whole-number rows; a round rectangle whose corners are its whole square box is
+// the same shape drawn through the general corner rows, so the two must agree pixel for pixel.
+TEST(GdiShapes, CircleMatchesTheRoundRectOfFullCorners) {
+    struct Case {
+        int d, left, top, side;
+    };
+    std::vector<Case> cases;
+    for (int d = 1; d <= 120; ++d) cases.push_back({d, d % 3 == 0 ? -2 : 5, d % 3 == 0 ? -2 : 5, d + 12});
+    // Large circles seen through a small canvas at their left edge.
+    for (int d : {4095, 4096, 4097, 7001}) cases.push_back({d, 3, 30 - d / 2, 60});
+    const int penWidths[] = {0, 1, 2, 3, 5};
+    for (const Case &c : cases)
+        for (int width : penWidths) {
+            const int d = c.d, side = c.side;
+            Canvas circle(side, side), round(side, side);
+            for (Canvas *canvas : {&circle, &round}) {
+                SelectObject(canvas->dc(), width ? CreatePen(PS_SOLID, width, RGB(0, 0, 0)) : GetStockObject(NULL_PEN));
+                SelectObject(canvas->dc(), CreateSolidBrush(RGB(255, 0, 0)));
+            }
+            Ellipse(circle.dc(), c.left, c.top, c.left + d, c.top + d);
+            RoundRect(round.dc(), c.left, c.top, c.left + d, c.top + d, d, d);
+            int differing = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) differing += circle.At(x, y) != round.At(x, y);
+            EXPECT_EQ(differing, 0) << "diameter " << d << ", pen " << width << circle.Picture()
+                                    << round.Picture();
+            for (Canvas *canvas : {&circle, &round}) {
+                DeleteObject(SelectObject(canvas->dc(), GetStockObject(BLACK_PEN)));
+                DeleteObject(SelectObject(canvas->dc(), GetStockObject(WHITE_BRUSH)));
+            }
+        }
 }
 
 TEST(GdiShapes, PolygonFillsPixelCentresInside) {
