@@ -37,10 +37,12 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-launch >/dev/null; 
   pids+=("$DBUS_SESSION_BUS_PID")
 fi
 
-# Milliseconds from now until the root window shows anything but Xvfb's black.
+# Milliseconds from the program's start until the root window shows anything but Xvfb's black.
+# The watcher starts first and says when it watches (touching READY), so its own start-up (tens
+# of milliseconds of Python) is not counted; the start time is read from START once it is there.
 cat >"$work/first_frame.py" <<'EOF'
-import ctypes, sys, time
-start = float(sys.argv[1])
+import ctypes, os, sys, time
+ready, start_file = sys.argv[1], sys.argv[2]
 x = ctypes.cdll.LoadLibrary("libX11.so.6")
 x.XOpenDisplay.restype = ctypes.c_void_p
 x.XDefaultRootWindow.restype = ctypes.c_ulong
@@ -57,6 +59,7 @@ class XImage(ctypes.Structure):
                 ("bits_per_pixel", ctypes.c_int)]
 d = x.XOpenDisplay(None)
 root = x.XDefaultRootWindow(d)
+open(ready, "w").close()
 deadline = time.time() + 30
 while time.time() < deadline:
     p = x.XGetImage(d, root, 0, 0, 640, 480, 0xFFFFFFFF, 2)
@@ -66,7 +69,10 @@ while time.time() < deadline:
         data = ctypes.string_at(img.data, size)
         x.XDestroyImage(p)
         if data.count(0) < size:
-            print(int((time.time() - start) * 1000))
+            seen = time.time()
+            while not os.path.exists(start_file) and time.time() < deadline:
+                time.sleep(0.001)
+            print(int((seen - float(open(start_file).read())) * 1000))
             sys.exit(0)
     time.sleep(0.002)
 print("none")
@@ -104,12 +110,18 @@ EOF
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 mkdir -p "$HOME"
 export SATROVA_DEVICE="$top/resources/demo/device.ini"
-start="$(date +%s.%N)"
+python3 "$work/first_frame.py" "$work/ready" "$work/start" >"$work/first" &
+watcher_pid=$!
+pids+=("$watcher_pid")
+for _ in $(seq 500); do [ -e "$work/ready" ] && break; sleep 0.01; done
+date +%s.%N >"$work/start.new"
 /usr/bin/time -f "%U %S %M" -o "$work/satrova.time" timeout -s TERM "$seconds" "$build/satrova" \
   >"$work/satrova.out" 2>&1 &
 satrova_pid=$!
 pids+=("$satrova_pid")
-first="$(python3 "$work/first_frame.py" "$start")"
+mv "$work/start.new" "$work/start"
+wait "$watcher_pid" || true
+first="$(cat "$work/first")"
 window=""
 for _ in $(seq 100); do
   window="$(xdotool search --name Satrova 2>/dev/null | head -1)" && [ -n "$window" ] && break

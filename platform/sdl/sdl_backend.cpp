@@ -134,8 +134,6 @@ bool OpenWindow() {
         return false;
     }
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
-    sdl.arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-    sdl.wait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
     wakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();
     PlatformSetTimeLocale(nullptr);
@@ -314,9 +312,13 @@ void Wake() {
     if (SDL_PushEvent(&e) <= 0) wakePending = false;
 }
 
+// Made on first use: finding them in the cursor theme costs a start-up over a millisecond, and
+// only a long task (a search, reading a large file) asks for one.
 void SetCursorHook(PlatformCursor cursor) {
     if (!ready) return;
-    SDL_Cursor *c = cursor == PLATFORM_CURSOR_WAIT ? sdl.wait : sdl.arrow;
+    const bool wait = cursor == PLATFORM_CURSOR_WAIT;
+    SDL_Cursor *&c = wait ? sdl.wait : sdl.arrow;
+    if (!c) c = SDL_CreateSystemCursor(wait ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
     if (c) SDL_SetCursor(c);
 }
 
