@@ -13,6 +13,7 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
+#include <locale.h>
 
 #include <cmath>
 #include <cwctype>
@@ -233,10 +234,20 @@ void FontStartWarmUp() {
     std::lock_guard<std::mutex> lock(gWarmUpMutex);
     if (gWarmUp) return;
     gWarmUp = new std::thread([] {
-        FontEngine &engine = Engine();
-        std::lock_guard<std::recursive_mutex> ftLock(engine.ft->mutex);
-        Resolve(engine, kDefaultFace, false, false);
-        Resolve(engine, kDefaultFace, true, false);
+        // The display opens meanwhile, and opening its input method switches the process
+        // locale: this thread reads its own, so fontconfig's parsing never sees it change.
+        locale_t own = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        locale_t before = own ? uselocale(own) : static_cast<locale_t>(0);
+        {
+            FontEngine &engine = Engine();
+            std::lock_guard<std::recursive_mutex> ftLock(engine.ft->mutex);
+            Resolve(engine, kDefaultFace, false, false);
+            Resolve(engine, kDefaultFace, true, false);
+        }
+        if (own) {
+            uselocale(before);
+            freelocale(own);
+        }
     });
 }
 
