@@ -11,6 +11,20 @@ GsvAssembly gsvAssembly = {0, 0, 0, 0};
 
 namespace {
 
+// FieldToInt of a PRN field, with the shapes receivers send (one or two digits, or empty) read
+// directly and anything else handed to FieldToInt.
+int PrnValue(const char *prn) {
+    const unsigned tens = static_cast<unsigned char>(prn[0]) - unsigned{'0'};
+    const unsigned ones = static_cast<unsigned char>(prn[1]) - unsigned{'0'};
+    if (tens < 10) {
+        if (ones < 10 && prn[2] == 0) return static_cast<int>(tens * 10 + ones);
+        if (prn[1] == 0) return static_cast<int>(tens);
+    } else if (prn[0] == 0) {
+        return 0;
+    }
+    return FieldToInt(prn);
+}
+
 // Whether no two of the keys are equal. A PRN is two characters at most, so -9 .. 99.
 bool AllDistinct(const int *keys, int count) {
     uint64_t seen[2] = {0, 0};
@@ -33,10 +47,17 @@ void SortSatellitesByPrn(SatelliteEntry *entries, int count) {
     // move once each.
     int prn[GPS_SATELLITE_SLOTS];
     int from[GPS_SATELLITE_SLOTS];
-    for (int i = 0; i < count; ++i) {
-        prn[i] = FieldToInt(entries[i].prn);
+    prn[0] = PrnValue(entries[0].prn);
+    from[0] = 0;
+    bool ordered = true;
+    for (int i = 1; i < count; ++i) {
+        prn[i] = PrnValue(entries[i].prn);
         from[i] = i;
+        ordered &= prn[i - 1] <= prn[i];
     }
+    // Receivers mostly send their satellites in PRN order, and the exchange pass swaps nothing
+    // on a list that never descends.
+    if (ordered) return;
     bool moved = false;
     if (AllDistinct(prn, count)) {
         // Distinct keys have one ascending order whatever the method; insertion is quick on the
