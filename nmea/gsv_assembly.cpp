@@ -109,8 +109,11 @@ void ClearTable(GsvTable *table) {
 
 }  // namespace
 
-bool AssembleGsv(GsvTable table, GsvAssembly *assembly, NmeaFieldCursor *fields) {
+bool AssembleGsv(GsvTable table, GsvAssembly *assembly, NmeaFieldCursor *sentence) {
     GsvAssembly &state = *assembly;
+    // A copy of the caller's cursor that no text store below can alias, so it stays in registers.
+    NmeaFieldCursor cursor = *sentence;
+    NmeaFieldCursor *fields = &cursor;
 
     const bool cleared = state.nextSlot == 0;
     if (cleared) ClearTable(&table);
