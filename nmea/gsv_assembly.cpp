@@ -93,15 +93,6 @@ void SortSatellitesByPrn(SatelliteEntry *entries, int count) {
 
 namespace {
 
-// A satellite group's four fields in order, and where each lands in the entry.
-struct EntryMember {
-    uint8_t offset;
-    uint8_t width;
-};
-#define MEMBER(member) {offsetof(SatelliteEntry, member), sizeof(SatelliteEntry::member)}
-const EntryMember kEntryMembers[] = {MEMBER(prn), MEMBER(elevation), MEMBER(azimuth), MEMBER(snr)};
-#undef MEMBER
-
 void ClearTable(GsvTable *table) {
     std::memset(table->satellitesInView, 0, sizeof GpsFix::satellitesInView);
     std::memset(table->satellites, 0, sizeof GpsFix::satellites);
@@ -154,16 +145,18 @@ bool AssembleGsv(GsvTable table, GsvAssembly *assembly, NmeaFieldCursor *sentenc
     // The satellite groups. A message number outside 1..3 (or a fourth message) addresses slots
     // the table does not have; those groups are read into a spare entry, not stored.
     const int inView = FieldToInt(table.satellitesInView);  // no group below changes it
-    for (;;) {
-        int slot = state.nextSlot;
+    // The slot is counted in a local: the text stores below could alias the state.
+    for (int slot = state.nextSlot;; ) {
         SatelliteEntry spare;
         SatelliteEntry *entry =
             (slot >= 0 && slot < GPS_SATELLITE_SLOTS) ? &table.satellites[slot] : &spare;
-        char *text = reinterpret_cast<char *>(entry);
-        for (const EntryMember &member : kEntryMembers)
-            if (!CutNextField(fields, text + member.offset, member.width)) return false;
-        ++state.nextSlot;
-        if (state.nextSlot == inView) {
+        if (!CutNextField(fields, entry->prn) || !CutNextField(fields, entry->elevation) ||
+            !CutNextField(fields, entry->azimuth) || !CutNextField(fields, entry->snr)) {
+            state.nextSlot = slot;
+            return false;
+        }
+        ++slot;
+        if (slot == inView) {
             SortSatellitesByPrn(table.satellites, inView);
             state = GsvAssembly{0, 0, 0, 0};
             // The cycle is complete: a trailing field (a signal id of newer receivers) is no
