@@ -11,6 +11,20 @@ GsvAssembly gsvAssembly = {0, 0, 0, 0};
 
 namespace {
 
+// FieldToInt of a PRN field, with the shapes receivers send (one or two digits, or empty) read
+// directly and anything else handed to FieldToInt.
+int PrnValue(const char *prn) {
+    const unsigned tens = static_cast<unsigned char>(prn[0]) - unsigned{'0'};
+    const unsigned ones = static_cast<unsigned char>(prn[1]) - unsigned{'0'};
+    if (tens < 10) {
+        if (ones < 10 && prn[2] == 0) return static_cast<int>(tens * 10 + ones);
+        if (prn[1] == 0) return static_cast<int>(tens);
+    } else if (prn[0] == 0) {
+        return 0;
+    }
+    return FieldToInt(prn);
+}
+
 // Whether no two of the keys are equal. A PRN is two characters at most, so -9 .. 99.
 bool AllDistinct(const int *keys, int count) {
     uint64_t seen[2] = {0, 0};
@@ -33,10 +47,17 @@ void SortSatellitesByPrn(SatelliteEntry *entries, int count) {
     // move once each.
     int prn[GPS_SATELLITE_SLOTS];
     int from[GPS_SATELLITE_SLOTS];
-    for (int i = 0; i < count; ++i) {
-        prn[i] = FieldToInt(entries[i].prn);
+    prn[0] = PrnValue(entries[0].prn);
+    from[0] = 0;
+    bool ordered = true;
+    for (int i = 1; i < count; ++i) {
+        prn[i] = PrnValue(entries[i].prn);
         from[i] = i;
+        ordered &= prn[i - 1] <= prn[i];
     }
+    // Receivers mostly send their satellites in PRN order, and the exchange pass swaps nothing
+    // on a list that never descends.
+    if (ordered) return;
     bool moved = false;
     if (AllDistinct(prn, count)) {
         // Distinct keys have one ascending order whatever the method; insertion is quick on the
@@ -72,15 +93,6 @@ void SortSatellitesByPrn(SatelliteEntry *entries, int count) {
 
 namespace {
 
-// A satellite group's four fields in order, and where each lands in the entry.
-struct EntryMember {
-    uint8_t offset;
-    uint8_t width;
-};
-#define MEMBER(member) {offsetof(SatelliteEntry, member), sizeof(SatelliteEntry::member)}
-const EntryMember kEntryMembers[] = {MEMBER(prn), MEMBER(elevation), MEMBER(azimuth), MEMBER(snr)};
-#undef MEMBER
-
 void ClearTable(GsvTable *table) {
     std::memset(table->satellitesInView, 0, sizeof GpsFix::satellitesInView);
     std::memset(table->satellites, 0, sizeof GpsFix::satellites);
@@ -88,8 +100,11 @@ void ClearTable(GsvTable *table) {
 
 }  // namespace
 
-bool AssembleGsv(GsvTable table, GsvAssembly *assembly, NmeaFieldCursor *fields) {
+bool AssembleGsv(GsvTable table, GsvAssembly *assembly, NmeaFieldCursor *sentence) {
     GsvAssembly &state = *assembly;
+    // A copy of the caller's cursor that no text store below can alias, so it stays in registers.
+    NmeaFieldCursor cursor = *sentence;
+    NmeaFieldCursor *fields = &cursor;
 
     const bool cleared = state.nextSlot == 0;
     if (cleared) ClearTable(&table);
@@ -130,16 +145,18 @@ bool AssembleGsv(GsvTable table, GsvAssembly *assembly, NmeaFieldCursor *fields)
     // The satellite groups. A message number outside 1..3 (or a fourth message) addresses slots
     // the table does not have; those groups are read into a spare entry, not stored.
     const int inView = FieldToInt(table.satellitesInView);  // no group below changes it
-    for (;;) {
-        int slot = state.nextSlot;
+    // The slot is counted in a local: the text stores below could alias the state.
+    for (int slot = state.nextSlot;; ) {
         SatelliteEntry spare;
         SatelliteEntry *entry =
             (slot >= 0 && slot < GPS_SATELLITE_SLOTS) ? &table.satellites[slot] : &spare;
-        char *text = reinterpret_cast<char *>(entry);
-        for (const EntryMember &member : kEntryMembers)
-            if (!CutNextField(fields, text + member.offset, member.width)) return false;
-        ++state.nextSlot;
-        if (state.nextSlot == inView) {
+        if (!CutNextField(fields, entry->prn) || !CutNextField(fields, entry->elevation) ||
+            !CutNextField(fields, entry->azimuth) || !CutNextField(fields, entry->snr)) {
+            state.nextSlot = slot;
+            return false;
+        }
+        ++slot;
+        if (slot == inView) {
             SortSatellitesByPrn(table.satellites, inView);
             state = GsvAssembly{0, 0, 0, 0};
             // The cycle is complete: a trailing field (a signal id of newer receivers) is no

@@ -15,10 +15,10 @@ struct NmeaFieldCursor {
     bool done;         // the field that ended at '*' has been handed out
 };
 
-// The first ',' in [from, end), or end. Fields are short and their lengths repeat from one
-// sentence to the next, so a plain loop the branch predictor learns beats word-wide tricks.
-inline const char *FindComma(const char *from, const char *end) {
-    while (from < end && *from != ',') ++from;
+// The first ',' or '*' from `from` on. The sentence's first '*' ends its fields, so within them
+// this is the field's end, found with one test per byte and no bound.
+inline const char *FindFieldEnd(const char *from) {
+    while (*from != ',' && *from != '*') ++from;
     return from;
 }
 // `body` is the text after the header's comma, `star` the '*' after it (star >= body).
@@ -37,7 +37,7 @@ inline void PassFieldEndingAt(NmeaFieldCursor *cursor, const char *stop) {
 // Moves past the next field, which ends at the returned ',' or '*'; null when there is none.
 inline const char *PassField(NmeaFieldCursor *cursor) {
     if (cursor->done) return nullptr;
-    const char *stop = FindComma(cursor->next, cursor->end);
+    const char *stop = FindFieldEnd(cursor->next);
     PassFieldEndingAt(cursor, stop);
     return stop;
 }
@@ -55,10 +55,15 @@ inline bool NextField(NmeaFieldCursor *cursor, const char **start, size_t *lengt
 // is left as it was.
 inline bool CutNextField(NmeaFieldCursor *cursor, char *dest, size_t width) {
     if (cursor->done) return false;
-    const char *from = cursor->next, *end = cursor->end;
+    const char *from = cursor->next;
+    // Every character is stored and the count stops at width - 1, so an over-long field's
+    // surplus lands on the place of the terminator written last: no branch per character.
+    const size_t last = width - 1;
     size_t n = 0;
-    for (; from < end && *from != ','; ++from)
-        if (n + 1 < width) dest[n++] = *from;
+    for (char c; (c = *from) != ',' && c != '*'; ++from) {
+        dest[n] = c;
+        n += n < last;
+    }
     dest[n] = 0;
     PassFieldEndingAt(cursor, from);
     return true;

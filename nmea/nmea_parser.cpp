@@ -73,8 +73,11 @@ const char *SumToStarOrDollar(const char *from, const char *to, unsigned char *s
 }
 
 // Stores the fields the table names (`count` slots in field order) from the checked sentence.
-void StoreFields(GpsFix *fix, const FieldSlot *slots, size_t count, NmeaFieldCursor *fields) {
+void StoreFields(GpsFix *fix, const FieldSlot *slots, size_t count, NmeaFieldCursor *sentence) {
     char *record = reinterpret_cast<char *>(fix);
+    // A copy of the caller's cursor that no text store below can alias, so it stays in registers.
+    NmeaFieldCursor cursor = *sentence;
+    NmeaFieldCursor *fields = &cursor;
     int number = 1;
     for (const FieldSlot *slot = slots; slot < slots + count; ++slot) {
         // Skip to the slot's field; a sentence that ends first leaves the rest empty.
