@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 int ColourDistance(uint32_t a, uint32_t b) {
@@ -92,6 +96,32 @@ inline uint32_t BlendSpread(uint32_t d, uint64_t src, uint32_t alpha) {
     return static_cast<uint32_t>((v & 0xFFu) | ((v >> 8) & 0xFF00u) | ((v >> 16) & 0xFF0000u));
 }
 
+#if defined(__SSE2__)
+
+// BlendSpread on four pixels: each channel in a 16-bit lane, where the same sums stay below
+// 65536. Where a coverage is 0 the pixel keeps every bit it had.
+inline void BlendFour(uint32_t *p, uint32_t cov4, __m128i src, __m128i opaque) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    __m128i a = _mm_cvtsi32_si128(static_cast<int>(cov4));
+    a = _mm_unpacklo_epi8(a, a);
+    a = _mm_unpacklo_epi16(a, a);  // each pixel's coverage in its four bytes
+    const __m128i full = _mm_set1_epi16(255), round = _mm_set1_epi16(0x7F), one = _mm_set1_epi16(1);
+    auto half = [&](__m128i dc, __m128i alpha) {
+        __m128i v = _mm_add_epi16(_mm_mullo_epi16(dc, _mm_sub_epi16(full, alpha)), _mm_mullo_epi16(src, alpha));
+        v = _mm_add_epi16(v, round);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(a, zero)),
+                                   half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(a, zero)));
+    out = _mm_and_si128(out, opaque);
+    const __m128i keep = _mm_cmpeq_epi8(a, zero);
+    out = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, out));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(p), out);
+}
+
+#endif
+
 }  // namespace
 
 void SurfaceBlendRow(Surface &s, int y, int x0, const uint8_t *cov, int n, uint32_t rgb) {
@@ -101,12 +131,29 @@ void SurfaceBlendRow(Surface &s, int y, int x0, const uint8_t *cov, int n, uint3
         for (int i = 0; i < n; ++i) SurfaceBlend(s, x0 + i, y, rgb, cov[i]);
         return;
     }
-    const uint64_t src = SpreadChannels(rgb);
     uint32_t *p = SurfacePixel32(s, x0, y);
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Glyph rows are mostly runs of 0 (nothing to do) and 255 (the colour itself, which the
+    // blend gives exactly), so whole groups of four take the short way.
+    const uint32_t colour = rgb & 0x00FFFFFFu;
+    const __m128i solid = _mm_set1_epi32(static_cast<int>(colour));
+    const __m128i src = _mm_set_epi16(0, static_cast<short>((rgb >> 16) & 0xFF), static_cast<short>((rgb >> 8) & 0xFF),
+                                      static_cast<short>(rgb & 0xFF), 0, static_cast<short>((rgb >> 16) & 0xFF),
+                                      static_cast<short>((rgb >> 8) & 0xFF), static_cast<short>(rgb & 0xFF));
+    const __m128i opaque = _mm_set1_epi32(0x00FFFFFF);
+    for (; i + 4 <= n; i += 4) {
+        uint32_t cov4;
+        std::memcpy(&cov4, cov + i, sizeof cov4);
+        if (cov4 == 0) continue;
+        if (cov4 == 0xFFFFFFFFu) _mm_storeu_si128(reinterpret_cast<__m128i *>(p + i), solid);
+        else BlendFour(p + i, cov4, src, opaque);
+    }
+#endif
+    const uint64_t spread = SpreadChannels(rgb);
+    for (; i < n; ++i) {
         const uint32_t a = cov[i];
-        const uint32_t blended = BlendSpread(p[i], src, a);
-        p[i] = a != 0 ? blended : p[i];
+        if (a != 0) p[i] = BlendSpread(p[i], spread, a);
     }
 }
 
