@@ -235,9 +235,11 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (w->queue.get() == me) {
+        // As WmCallProc, without taking the lock a second time.
         std::shared_ptr<Window> keep = WmFindShared(hwnd);
+        WNDPROC proc = w->proc;
         lock.unlock();
-        return WmCallProc(keep, msg, wParam, lParam);
+        return proc ? proc(hwnd, msg, wParam, lParam) : 0;
     }
     std::shared_ptr<ThreadQueue> target = w->queue;
     if (!target->alive) return 0;

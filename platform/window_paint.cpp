@@ -168,18 +168,14 @@ void WmInvalidateScreenLocked(RECT screen, const Window *skip) {
 
 void WmInvalidateAboveLocked(const Window *painted, RECT area) {
     if (WmEmpty(area)) return;
-    std::vector<Window *> z;
-    WmZOrder(&z);
-    auto it = std::find(z.begin(), z.end(), painted);
-    if (it == z.end()) return;
-    for (++it; it != z.end(); ++it) {
-        Window *w = *it;
+    WmFindAbove(painted, [&](Window *w) {
         RECT part = WmIntersect(area, WmVisibleWindowRect(w));
-        if (WmEmpty(part) || w->destroying) continue;
+        if (WmEmpty(part) || w->destroying) return false;
         RECT origin = WmWindowScreenRect(w);
         RECT local = WmOffset(part, -origin.left, -origin.top);
         WmInvalidateWindowLocked(w, &local, true);
-    }
+        return false;
+    });
 }
 
 Window *WmFindPaintLocked(ThreadQueue *q, HWND filter) {
@@ -337,42 +333,29 @@ int ReleaseDC(HWND, HDC hdc) {
 
 BOOL UpdateWindow(HWND hwnd) {
     ThreadQueue *q = WmCurrentQueue();
-    {
-        WmLock lock(WmMutex());
-        Window *w = WmFind(hwnd);
-        if (!w) return FALSE;
-    }
+    WmLock lock(WmMutex());
+    if (!WmFind(hwnd)) return FALSE;
     // The window, then whatever its paint made invalid above it.
     HWND next = hwnd;
     for (int guard = 0; next && guard < 4096; ++guard) {
-        std::shared_ptr<Window> target;
-        {
-            WmLock lock(WmMutex());
-            Window *w = WmFind(next);
-            if (w && w->queue.get() == q && !WmEmpty(UpdateOnScreen(w))) {
-                target = WmFindShared(next);
-                target->painted = false;
-            }
-        }
-        if (target) {
+        Window *w = WmFind(next);
+        if (w && w->queue.get() == q && !WmEmpty(UpdateOnScreen(w))) {
+            std::shared_ptr<Window> target = WmFindShared(next);
+            target->painted = false;
+            lock.unlock();
             WmCallProc(target, WM_PAINT, 0, 0);
-            WmLock lock(WmMutex());
+            lock.lock();
             if (!target->painted) target->hasUpdate = target->erase = false;
         }
-        WmLock lock(WmMutex());
         Window *self = WmFind(hwnd);
         next = nullptr;
         if (!self) break;
-        std::vector<Window *> z;
-        WmZOrder(&z);
-        auto it = std::find(z.begin(), z.end(), self);
-        for (++it; it < z.end(); ++it) {
-            if ((*it)->queue.get() == q && !WmEmpty(UpdateOnScreen(*it))) {
-                next = (*it)->handle;
-                break;
-            }
-        }
+        Window *above = WmFindAbove(self, [&](Window *x) {
+            return x->hasUpdate && x->queue.get() == q && !WmEmpty(UpdateOnScreen(x));
+        });
+        if (above) next = above->handle;
     }
+    lock.unlock();
     PlatformPresentScreen();
     return TRUE;
 }

@@ -5,6 +5,7 @@
 // reused), so a stale handle simply fails to resolve; the lowest bit is left free for the
 // "restore" flag of SetForegroundWindow, bit 1 marks a window of another process.
 #pragma once
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -115,6 +116,11 @@ void WmThreadEnded(bool destroyWindows);
 
 // Z-order: every window, bottom to top, each before its children.
 void WmZOrder(std::vector<Window *> *out);
+// Calls `visit` on each window after `w` in that order (its subtree, then what lies above it),
+// without making the list, until `visit` returns true; returns that window, or null. Nothing
+// when `w` is not in the tree. `visit` must not add, remove or restack windows.
+template <typename Visit>
+Window *WmFindAbove(const Window *w, Visit visit);
 // Window and client rectangles in screen coordinates; the visible part (inside every ancestor's
 // client area and the screen; empty when it or an ancestor is hidden).
 RECT WmWindowScreenRect(const Window *w);
@@ -198,3 +204,31 @@ RECT WmIntersect(RECT a, RECT b);
 RECT WmUnion(RECT a, RECT b);
 bool WmEmpty(RECT r);
 RECT WmOffset(RECT r, int dx, int dy);
+
+// --- the z-order walk ------------------------------------------------------------------------
+template <typename Visit>
+Window *WmFindInSubtree(Window *w, Visit &visit) {
+    if (visit(w)) return w;
+    for (Window *c : w->children) {
+        if (Window *found = WmFindInSubtree(c, visit)) return found;
+    }
+    return nullptr;
+}
+
+template <typename Visit>
+Window *WmFindAbove(const Window *w, Visit visit) {
+    for (const Window *x = w; x; x = x->parent) {
+        const std::vector<Window *> &siblings = x->parent ? x->parent->children : WmTopLevel();
+        if (std::find(siblings.begin(), siblings.end(), x) == siblings.end()) return nullptr;
+    }
+    for (Window *c : w->children) {
+        if (Window *found = WmFindInSubtree(c, visit)) return found;
+    }
+    for (const Window *x = w; x; x = x->parent) {
+        const std::vector<Window *> &siblings = x->parent ? x->parent->children : WmTopLevel();
+        for (auto it = std::find(siblings.begin(), siblings.end(), x) + 1; it != siblings.end(); ++it) {
+            if (Window *found = WmFindInSubtree(*it, visit)) return found;
+        }
+    }
+    return nullptr;
+}
