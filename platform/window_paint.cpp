@@ -168,10 +168,27 @@ void WmInvalidateScreenLocked(RECT screen, const Window *skip) {
 
 void WmInvalidateAboveLocked(const Window *painted, RECT area) {
     if (WmEmpty(area)) return;
+    // Windows above are mostly siblings: their parent's client origin and visible part are
+    // worked out once (a child's visible part is its rectangle within its parent's).
+    const Window *parent = nullptr;
+    RECT parentClient{}, parentVisible{};
     WmFindAbove(painted, [&](Window *w) {
-        RECT part = WmIntersect(area, WmVisibleWindowRect(w));
-        if (WmEmpty(part) || w->destroying) return false;
-        RECT origin = WmWindowScreenRect(w);
+        if (w->destroying) return false;
+        RECT origin, visible;
+        if (!w->parent) {
+            origin = WmWindowScreenRect(w);
+            visible = WmVisibleWindowRect(w);
+        } else {
+            if (w->parent != parent) {
+                parent = w->parent;
+                parentClient = WmClientScreenRect(parent);
+                parentVisible = WmVisibleClientRect(parent);
+            }
+            origin = WmOffset(w->rect, parentClient.left, parentClient.top);
+            visible = (w->style & WS_VISIBLE) ? WmIntersect(origin, parentVisible) : RECT{0, 0, 0, 0};
+        }
+        RECT part = WmIntersect(area, visible);
+        if (WmEmpty(part)) return false;
         RECT local = WmOffset(part, -origin.left, -origin.top);
         WmInvalidateWindowLocked(w, &local, true);
         return false;

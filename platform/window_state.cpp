@@ -124,7 +124,10 @@ std::shared_ptr<ThreadQueue> WmCurrentQueueShared() {
     return tQueue.queue;
 }
 
-ThreadQueue *WmCurrentQueue() { return WmCurrentQueueShared().get(); }
+ThreadQueue *WmCurrentQueue() {
+    if (ThreadQueue *q = tQueue.queue.get()) return q;
+    return WmCurrentQueueShared().get();
+}
 
 ThreadQueue *WmQueueOfThread(DWORD threadId) {
     auto it = State().queues.find(threadId);
@@ -264,23 +267,5 @@ bool WmSameClassName(const std::wstring &a, const std::wstring &b) {
     }
     return true;
 }
-
-bool WmEmpty(RECT r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT WmIntersect(RECT a, RECT b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (WmEmpty(r)) return RECT{0, 0, 0, 0};
-    return r;
-}
-
-RECT WmUnion(RECT a, RECT b) {
-    if (WmEmpty(a)) return b;
-    if (WmEmpty(b)) return a;
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
-RECT WmOffset(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
 DWORD GetCurrentThreadId() { return HostThreadId(); }

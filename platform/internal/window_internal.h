@@ -200,10 +200,22 @@ void WmNoteRemoteRaise(HWND hwnd, bool restore);
 
 // Class names compare without case.
 bool WmSameClassName(const std::wstring &a, const std::wstring &b);
-RECT WmIntersect(RECT a, RECT b);
-RECT WmUnion(RECT a, RECT b);
-bool WmEmpty(RECT r);
-RECT WmOffset(RECT r, int dx, int dy);
+// Rectangles (right/bottom exclusive); an empty result is {0, 0, 0, 0}. Inline: the paint path
+// runs them for every window above each one painted.
+inline bool WmEmpty(RECT r) { return r.right <= r.left || r.bottom <= r.top; }
+inline RECT WmIntersect(RECT a, RECT b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (WmEmpty(r)) return RECT{0, 0, 0, 0};
+    return r;
+}
+inline RECT WmUnion(RECT a, RECT b) {
+    if (WmEmpty(a)) return b;
+    if (WmEmpty(b)) return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+inline RECT WmOffset(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
 // --- the z-order walk ------------------------------------------------------------------------
 template <typename Visit>
