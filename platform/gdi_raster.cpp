@@ -98,11 +98,10 @@ inline uint32_t BlendSpread(uint32_t d, uint64_t src, uint32_t alpha) {
 
 #if defined(__SSE2__)
 
-// BlendSpread on four pixels: each channel in a 16-bit lane, where the same sums stay below
-// 65536. Where a coverage is 0 the pixel keeps every bit it had.
-inline void BlendFour(uint32_t *p, uint32_t cov4, __m128i src, __m128i opaque) {
+// BlendSpread on up to four pixels: each channel in a 16-bit lane, where the same sums stay below
+// 65536. Byte k of `cov4` covers pixel k; where it is 0 the pixel keeps every bit it had.
+inline __m128i BlendPixels(__m128i d, uint32_t cov4, __m128i src) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
     __m128i a = _mm_cvtsi32_si128(static_cast<int>(cov4));
     a = _mm_unpacklo_epi8(a, a);
     a = _mm_unpacklo_epi16(a, a);  // each pixel's coverage in its four bytes
@@ -114,10 +113,9 @@ inline void BlendFour(uint32_t *p, uint32_t cov4, __m128i src, __m128i opaque) {
     };
     __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(a, zero)),
                                    half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(a, zero)));
-    out = _mm_and_si128(out, opaque);
+    out = _mm_and_si128(out, _mm_set1_epi32(0x00FFFFFF));
     const __m128i keep = _mm_cmpeq_epi8(a, zero);
-    out = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, out));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(p), out);
+    return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, out));
 }
 
 #endif
@@ -132,29 +130,40 @@ void SurfaceBlendRow(Surface &s, int y, int x0, const uint8_t *cov, int n, uint3
         return;
     }
     uint32_t *p = SurfacePixel32(s, x0, y);
-    int i = 0;
 #if defined(__SSE2__)
     // Glyph rows are mostly runs of 0 (nothing to do) and 255 (the colour itself, which the
-    // blend gives exactly), so whole groups of four take the short way.
-    const uint32_t colour = rgb & 0x00FFFFFFu;
-    const __m128i solid = _mm_set1_epi32(static_cast<int>(colour));
-    const __m128i src = _mm_set_epi16(0, static_cast<short>((rgb >> 16) & 0xFF), static_cast<short>((rgb >> 8) & 0xFF),
-                                      static_cast<short>(rgb & 0xFF), 0, static_cast<short>((rgb >> 16) & 0xFF),
-                                      static_cast<short>((rgb >> 8) & 0xFF), static_cast<short>(rgb & 0xFF));
-    const __m128i opaque = _mm_set1_epi32(0x00FFFFFF);
+    // blend gives exactly), so whole groups of four take the short way. The last one to three
+    // pixels are loaded and stored alone.
+    const __m128i colour = _mm_cvtsi32_si128(static_cast<int>(rgb & 0x00FFFFFFu));
+    const __m128i solid = _mm_shuffle_epi32(colour, 0);
+    const __m128i src = _mm_unpacklo_epi8(solid, _mm_setzero_si128());  // two pixels' channels
+    int i = 0;
     for (; i + 4 <= n; i += 4) {
         uint32_t cov4;
         std::memcpy(&cov4, cov + i, sizeof cov4);
         if (cov4 == 0) continue;
-        if (cov4 == 0xFFFFFFFFu) _mm_storeu_si128(reinterpret_cast<__m128i *>(p + i), solid);
-        else BlendFour(p + i, cov4, src, opaque);
+        __m128i *at = reinterpret_cast<__m128i *>(p + i);
+        if (cov4 == 0xFFFFFFFFu) _mm_storeu_si128(at, solid);
+        else _mm_storeu_si128(at, BlendPixels(_mm_loadu_si128(at), cov4, src));
     }
-#endif
+    if (i + 2 <= n) {
+        uint16_t cov2;
+        std::memcpy(&cov2, cov + i, sizeof cov2);
+        if (cov2 != 0) {
+            __m128i *at = reinterpret_cast<__m128i *>(p + i);
+            _mm_storel_epi64(at, BlendPixels(_mm_loadl_epi64(at), cov2, src));
+        }
+        i += 2;
+    }
+    if (i < n && cov[i] != 0)
+        p[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(BlendPixels(_mm_cvtsi32_si128(static_cast<int>(p[i])), cov[i], src)));
+#else
     const uint64_t spread = SpreadChannels(rgb);
-    for (; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         const uint32_t a = cov[i];
         if (a != 0) p[i] = BlendSpread(p[i], spread, a);
     }
+#endif
 }
 
 void SurfaceBlend(Surface &s, int x, int y, uint32_t rgb, int alpha) {

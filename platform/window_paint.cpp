@@ -168,28 +168,29 @@ void WmInvalidateScreenLocked(RECT screen, const Window *skip) {
 
 void WmInvalidateAboveLocked(const Window *painted, RECT area) {
     if (WmEmpty(area)) return;
-    // Windows above are mostly siblings: their parent's client origin and visible part are
-    // worked out once (a child's visible part is its rectangle within its parent's).
+    // Windows above are mostly siblings: the painted area within their parent's visible client
+    // area is worked out once per parent, in its client coordinates (where their rectangles are).
     const Window *parent = nullptr;
-    RECT parentClient{}, parentVisible{};
+    RECT areaInParent{};
     WmFindAbove(painted, [&](Window *w) {
         if (w->destroying) return false;
-        RECT origin, visible;
+        RECT local;
         if (!w->parent) {
-            origin = WmWindowScreenRect(w);
-            visible = WmVisibleWindowRect(w);
+            RECT part = WmIntersect(area, WmVisibleWindowRect(w));
+            if (WmEmpty(part)) return false;
+            local = WmOffset(part, -w->rect.left, -w->rect.top);
         } else {
             if (w->parent != parent) {
                 parent = w->parent;
-                parentClient = WmClientScreenRect(parent);
-                parentVisible = WmVisibleClientRect(parent);
+                RECT client = WmClientScreenRect(parent);
+                RECT part = WmIntersect(area, WmVisibleClientRect(parent));
+                areaInParent = WmEmpty(part) ? part : WmOffset(part, -client.left, -client.top);
             }
-            origin = WmOffset(w->rect, parentClient.left, parentClient.top);
-            visible = (w->style & WS_VISIBLE) ? WmIntersect(origin, parentVisible) : RECT{0, 0, 0, 0};
+            if (!(w->style & WS_VISIBLE)) return false;
+            RECT part = WmIntersect(areaInParent, w->rect);
+            if (WmEmpty(part)) return false;
+            local = WmOffset(part, -w->rect.left, -w->rect.top);
         }
-        RECT part = WmIntersect(area, visible);
-        if (WmEmpty(part)) return false;
-        RECT local = WmOffset(part, -origin.left, -origin.top);
         WmInvalidateWindowLocked(w, &local, true);
         return false;
     });
