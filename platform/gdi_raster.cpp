@@ -100,16 +100,19 @@ inline uint32_t BlendSpread(uint32_t d, uint64_t src, uint32_t alpha) {
 
 // BlendSpread on up to four pixels: each channel in a 16-bit lane, where the same sums stay below
 // 65536. Byte k of `cov4` covers pixel k; where it is 0 the pixel keeps every bit it had.
+// (v * 0x8081) >> 23 is v / 255 for every v below 65535, as (v + 1 + (v >> 8)) >> 8 is for every
+// v the blend reaches (at most 255 * 255 + 127).
 inline __m128i BlendPixels(__m128i d, uint32_t cov4, __m128i src) {
     const __m128i zero = _mm_setzero_si128();
     __m128i a = _mm_cvtsi32_si128(static_cast<int>(cov4));
     a = _mm_unpacklo_epi8(a, a);
     a = _mm_unpacklo_epi16(a, a);  // each pixel's coverage in its four bytes
-    const __m128i full = _mm_set1_epi16(255), round = _mm_set1_epi16(0x7F), one = _mm_set1_epi16(1);
+    const __m128i full = _mm_set1_epi16(255), round = _mm_set1_epi16(0x7F);
+    const __m128i reciprocal = _mm_set1_epi16(static_cast<short>(0x8081));
     auto half = [&](__m128i dc, __m128i alpha) {
         __m128i v = _mm_add_epi16(_mm_mullo_epi16(dc, _mm_sub_epi16(full, alpha)), _mm_mullo_epi16(src, alpha));
         v = _mm_add_epi16(v, round);
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+        return _mm_srli_epi16(_mm_mulhi_epu16(v, reciprocal), 7);
     };
     __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(a, zero)),
                                    half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(a, zero)));
