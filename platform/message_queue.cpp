@@ -235,8 +235,8 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (w->queue.get() == me) {
-        // As WmCallProc, without taking the lock a second time.
-        std::shared_ptr<Window> keep = WmFindShared(hwnd);
+        // As WmCallProc, without taking the lock a second time. The procedure gets the handle
+        // only, which stops resolving once the window is gone.
         WNDPROC proc = w->proc;
         lock.unlock();
         return proc ? proc(hwnd, msg, wParam, lParam) : 0;

@@ -360,8 +360,9 @@ BOOL UpdateWindow(HWND hwnd) {
         if (w && w->queue.get() == q && !WmEmpty(UpdateOnScreen(w))) {
             std::shared_ptr<Window> target = WmFindShared(next);
             target->painted = false;
+            WNDPROC proc = target->proc;  // as WmCallProc, under the lock already held
             lock.unlock();
-            WmCallProc(target, WM_PAINT, 0, 0);
+            if (proc) proc(next, WM_PAINT, 0, 0);
             lock.lock();
             if (!target->painted) target->hasUpdate = target->erase = false;
         }
