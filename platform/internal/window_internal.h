@@ -219,10 +219,20 @@ inline RECT WmOffset(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + 
 
 // --- the z-order walk ------------------------------------------------------------------------
 template <typename Visit>
+Window *WmFindInSubtree(Window *w, Visit &visit);
+
+// A window and its subtree; leaves (most controls) without a call of their own.
+template <typename Visit>
+inline Window *WmFindAt(Window *w, Visit &visit) {
+    if (w->children.empty()) return visit(w) ? w : nullptr;
+    return WmFindInSubtree(w, visit);
+}
+
+template <typename Visit>
 Window *WmFindInSubtree(Window *w, Visit &visit) {
     if (visit(w)) return w;
     for (Window *c : w->children) {
-        if (Window *found = WmFindInSubtree(c, visit)) return found;
+        if (Window *found = WmFindAt(c, visit)) return found;
     }
     return nullptr;
 }
@@ -234,12 +244,12 @@ Window *WmFindAbove(const Window *w, Visit visit) {
         if (std::find(siblings.begin(), siblings.end(), x) == siblings.end()) return nullptr;
     }
     for (Window *c : w->children) {
-        if (Window *found = WmFindInSubtree(c, visit)) return found;
+        if (Window *found = WmFindAt(c, visit)) return found;
     }
     for (const Window *x = w; x; x = x->parent) {
         const std::vector<Window *> &siblings = x->parent ? x->parent->children : WmTopLevel();
         for (auto it = std::find(siblings.begin(), siblings.end(), x) + 1; it != siblings.end(); ++it) {
-            if (Window *found = WmFindInSubtree(*it, visit)) return found;
+            if (Window *found = WmFindAt(*it, visit)) return found;
         }
     }
     return nullptr;
