@@ -135,8 +135,9 @@ void SurfaceBlendRow(Surface &s, int y, int x0, const uint8_t *cov, int n, uint3
     uint32_t *p = SurfacePixel32(s, x0, y);
 #if defined(__SSE2__)
     // Glyph rows are mostly runs of 0 (nothing to do) and 255 (the colour itself, which the
-    // blend gives exactly), so whole groups of four take the short way. A row shorter than four
-    // ends with two pixels and one loaded and stored alone.
+    // blend gives exactly), so whole groups of four take the short way. The last one to three
+    // pixels are loaded and stored alone (not as a group overlapping the one stored just before,
+    // which would wait for that store).
     const __m128i colour = _mm_cvtsi32_si128(static_cast<int>(rgb & 0x00FFFFFFu));
     const __m128i solid = _mm_shuffle_epi32(colour, 0);
     const __m128i src = _mm_unpacklo_epi8(solid, _mm_setzero_si128());  // two pixels' channels
@@ -148,15 +149,6 @@ void SurfaceBlendRow(Surface &s, int y, int x0, const uint8_t *cov, int n, uint3
         __m128i *at = reinterpret_cast<__m128i *>(p + i);
         if (cov4 == 0xFFFFFFFFu) _mm_storeu_si128(at, solid);
         else _mm_storeu_si128(at, BlendPixels(_mm_loadu_si128(at), cov4, src));
-    }
-    if (i < n && n >= 4) {
-        // The last four pixels once more, those done already under coverage 0 (so kept).
-        uint32_t cov4;
-        std::memcpy(&cov4, cov + n - 4, sizeof cov4);
-        cov4 &= 0xFFFFFFFFu << (8 * (4 - (n - i)));  // byte k covers pixel n - 4 + k
-        __m128i *at = reinterpret_cast<__m128i *>(p + n - 4);
-        if (cov4 != 0) _mm_storeu_si128(at, BlendPixels(_mm_loadu_si128(at), cov4, src));
-        return;
     }
     if (i + 2 <= n) {
         uint16_t cov2;
