@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 int ColourDistance(uint32_t a, uint32_t b) {
@@ -92,6 +96,33 @@ inline uint32_t BlendSpread(uint32_t d, uint64_t src, uint32_t alpha) {
     return static_cast<uint32_t>((v & 0xFFu) | ((v >> 8) & 0xFF00u) | ((v >> 16) & 0xFF0000u));
 }
 
+#if defined(__SSE2__)
+
+// BlendSpread on up to four pixels: each channel in a 16-bit lane, where the same sums stay below
+// 65536. Byte k of `cov4` covers pixel k; where it is 0 the pixel keeps every bit it had.
+// (v * 0x8081) >> 23 is v / 255 for every v below 65535, as (v + 1 + (v >> 8)) >> 8 is for every
+// v the blend reaches (at most 255 * 255 + 127).
+inline __m128i BlendPixels(__m128i d, uint32_t cov4, __m128i src) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = _mm_cvtsi32_si128(static_cast<int>(cov4));
+    a = _mm_unpacklo_epi8(a, a);
+    a = _mm_unpacklo_epi16(a, a);  // each pixel's coverage in its four bytes
+    const __m128i full = _mm_set1_epi16(255), round = _mm_set1_epi16(0x7F);
+    const __m128i reciprocal = _mm_set1_epi16(static_cast<short>(0x8081));
+    auto half = [&](__m128i dc, __m128i alpha) {
+        __m128i v = _mm_add_epi16(_mm_mullo_epi16(dc, _mm_sub_epi16(full, alpha)), _mm_mullo_epi16(src, alpha));
+        v = _mm_add_epi16(v, round);
+        return _mm_srli_epi16(_mm_mulhi_epu16(v, reciprocal), 7);
+    };
+    __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(a, zero)),
+                                   half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(a, zero)));
+    out = _mm_and_si128(out, _mm_set1_epi32(0x00FFFFFF));
+    const __m128i keep = _mm_cmpeq_epi8(a, zero);
+    return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, out));
+}
+
+#endif
+
 }  // namespace
 
 void SurfaceBlendRow(Surface &s, int y, int x0, const uint8_t *cov, int n, uint32_t rgb) {
@@ -101,13 +132,42 @@ void SurfaceBlendRow(Surface &s, int y, int x0, const uint8_t *cov, int n, uint3
         for (int i = 0; i < n; ++i) SurfaceBlend(s, x0 + i, y, rgb, cov[i]);
         return;
     }
-    const uint64_t src = SpreadChannels(rgb);
     uint32_t *p = SurfacePixel32(s, x0, y);
+#if defined(__SSE2__)
+    // Glyph rows are mostly runs of 0 (nothing to do) and 255 (the colour itself, which the
+    // blend gives exactly), so whole groups of four take the short way. The last one to three
+    // pixels are loaded and stored alone (not as a group overlapping the one stored just before,
+    // which would wait for that store).
+    const __m128i colour = _mm_cvtsi32_si128(static_cast<int>(rgb & 0x00FFFFFFu));
+    const __m128i solid = _mm_shuffle_epi32(colour, 0);
+    const __m128i src = _mm_unpacklo_epi8(solid, _mm_setzero_si128());  // two pixels' channels
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint32_t cov4;
+        std::memcpy(&cov4, cov + i, sizeof cov4);
+        if (cov4 == 0) continue;
+        __m128i *at = reinterpret_cast<__m128i *>(p + i);
+        if (cov4 == 0xFFFFFFFFu) _mm_storeu_si128(at, solid);
+        else _mm_storeu_si128(at, BlendPixels(_mm_loadu_si128(at), cov4, src));
+    }
+    if (i + 2 <= n) {
+        uint16_t cov2;
+        std::memcpy(&cov2, cov + i, sizeof cov2);
+        if (cov2 != 0) {
+            __m128i *at = reinterpret_cast<__m128i *>(p + i);
+            _mm_storel_epi64(at, BlendPixels(_mm_loadl_epi64(at), cov2, src));
+        }
+        i += 2;
+    }
+    if (i < n && cov[i] != 0)
+        p[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(BlendPixels(_mm_cvtsi32_si128(static_cast<int>(p[i])), cov[i], src)));
+#else
+    const uint64_t spread = SpreadChannels(rgb);
     for (int i = 0; i < n; ++i) {
         const uint32_t a = cov[i];
-        const uint32_t blended = BlendSpread(p[i], src, a);
-        p[i] = a != 0 ? blended : p[i];
+        if (a != 0) p[i] = BlendSpread(p[i], spread, a);
     }
+#endif
 }
 
 void SurfaceBlend(Surface &s, int x, int y, uint32_t rgb, int alpha) {

@@ -235,9 +235,11 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (w->queue.get() == me) {
-        std::shared_ptr<Window> keep = WmFindShared(hwnd);
+        // As WmCallProc, without taking the lock a second time. The procedure gets the handle
+        // only, which stops resolving once the window is gone.
+        WNDPROC proc = w->proc;
         lock.unlock();
-        return WmCallProc(keep, msg, wParam, lParam);
+        return proc ? proc(hwnd, msg, wParam, lParam) : 0;
     }
     std::shared_ptr<ThreadQueue> target = w->queue;
     if (!target->alive) return 0;

@@ -20,23 +20,23 @@ FontInstance *GdiFontInstance(PlatformDc *dc) {
 namespace {
 
 // Draws one run of text with its cell's top-left at device (x, y), clipped to `clip`.
-// `dx` (optional) gives each character's advance. Returns the run's advance width.
-int DrawRun(PlatformDc *dc, Surface &s, const RECT &clip, int x, int y, const wchar_t *text,
-            int count, const int *dx, bool opaque, int underline = -1,
-            const TextLine *layoutLine = nullptr, UINT format = 0, int tabWidth = 0) {
+// `dx` (optional) gives each character's advance; otherwise it is the glyph's own, or the next
+// tab stop for a DrawTextW line (`layoutLine`) laid out with DT_EXPANDTABS.
+void DrawRun(PlatformDc *dc, Surface &s, const RECT &clip, int x, int y, const wchar_t *text,
+             int count, const int *dx, bool opaque, int underline = -1,
+             const TextLine *layoutLine = nullptr, UINT format = 0, int tabWidth = 0) {
+    if (RectEmpty(clip)) return;
     FontInstance *fi = GdiFontInstance(dc);
     const FontMetrics &m = FontInstanceMetrics(fi);
-    TextAdvance adv = [fi](wchar_t c) { return FontAdvance(fi, c); };
-    auto step = [&](int i, int pen) {
+    auto step = [&](int i, int pen, int glyphAdvance) {
         if (dx) return dx[i];
-        if (layoutLine) return LayoutAdvanceAt(text[i], pen, format, tabWidth, adv);
-        return FontAdvance(fi, text[i]);
+        if (layoutLine && LayoutExpandsTab(text[i], format, tabWidth)) return LayoutTabAdvance(pen, tabWidth);
+        return glyphAdvance;
     };
-    int width = 0;
-    for (int i = 0; i < count; ++i) width += step(i, width);
-    if (RectEmpty(clip)) return width;
 
     if (opaque) {
+        int width = 0;
+        for (int i = 0; i < count; ++i) width += step(i, width, dx ? 0 : FontAdvance(fi, text[i]));
         RECT cell = RectIntersect(RECT{x, y, x + width, y + m.height}, clip);
         uint32_t bk = ColorRefToRgb(dc->state.bkColour);
         for (int row = cell.top; row < cell.bottom; ++row) SurfaceFillSpan(s, row, cell.left, cell.right, bk);
@@ -45,9 +45,10 @@ int DrawRun(PlatformDc *dc, Surface &s, const RECT &clip, int x, int y, const wc
     int baseline = y + m.ascent;
     int pen = 0;
     for (int i = 0; i < count; ++i) {
-        int a = step(i, pen);
         GlyphImage g;
-        if (FontGlyph(fi, text[i], &g)) {
+        const bool drawn = FontGlyph(fi, text[i], &g);
+        int a = step(i, pen, g.advance);
+        if (drawn) {
             int gx = x + pen + g.left, gy = baseline - g.top;
             int c0 = std::max(0, static_cast<int>(clip.left) - gx);
             int c1 = std::min(g.width, static_cast<int>(clip.right) - gx);
@@ -67,7 +68,6 @@ int DrawRun(PlatformDc *dc, Surface &s, const RECT &clip, int x, int y, const wc
         }
         pen += a;
     }
-    return width;
 }
 
 int RunWidth(FontInstance *fi, const wchar_t *text, int count) {

@@ -30,8 +30,7 @@ void Ellipsize(TextLine *line, int width, UINT format, int tabWidth, const TextA
 }  // namespace
 
 int LayoutAdvanceAt(wchar_t ch, int penX, UINT format, int tabWidth, const TextAdvance &advance) {
-    if (ch == L'\t' && (format & DT_EXPANDTABS) && tabWidth > 0)
-        return (penX / tabWidth + 1) * tabWidth - penX;
+    if (LayoutExpandsTab(ch, format, tabWidth)) return LayoutTabAdvance(penX, tabWidth);
     return advance(ch);
 }
 

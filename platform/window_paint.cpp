@@ -168,18 +168,32 @@ void WmInvalidateScreenLocked(RECT screen, const Window *skip) {
 
 void WmInvalidateAboveLocked(const Window *painted, RECT area) {
     if (WmEmpty(area)) return;
-    std::vector<Window *> z;
-    WmZOrder(&z);
-    auto it = std::find(z.begin(), z.end(), painted);
-    if (it == z.end()) return;
-    for (++it; it != z.end(); ++it) {
-        Window *w = *it;
-        RECT part = WmIntersect(area, WmVisibleWindowRect(w));
-        if (WmEmpty(part) || w->destroying) continue;
-        RECT origin = WmWindowScreenRect(w);
-        RECT local = WmOffset(part, -origin.left, -origin.top);
+    // Windows above are mostly siblings: the painted area within their parent's visible client
+    // area is worked out once per parent, in its client coordinates (where their rectangles are).
+    const Window *parent = nullptr;
+    RECT areaInParent{};
+    WmFindAbove(painted, [&](Window *w) {
+        if (w->destroying) return false;
+        RECT local;
+        if (!w->parent) {
+            RECT part = WmIntersect(area, WmVisibleWindowRect(w));
+            if (WmEmpty(part)) return false;
+            local = WmOffset(part, -w->rect.left, -w->rect.top);
+        } else {
+            if (w->parent != parent) {
+                parent = w->parent;
+                RECT client = WmClientScreenRect(parent);
+                RECT part = WmIntersect(area, WmVisibleClientRect(parent));
+                areaInParent = WmEmpty(part) ? part : WmOffset(part, -client.left, -client.top);
+            }
+            if (!(w->style & WS_VISIBLE)) return false;
+            RECT part = WmIntersect(areaInParent, w->rect);
+            if (WmEmpty(part)) return false;
+            local = WmOffset(part, -w->rect.left, -w->rect.top);
+        }
         WmInvalidateWindowLocked(w, &local, true);
-    }
+        return false;
+    });
 }
 
 Window *WmFindPaintLocked(ThreadQueue *q, HWND filter) {
@@ -337,42 +351,30 @@ int ReleaseDC(HWND, HDC hdc) {
 
 BOOL UpdateWindow(HWND hwnd) {
     ThreadQueue *q = WmCurrentQueue();
-    {
-        WmLock lock(WmMutex());
-        Window *w = WmFind(hwnd);
-        if (!w) return FALSE;
-    }
+    WmLock lock(WmMutex());
+    if (!WmFind(hwnd)) return FALSE;
     // The window, then whatever its paint made invalid above it.
     HWND next = hwnd;
     for (int guard = 0; next && guard < 4096; ++guard) {
-        std::shared_ptr<Window> target;
-        {
-            WmLock lock(WmMutex());
-            Window *w = WmFind(next);
-            if (w && w->queue.get() == q && !WmEmpty(UpdateOnScreen(w))) {
-                target = WmFindShared(next);
-                target->painted = false;
-            }
-        }
-        if (target) {
-            WmCallProc(target, WM_PAINT, 0, 0);
-            WmLock lock(WmMutex());
+        Window *w = WmFind(next);
+        if (w && w->queue.get() == q && !WmEmpty(UpdateOnScreen(w))) {
+            std::shared_ptr<Window> target = WmFindShared(next);
+            target->painted = false;
+            WNDPROC proc = target->proc;  // as WmCallProc, under the lock already held
+            lock.unlock();
+            if (proc) proc(next, WM_PAINT, 0, 0);
+            lock.lock();
             if (!target->painted) target->hasUpdate = target->erase = false;
         }
-        WmLock lock(WmMutex());
         Window *self = WmFind(hwnd);
         next = nullptr;
         if (!self) break;
-        std::vector<Window *> z;
-        WmZOrder(&z);
-        auto it = std::find(z.begin(), z.end(), self);
-        for (++it; it < z.end(); ++it) {
-            if ((*it)->queue.get() == q && !WmEmpty(UpdateOnScreen(*it))) {
-                next = (*it)->handle;
-                break;
-            }
-        }
+        Window *above = WmFindAbove(self, [&](Window *x) {
+            return x->hasUpdate && x->queue.get() == q && !WmEmpty(UpdateOnScreen(x));
+        });
+        if (above) next = above->handle;
     }
+    lock.unlock();
     PlatformPresentScreen();
     return TRUE;
 }

@@ -75,9 +75,11 @@ Window *WmFind(HWND hwnd) {
 }
 
 std::shared_ptr<Window> WmFindShared(HWND hwnd) {
-    Window *w = WmFind(hwnd);
-    if (!w) return nullptr;
-    return State().windows[w->serial];
+    uintptr_t v = reinterpret_cast<uintptr_t>(hwnd);
+    if (v == 0 || (v & ((uintptr_t(1) << kHandleShift) - 1)) != 0) return nullptr;
+    auto &m = State().windows;
+    auto it = m.find(static_cast<uint64_t>(v >> kHandleShift));
+    return it == m.end() ? nullptr : it->second;
 }
 
 std::vector<Window *> &WmTopLevel() { return State().topLevel; }
@@ -122,7 +124,10 @@ std::shared_ptr<ThreadQueue> WmCurrentQueueShared() {
     return tQueue.queue;
 }
 
-ThreadQueue *WmCurrentQueue() { return WmCurrentQueueShared().get(); }
+ThreadQueue *WmCurrentQueue() {
+    if (ThreadQueue *q = tQueue.queue.get()) return q;
+    return WmCurrentQueueShared().get();
+}
 
 ThreadQueue *WmQueueOfThread(DWORD threadId) {
     auto it = State().queues.find(threadId);
@@ -184,27 +189,35 @@ int WmBorder(const Window *w) {
     return (w->style & WS_BORDER) && !(w->style & WS_DLGFRAME) ? 1 : 0;
 }
 
+// A window's rectangle in its parent's client coordinates is offset by each ancestor's client
+// origin: one walk up instead of a walk per ancestor.
 RECT WmWindowScreenRect(const Window *w) {
     RECT r = w->rect;
-    if (w->parent) {
-        RECT pc = WmClientScreenRect(w->parent);
-        r = WmOffset(r, pc.left, pc.top);
+    for (const Window *p = w->parent; p; p = p->parent) {
+        const int b = WmBorder(p);
+        r = WmOffset(r, p->rect.left + b, p->rect.top + b);
     }
     return r;
 }
 
-RECT WmClientScreenRect(const Window *w) {
-    RECT r = WmWindowScreenRect(w);
-    int b = WmBorder(w);
-    r.left += b;
-    r.top += b;
-    r.right -= b;
-    r.bottom -= b;
+namespace {
+
+// The client area of `w` in its own window coordinates (empty, not inverted, when the border
+// takes it all).
+RECT ClientInWindow(const Window *w) {
+    const int b = WmBorder(w);
+    RECT r{b, b, (w->rect.right - w->rect.left) - b, (w->rect.bottom - w->rect.top) - b};
     if (r.right < r.left) r.right = r.left;
     if (r.bottom < r.top) r.bottom = r.top;
     return r;
 }
 
+}  // namespace
+
+RECT WmClientScreenRect(const Window *w) {
+    RECT origin = WmWindowScreenRect(w);
+    return WmOffset(ClientInWindow(w), origin.left, origin.top);
+}
 bool WmIsVisible(const Window *w) {
     for (; w; w = w->parent) {
         if (!(w->style & WS_VISIBLE)) return false;
@@ -224,21 +237,27 @@ Window *WmTopLevelOf(Window *w) {
     return w;
 }
 
-static RECT ScreenRect() { return RECT{0, 0, PlatformScreenWidth(), PlatformScreenHeight()}; }
-
-static RECT ClipToAncestors(const Window *w, RECT r) {
-    for (const Window *p = w->parent; p; p = p->parent) r = WmIntersect(r, WmClientScreenRect(p));
-    return WmIntersect(r, ScreenRect());
+// `r` (in the parent's client coordinates of `w`) clipped to every ancestor's client area and
+// the screen, in screen coordinates: clipping and moving commute, so one walk up does both.
+static RECT VisibleInAncestors(const Window *w, RECT r) {
+    for (const Window *p = w->parent; p; p = p->parent) {
+        if (!(p->style & WS_VISIBLE)) return RECT{0, 0, 0, 0};
+        const RECT client = ClientInWindow(p);
+        r = WmIntersect(WmOffset(r, client.left, client.top), client);
+        if (WmEmpty(r)) return RECT{0, 0, 0, 0};
+        r = WmOffset(r, p->rect.left, p->rect.top);
+    }
+    return WmIntersect(r, RECT{0, 0, PlatformScreenWidth(), PlatformScreenHeight()});
 }
 
 RECT WmVisibleWindowRect(const Window *w) {
-    if (!WmIsVisible(w)) return RECT{0, 0, 0, 0};
-    return ClipToAncestors(w, WmWindowScreenRect(w));
+    if (!(w->style & WS_VISIBLE)) return RECT{0, 0, 0, 0};
+    return VisibleInAncestors(w, w->rect);
 }
 
 RECT WmVisibleClientRect(const Window *w) {
-    if (!WmIsVisible(w)) return RECT{0, 0, 0, 0};
-    return ClipToAncestors(w, WmClientScreenRect(w));
+    if (!(w->style & WS_VISIBLE)) return RECT{0, 0, 0, 0};
+    return VisibleInAncestors(w, WmOffset(ClientInWindow(w), w->rect.left, w->rect.top));
 }
 
 bool WmSameClassName(const std::wstring &a, const std::wstring &b) {
@@ -248,23 +267,5 @@ bool WmSameClassName(const std::wstring &a, const std::wstring &b) {
     }
     return true;
 }
-
-bool WmEmpty(RECT r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT WmIntersect(RECT a, RECT b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (WmEmpty(r)) return RECT{0, 0, 0, 0};
-    return r;
-}
-
-RECT WmUnion(RECT a, RECT b) {
-    if (WmEmpty(a)) return b;
-    if (WmEmpty(b)) return a;
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
-RECT WmOffset(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
 DWORD GetCurrentThreadId() { return HostThreadId(); }

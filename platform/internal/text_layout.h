@@ -24,3 +24,8 @@ std::vector<TextLine> LayoutText(const wchar_t *text, int count, UINT format, in
 
 // Advance of one character at pen position `penX` within its line (tab stops for '\t').
 int LayoutAdvanceAt(wchar_t ch, int penX, UINT format, int tabWidth, const TextAdvance &advance);
+// Whether `ch` moves to the next tab stop instead of by its own advance, and how far that is.
+inline bool LayoutExpandsTab(wchar_t ch, UINT format, int tabWidth) {
+    return ch == L'\t' && (format & DT_EXPANDTABS) && tabWidth > 0;
+}
+inline int LayoutTabAdvance(int penX, int tabWidth) { return (penX / tabWidth + 1) * tabWidth - penX; }

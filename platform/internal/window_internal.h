@@ -5,6 +5,7 @@
 // reused), so a stale handle simply fails to resolve; the lowest bit is left free for the
 // "restore" flag of SetForegroundWindow, bit 1 marks a window of another process.
 #pragma once
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -115,6 +116,11 @@ void WmThreadEnded(bool destroyWindows);
 
 // Z-order: every window, bottom to top, each before its children.
 void WmZOrder(std::vector<Window *> *out);
+// Calls `visit` on each window after `w` in that order (its subtree, then what lies above it),
+// without making the list, until `visit` returns true; returns that window, or null. Nothing
+// when `w` is not in the tree. `visit` must not add, remove or restack windows.
+template <typename Visit>
+Window *WmFindAbove(const Window *w, Visit visit);
 // Window and client rectangles in screen coordinates; the visible part (inside every ancestor's
 // client area and the screen; empty when it or an ancestor is hidden).
 RECT WmWindowScreenRect(const Window *w);
@@ -194,7 +200,57 @@ void WmNoteRemoteRaise(HWND hwnd, bool restore);
 
 // Class names compare without case.
 bool WmSameClassName(const std::wstring &a, const std::wstring &b);
-RECT WmIntersect(RECT a, RECT b);
-RECT WmUnion(RECT a, RECT b);
-bool WmEmpty(RECT r);
-RECT WmOffset(RECT r, int dx, int dy);
+// Rectangles (right/bottom exclusive); an empty result is {0, 0, 0, 0}. Inline: the paint path
+// runs them for every window above each one painted.
+inline bool WmEmpty(RECT r) { return r.right <= r.left || r.bottom <= r.top; }
+inline RECT WmIntersect(RECT a, RECT b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (WmEmpty(r)) return RECT{0, 0, 0, 0};
+    return r;
+}
+inline RECT WmUnion(RECT a, RECT b) {
+    if (WmEmpty(a)) return b;
+    if (WmEmpty(b)) return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+inline RECT WmOffset(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
+// --- the z-order walk ------------------------------------------------------------------------
+template <typename Visit>
+Window *WmFindInSubtree(Window *w, Visit &visit);
+
+// A window and its subtree; leaves (most controls) without a call of their own.
+template <typename Visit>
+inline Window *WmFindAt(Window *w, Visit &visit) {
+    if (w->children.empty()) return visit(w) ? w : nullptr;
+    return WmFindInSubtree(w, visit);
+}
+
+template <typename Visit>
+Window *WmFindInSubtree(Window *w, Visit &visit) {
+    if (visit(w)) return w;
+    for (Window *c : w->children) {
+        if (Window *found = WmFindAt(c, visit)) return found;
+    }
+    return nullptr;
+}
+
+template <typename Visit>
+Window *WmFindAbove(const Window *w, Visit visit) {
+    for (const Window *x = w; x; x = x->parent) {
+        const std::vector<Window *> &siblings = x->parent ? x->parent->children : WmTopLevel();
+        if (std::find(siblings.begin(), siblings.end(), x) == siblings.end()) return nullptr;
+    }
+    for (Window *c : w->children) {
+        if (Window *found = WmFindAt(c, visit)) return found;
+    }
+    for (const Window *x = w; x; x = x->parent) {
+        const std::vector<Window *> &siblings = x->parent ? x->parent->children : WmTopLevel();
+        for (auto it = std::find(siblings.begin(), siblings.end(), x) + 1; it != siblings.end(); ++it) {
+            if (Window *found = WmFindAt(*it, visit)) return found;
+        }
+    }
+    return nullptr;
+}

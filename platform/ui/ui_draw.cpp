@@ -7,9 +7,11 @@
 
 void UiFill(HDC dc, const RECT &rect, COLORREF colour) {
     if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
+    // An opaque ExtTextOutW fills the rectangle (within the DC's clip) as a solid brush does,
+    // without making and deleting a brush each time.
+    COLORREF old = SetBkColor(dc, colour);
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+    SetBkColor(dc, old);
 }
 
 void UiFrame(HDC dc, const RECT &rect, COLORREF colour) {
