@@ -5,10 +5,12 @@
 #include "mapmodel/map_state.h"
 #include "mapmodel/screen_metrics.h"
 #include "mapview/map_zoom.h"
+#include "mapview/scaled_map.h"
 #include "mapview/track_log.h"
 #include "platform/gdi.h"
 
 int AdoptMapImage(HBITMAP image, const RECT &mapViewRect) {
+    ForgetScaledMap();
     if (MapImage && MapImage != image) DeleteObject(MapImage);
     MapImage = image;
     BITMAP info = {};

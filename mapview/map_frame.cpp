@@ -22,6 +22,41 @@ HDC HoldIn(HDC compatible, HGDIOBJ bitmap, HGDIOBJ *previous) {
     return dc;
 }
 
+// The back buffer and the cone's mask live from paint to paint instead of being made (and
+// cleared) for each one: every paint writes all of the back buffer it shows (white around the
+// map image, the image over the rest) and clears the part of the mask it reads (the cone's box),
+// so nothing of an earlier paint shows through. Rule: both are made again when the frame's size
+// changes; they hold the frame's pixels once (4 bytes and 1 bit each).
+struct KeptSurfaces {
+    int width = 0, height = 0;
+    HBITMAP back = nullptr;
+    uint32_t *backPixels = nullptr;
+    HBITMAP mask = nullptr;
+    uint8_t *maskBits = nullptr;
+};
+
+KeptSurfaces kept;
+
+void Forget(HBITMAP *bitmap) {
+    if (*bitmap) DeleteObject(*bitmap);
+    *bitmap = nullptr;
+}
+
+// The kept surfaces for a frame of width x height (the mask only when asked for); 0 when one
+// cannot be made.
+int KeepSurfaces(HWND window, HDC windowDc, int width, int height, int withMask) {
+    if (kept.width != width || kept.height != height) {
+        Forget(&kept.back);
+        Forget(&kept.mask);
+        kept = KeptSurfaces{};
+        kept.width = width;
+        kept.height = height;
+    }
+    if (!kept.back) kept.back = CreateMapSurface(window, windowDc, &kept.backPixels);
+    if (withMask && !kept.mask) kept.mask = CreateMapMask(window, windowDc, &kept.maskBits);
+    return kept.back && (!withMask || kept.mask);
+}
+
 void Release(HDC *dc, HGDIOBJ previous) {
     if (!*dc) return;
     SelectObject(*dc, previous);
@@ -39,14 +74,20 @@ int OpenMapFrame(HWND window, HDC windowDc, int withMask, MapFrame *f) {
 
     f->iconDc = HoldIn(windowDc, statusIconsBitmap, &f->iconPrevious);
     if (!f->iconDc) return 0;
-    f->backBuffer = CreateMapSurface(window, windowDc, &f->backPixels);
+    if (!KeepSurfaces(window, windowDc, width, height, withMask)) {
+        CloseMapFrame(f);
+        return 0;
+    }
+    f->backBuffer = kept.back;
+    f->backPixels = kept.backPixels;
     f->backDc = HoldIn(windowDc, f->backBuffer, &f->backPrevious);
     if (!f->backDc) {
         CloseMapFrame(f);
         return 0;
     }
     if (withMask) {
-        f->coneMask = CreateMapMask(window, windowDc, &f->maskBits);
+        f->coneMask = kept.mask;
+        f->maskBits = kept.maskBits;
         f->maskDc = HoldIn(windowDc, f->coneMask, &f->maskPrevious);
         if (!f->maskDc) {
             CloseMapFrame(f);
@@ -80,9 +121,7 @@ void WhiteAround(HDC dc, RECT area, RECT keep) {
 void CloseMapFrame(MapFrame *f) {
     Release(&f->imageDc, f->imagePrevious);
     Release(&f->maskDc, f->maskPrevious);
-    if (f->coneMask) DeleteObject(f->coneMask);
     Release(&f->backDc, f->backPrevious);
-    if (f->backBuffer) DeleteObject(f->backBuffer);
     Release(&f->iconDc, f->iconPrevious);
     *f = MapFrame{};
 }

@@ -1,6 +1,7 @@
 // The off-screen frame of one Map view paint: the back buffer (32-bit, its pixels at hand), the
 // cone mask while the GPS runs, the status-icon strip and the loaded map image, each selected in
-// its own memory DC. Made at the start of the paint and released in reverse at its end.
+// its own memory DC. Made at the start of the paint and released in reverse at its end; the back
+// buffer and the mask themselves are kept for the next paint at the same size.
 #pragma once
 #include <cstdint>
 
@@ -23,8 +24,9 @@ struct MapFrame {
     HGDIOBJ imagePrevious;
 };
 
-// Makes the frame (its pixels not yet cleared: see WhiteAround). 0 when a bitmap or DC cannot be made: whatever was
-// made is released and the paint is skipped, leaving the window as it was.
+// Makes the frame (its pixels left from the last paint: see WhiteAround). 0 when a bitmap or DC
+// cannot be made: whatever was made is released and the paint is skipped, leaving the window as
+// it was.
 int OpenMapFrame(HWND window, HDC windowDc, int withMask, MapFrame *frame);
 // Fills `area` white except `keep` (inside it, the part a later layer overwrites whole).
 void WhiteAround(HDC dc, RECT area, RECT keep);

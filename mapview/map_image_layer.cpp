@@ -7,6 +7,7 @@
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
+#include "mapview/scaled_map.h"
 #include "platform/gdi.h"
 #include "platform/image.h"
 #include "resources/program_resources.h"
@@ -100,7 +101,12 @@ void DrawMapImageLayer(HDC dc, HDC image, RECT frame, int u) {
     const int W = MapImageSize.cx, H = MapImageSize.cy;
     if (MapMode == MAP_MODE_LOADED) {
         double x = 0, y = 0, w = 0, h = 0;
-        if (LoadedMapBox(&x, &y, &w, &h)) StretchClipped(dc, x, y, w, h, image, 0, W, H, frame);
+        if (!LoadedMapBox(&x, &y, &w, &h)) return;
+        // The same pixels from the copy kept at this size, where there is one.
+        if (StretchedDirectly(x, y, w, h) &&
+            DrawScaledMap(dc, TruncToPixel(x), TruncToPixel(y), TruncToPixel(w), TruncToPixel(h), image, W, H, frame))
+            return;
+        StretchClipped(dc, x, y, w, h, image, 0, W, H, frame);
         return;
     }
     if (!showMap || !Calibrated) return;

@@ -17,6 +17,7 @@
 #include "mapview/poi_layer.h"
 #include "mapview/position_marker.h"
 #include "mapview/scale_bar.h"
+#include "mapview/scaled_map.h"
 #include "mapview/track_draw.h"
 #include "nmea/fix_values.h"
 #include "platform/gdi.h"
@@ -221,7 +222,10 @@ void PaintMapView(HWND window, HDC windowDc, int left, int top, int right, int b
 
     // White first, except where the loaded map's image goes over everything anyway.
     WhiteAround(dc, frame.area, frame.imageDc ? MapImageCover(frame.area) : RECT{0, 0, 0, 0});
-    if (frame.imageDc) DrawMapImageLayer(dc, frame.imageDc, frame.area, u);
+    if (frame.imageDc)
+        DrawMapImageLayer(dc, frame.imageDc, frame.area, u);
+    else
+        ForgetScaledMap();  // the map was unloaded: its stretched copy goes too
     if (MapMode == MAP_MODE_LOADED) {
         DrawScaleBar(dc, right, bottom, u, ScaleBarLength, MapScale, unitSystem, !(Calibrated && MapImageLoaded()));
         if (showRefPoints && MapImageLoaded()) DrawReferenceDigits(dc, frame.iconDc, r, u);

@@ -11,30 +11,51 @@
 #include "mapview/track_log.h"
 #include "platform/win.h"
 
-void MarkTrackSquare(const TrackPixels &pixels, const RECT &area, int layoutUnit, int x, int y, uint32_t colour) {
-    if (!pixels.bits || pixels.width <= 0 || pixels.height <= 0) return;
-    const int64_t left = area.left > 0 ? area.left : 0;
-    const int64_t right = area.right < pixels.width ? area.right : pixels.width;
-    const int64_t top = static_cast<int64_t>(area.top) + layoutUnit > 0 ? static_cast<int64_t>(area.top) + layoutUnit : 0;
-    const int64_t bottom = area.bottom < pixels.height ? area.bottom : pixels.height;
+namespace {
+
+// Where a square may go: the frame's pixels within the map area, below the coordinate bar.
+struct SquareBounds {
+    int64_t left, right, top, bottom;
+};
+
+SquareBounds BoundsOf(const TrackPixels &pixels, const RECT &area, int layoutUnit) {
+    if (!pixels.bits || pixels.width <= 0 || pixels.height <= 0) return SquareBounds{0, 0, 0, 0};
+    const int64_t top = static_cast<int64_t>(area.top) + layoutUnit;
+    return SquareBounds{area.left > 0 ? area.left : 0, area.right < pixels.width ? area.right : pixels.width,
+                        top > 0 ? top : 0, area.bottom < pixels.height ? area.bottom : pixels.height};
+}
+
+// The six by six square from (x0, y0) wholly inside the bounds, as nearly every square is.
+inline int WhollyInside(const SquareBounds &b, int64_t x0, int64_t y0) {
+    return x0 >= b.left && x0 + 6 <= b.right && y0 >= b.top && y0 + 6 <= b.bottom;
+}
+
+inline void FillWholeSquare(const TrackPixels &pixels, int64_t x0, int64_t y0, uint32_t colour) {
+    for (int64_t k = y0; k < y0 + 6; k++) {
+        uint32_t *row = pixels.bits + static_cast<int64_t>(pixels.height - 1 - k) * pixels.width + x0;
+        for (int j = 0; j < 6; j++) row[j] = colour;
+    }
+}
+
+void MarkSquareWithin(const TrackPixels &pixels, const SquareBounds &b, int x, int y, uint32_t colour) {
     const int64_t x0 = static_cast<int64_t>(x) - 3, y0 = static_cast<int64_t>(y) - 3;
-    if (x0 >= left && x0 + 6 <= right && y0 >= top && y0 + 6 <= bottom) {
-        // Wholly inside, as nearly every square is: six rows of six.
-        for (int64_t k = y0; k < y0 + 6; k++) {
-            uint32_t *row = pixels.bits + static_cast<int64_t>(pixels.height - 1 - k) * pixels.width + x0;
-            for (int j = 0; j < 6; j++) row[j] = colour;
-        }
+    if (WhollyInside(b, x0, y0)) {
+        FillWholeSquare(pixels, x0, y0, colour);
         return;
     }
-    // The square's rows and columns held to those bounds once, then whole row runs.
-    const int64_t k0 = static_cast<int64_t>(y) - 3 > top ? static_cast<int64_t>(y) - 3 : top;
-    const int64_t k1 = static_cast<int64_t>(y) + 3 < bottom ? static_cast<int64_t>(y) + 3 : bottom;
-    const int64_t j0 = static_cast<int64_t>(x) - 3 > left ? static_cast<int64_t>(x) - 3 : left;
-    const int64_t j1 = static_cast<int64_t>(x) + 3 < right ? static_cast<int64_t>(x) + 3 : right;
+    // The square's rows and columns held to the bounds once, then whole row runs.
+    const int64_t k0 = y0 > b.top ? y0 : b.top, k1 = y0 + 6 < b.bottom ? y0 + 6 : b.bottom;
+    const int64_t j0 = x0 > b.left ? x0 : b.left, j1 = x0 + 6 < b.right ? x0 + 6 : b.right;
     for (int64_t k = k0; k < k1; k++) {
         uint32_t *row = pixels.bits + static_cast<int64_t>(pixels.height - 1 - k) * pixels.width;
         for (int64_t j = j0; j < j1; j++) row[j] = colour;
     }
+}
+
+}  // namespace
+
+void MarkTrackSquare(const TrackPixels &pixels, const RECT &area, int layoutUnit, int x, int y, uint32_t colour) {
+    MarkSquareWithin(pixels, BoundsOf(pixels, area, layoutUnit), x, y, colour);
 }
 
 POINT WorldTrackToScreen(int32_t x, int32_t y) {
@@ -86,9 +107,11 @@ void DrawLayer(HDC dc, const RECT &area, PointList<TrackPoint> *list, bool world
     }
     // Every square has the same colour and comes after the line, so a point on the same pixel
     // as the one before it would only write the same square again.
+    // The bounds are the same for every square: worked out once.
+    const SquareBounds bounds = BoundsOf(pixels, area, LayoutUnit);
     for (int i = 0; i < marked; i++) {
         if (i > 0 && vertices[i].x == vertices[i - 1].x && vertices[i].y == vertices[i - 1].y) continue;
-        MarkTrackSquare(pixels, area, LayoutUnit, vertices[i].x, vertices[i].y, colour);
+        MarkSquareWithin(pixels, bounds, vertices[i].x, vertices[i].y, colour);
     }
     std::free(vertices);
 }

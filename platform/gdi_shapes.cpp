@@ -114,24 +114,31 @@ void DrawLine(Painter &p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, const 
     // On 32-bit colour the pixels are written in place, without a call per point.
     const bool direct = p.s->bpp == 32;
     const uint32_t pixel = rgb & 0x00FFFFFFu;
-    const int64_t minor1 = minor0 + minorStep * minor;
-    if (direct && run == 1 && !dashed && i0 == 0 && i1 == n && minor0 >= clo && minor0 < chi && minor1 >= clo &&
-        minor1 < chi) {
-        // A thin solid line wholly inside the clip: the same points, stepped as a pointer.
-        const ptrdiff_t rowStep = (p.s->bottomUp ? -1 : 1) * static_cast<ptrdiff_t>(p.s->strideBytes);
-        const ptrdiff_t alongX = 4 * sx, alongY = rowStep * sy;
-        const ptrdiff_t majorBytes = xMajor ? alongX : alongY, minorBytes = xMajor ? alongY : alongX;
-        uint8_t *at = reinterpret_cast<uint8_t *>(SurfacePixel32(*p.s, static_cast<int>(x0), static_cast<int>(y0)));
-        for (int64_t i = 0;;) {
-            *reinterpret_cast<uint32_t *>(at) = pixel;
-            if (++i == n) break;
+    if (direct && run == 1) {
+        // A thin line: the points of the major clip range stepped along as a byte offset into
+        // the pixels (a number, so it may stray outside while the minor coordinate does), each
+        // written while its minor coordinate lies inside the clip and the dash is on.
+        const int64_t stride = p.s->strideBytes;
+        const int64_t rowStep = p.s->bottomUp ? -stride : stride;
+        const int64_t alongX = 4 * sx, alongY = rowStep * sy;
+        const int64_t majorBytes = xMajor ? alongX : alongY, minorBytes = xMajor ? alongY : alongX;
+        const int64_t ma = major0 + majorStep * i0;
+        int64_t mi = minor0 + minorStep * quotient;
+        const int64_t x = xMajor ? ma : mi, y = xMajor ? mi : ma;
+        int64_t at = (p.s->bottomUp ? p.s->height - 1 - y : y) * stride + 4 * x;
+        int dash = dashed ? static_cast<int>((*dashPhase + i0) % kDashPeriod) : 0;
+        for (int64_t i = i0; i < i1; ++i) {
+            if (mi >= clo && mi < chi && dash < kDashOn) *reinterpret_cast<uint32_t *>(p.s->bits + at) = pixel;
             at += majorBytes;
             remainder += twoMinor;
             if (remainder >= twoN) {
+                mi += minorStep;
                 at += minorBytes;
                 remainder -= twoN;
             }
+            if (dashed && ++dash == kDashPeriod) dash = 0;
         }
+        if (dashed) *dashPhase = static_cast<int>((*dashPhase + n) % kDashPeriod);
         return;
     }
     for (int64_t i = i0; i < i1; ++i) {
@@ -164,6 +171,33 @@ void DrawLine(Painter &p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, const 
         }
     }
     if (dashed) *dashPhase = static_cast<int>((*dashPhase + n) % kDashPeriod);
+}
+
+// A thin solid segment whose ends both lie inside the clip, so every point does: DrawLine's
+// points (the same minor offsets) without its clipping, for the thousands of short segments of
+// a track. 32-bit surfaces only.
+inline void ThinSegmentInside(const Surface &s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel) {
+    const int64_t dx = x1 - x0, dy = y1 - y0;
+    const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const int64_t n = xMajor ? adx : ady;
+    if (n == 0) return;
+    const int64_t twoN = 2 * n, twoMinor = 2 * (xMajor ? ady : adx);
+    const ptrdiff_t rowStep = (s.bottomUp ? -1 : 1) * static_cast<ptrdiff_t>(s.strideBytes);
+    const ptrdiff_t alongX = dx < 0 ? -4 : 4, alongY = dy < 0 ? -rowStep : rowStep;
+    const ptrdiff_t majorBytes = xMajor ? alongX : alongY, minorBytes = xMajor ? alongY : alongX;
+    uint8_t *at = reinterpret_cast<uint8_t *>(SurfacePixel32(s, static_cast<int>(x0), static_cast<int>(y0)));
+    int64_t remainder = n;
+    for (int64_t i = 0;;) {
+        *reinterpret_cast<uint32_t *>(at) = pixel;
+        if (++i == n) break;
+        at += majorBytes;
+        remainder += twoMinor;
+        if (remainder >= twoN) {
+            at += minorBytes;
+            remainder -= twoN;
+        }
+    }
 }
 
 // --- Boxes with rounded corners (rectangles, ellipses, round rectangles) ----------------------
@@ -469,12 +503,21 @@ BOOL Polyline(HDC handle, const POINT *points, int count) {
     GdiPen *pen = dc->state.pen;
     if (!PenVisible(pen)) return TRUE;
     int phase = 0;
+    // A thin solid pen has no joins and no dash phase: a segment wholly inside the clip goes
+    // straight to its pixels.
+    const bool thin = p.s->bpp == 32 && pen->width <= 1 && pen->style != PS_DASH;
+    const uint32_t pixel = ColorRefToRgb(pen->colour) & 0x00FFFFFFu;
+    const RECT &c = p.clip;
     for (int i = 0; i + 1 < count; ++i) {
-        const POINT &a = points[i];
-        const POINT &b = points[i + 1];
-        DrawLine(p, int64_t{a.x} + p.off.x, int64_t{a.y} + p.off.y, int64_t{b.x} + p.off.x,
-                 int64_t{b.y} + p.off.y, *pen, &phase);
-        if (i > 0) DrawJoin(p, int64_t{a.x} + p.off.x, int64_t{a.y} + p.off.y, *pen);
+        const int64_t ax = int64_t{points[i].x} + p.off.x, ay = int64_t{points[i].y} + p.off.y;
+        const int64_t bx = int64_t{points[i + 1].x} + p.off.x, by = int64_t{points[i + 1].y} + p.off.y;
+        if (thin && ax >= c.left && ax < c.right && ay >= c.top && ay < c.bottom && bx >= c.left && bx < c.right &&
+            by >= c.top && by < c.bottom) {
+            ThinSegmentInside(*p.s, ax, ay, bx, by, pixel);
+            continue;
+        }
+        DrawLine(p, ax, ay, bx, by, *pen, &phase);
+        if (i > 0) DrawJoin(p, ax, ay, *pen);
     }
     return TRUE;
 }

@@ -15,6 +15,10 @@
 #include "mapview/map_zoom.h"
 #include "mapview/position_marker.h"
 #include "mapview/scale_bar.h"
+#include "mapview/scaled_map.h"
+#include "mapview/track_draw.h"
+#include "mapview/track_log.h"
+#include "app/global_objects.h"
 #include "app/key_state.h"
 #include "platform/image.h"
 #include "tests/mapview/map_fixture.h"
@@ -297,6 +301,45 @@ TEST_P(MapShot, BadInputNeitherCrashesNorDrawsOutsideTheFrame) {
     }
     SetStandInLink(0, 0);
     EXPECT_EQ(menuPixels(), bar);
+}
+
+TEST_P(MapShot, UnloadingTheMapDropsItsStretchedCopy) {
+    PlaceMap(SolidImage(400, 300, kGreen), Ref(54, 9, 0, 0), Ref(53, 11, 400, 300));
+    MapMode = MAP_MODE_LOADED;
+    screen().Paint();
+    EXPECT_GT(screen().Count(MapArea(), kGreen), 0);
+    EXPECT_GT(ScaledMapPixelsKept(), 0);
+    // As Unload Map leaves it: no image, and nothing of it held after the next paint.
+    DeleteObject(MapImage);
+    MapImage = nullptr;
+    screen().Paint();
+    EXPECT_EQ(screen().Count(MapArea(), kGreen), 0);
+    EXPECT_EQ(ScaledMapPixelsKept(), 0);
+}
+
+TEST_P(MapShot, SmallerWindowPaintsThroughAFrameOfItsOwnSize) {
+    // A track square is written straight into the frame's rows: a frame kept from the larger
+    // window would put it at another place.
+    const RECT before = screen().PaintArea();
+    const POINT at = {before.right / 3, before.bottom / 3};
+    const TrackPoint point = {
+        static_cast<int32_t>(std::lround((at.x - WorldOrigin.viewX) * WorldExtent.cx / WorldExtentShown.cx + ViewCentre.x)),
+        static_cast<int32_t>(std::lround((at.y - WorldOrigin.viewY) * WorldExtent.cy / WorldExtentShown.cy + ViewCentre.y)),
+        SYSTEMTIME{}};
+    Append(&recordedTrackWorld, point);
+    const POINT square = WorldTrackToScreen(point.x, point.y);
+    ASSERT_LT(std::abs(square.x - at.x) + std::abs(square.y - at.y), 4);
+    screen().Paint();
+    EXPECT_EQ(screen().At(square.x - 2, square.y - 2), kRecordedTrackColour);
+    RECT client;
+    GetClientRect(screen().window(), &client);
+    ASSERT_TRUE(MoveWindow(screen().window(), 0, 0, client.right - 37, client.bottom - 53, FALSE));
+    ASSERT_LT(screen().PaintArea().bottom, before.bottom);
+    screen().Paint();
+    EXPECT_EQ(screen().At(square.x - 2, square.y - 2), kRecordedTrackColour);
+    EXPECT_EQ(screen().At(square.x + 1, square.y + 1), kRecordedTrackColour);
+    EXPECT_NE(screen().At(square.x + 4, square.y + 4), kRecordedTrackColour);
+    Clear(&recordedTrackWorld);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MapShot, ::testing::Values(kPortraitLow, kPortraitHigh),

@@ -179,4 +179,64 @@ TEST(GdiLines, WidePolylineCornersAreTheDiscOfThePenWidthEverywhere) {
     }
 }
 
+// Thin lines on 32-bit colour are stepped in place (segments inside the clip without any clip
+// test); on a 1-bit bitmap every point goes through the clipped, per-point loop. Both must give
+// the same points: solid and dashed, wholly inside, crossing the clip or the canvas edge, far
+// out, and as polylines whose segments go between those cases.
+TEST(GdiLines, ThinLinesOnColourAreThePointsOfTheMonochromeLoop) {
+    const int w = 37, h = 29;
+    uint32_t seed = 12345;
+    auto next = [&seed](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>(lo + static_cast<int64_t>((seed >> 8) % static_cast<uint64_t>(int64_t{hi} - lo)));
+    };
+    for (int round = 0; round < 240; ++round) {
+        const bool dashed = round % 3 == 2, clipped = round % 4 == 1, bottomUp = round % 2 == 1;
+        const bool far = round % 17 == 5;
+        std::vector<POINT> pts(2 + round % 9);
+        for (POINT &p : pts)
+            p = far ? POINT{next(-40, 40) * 50000000 + next(0, w), next(-30, 60)}
+                    : (round % 5 == 0 ? POINT{next(-25, w + 25), next(-25, h + 25)} : POINT{next(0, w), next(0, h)});
+        Canvas colour(w, h, bottomUp);
+        HBITMAP mono = CreateBitmap(w, h, 1, 1, nullptr);
+        HDC monoDc = CreateCompatibleDC(nullptr);
+        HGDIOBJ oldMono = SelectObject(monoDc, mono);
+        PatBlt(monoDc, 0, 0, w, h, WHITENESS);
+        HPEN pen = CreatePen(dashed ? PS_DASH : PS_SOLID, 1, RGB(0, 0, 0));
+        HGDIOBJ oldColourPen = SelectObject(colour.dc(), pen);
+        HGDIOBJ oldMonoPen = SelectObject(monoDc, pen);
+        if (clipped) {
+            IntersectClipRect(colour.dc(), 5, 4, w - 6, h - 3);
+            IntersectClipRect(monoDc, 5, 4, w - 6, h - 3);
+        }
+        if (round % 2 == 0) {
+            ASSERT_TRUE(Polyline(colour.dc(), pts.data(), static_cast<int>(pts.size())));
+            ASSERT_TRUE(Polyline(monoDc, pts.data(), static_cast<int>(pts.size())));
+        } else {
+            MoveToEx(colour.dc(), pts[0].x, pts[0].y, nullptr);
+            MoveToEx(monoDc, pts[0].x, pts[0].y, nullptr);
+            for (size_t i = 1; i < pts.size(); ++i) {
+                LineTo(colour.dc(), pts[i].x, pts[i].y);
+                LineTo(monoDc, pts[i].x, pts[i].y);
+            }
+        }
+        int drawn = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool ink = GetPixel(monoDc, x, y) == RGB(0, 0, 0);
+                drawn += ink;
+                ASSERT_EQ(colour.At(x, y) == kBlack, ink) << "round " << round << " at " << x << "," << y << colour.Picture();
+            }
+        if (round % 5 != 0 && !far && !clipped) {
+            EXPECT_GT(drawn, 0) << "round " << round;
+        }
+        SelectObject(colour.dc(), oldColourPen);
+        SelectObject(monoDc, oldMonoPen);
+        DeleteObject(pen);
+        SelectObject(monoDc, oldMono);
+        DeleteDC(monoDc);
+        DeleteObject(mono);
+    }
+}
+
 }  // namespace
