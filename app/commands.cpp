@@ -24,6 +24,7 @@
 #include "mapmodel/map_state.h"
 #include "mapmodel/ref_point_dialog.h"
 #include "mapmodel/screen_metrics.h"
+#include "mapview/map_frame.h"
 #include "mapview/poi_file.h"
 #include "mapview/poi_layer.h"
 #include "mapview/track_log.h"
@@ -299,6 +300,7 @@ void ShutDownProgram(HWND window) {
 
     if (MapImage) DeleteObject(MapImage);
     MapImage = nullptr;
+    ReleaseMapFrameSurfaces();
     DeleteViewBitmaps();
     DeletePoiIcons();
 

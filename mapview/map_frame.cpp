@@ -2,6 +2,7 @@
 
 #include "mapmodel/map_state.h"
 #include "mapmodel/map_surfaces.h"
+#include "mapview/scaled_map.h"
 #include "platform/gdi.h"
 #include "views/view_bitmaps.h"
 #include "views/view_frame.h"
@@ -124,4 +125,11 @@ void CloseMapFrame(MapFrame *f) {
     Release(&f->backDc, f->backPrevious);
     Release(&f->iconDc, f->iconPrevious);
     *f = MapFrame{};
+}
+
+void ReleaseMapFrameSurfaces() {
+    Forget(&kept.back);
+    Forget(&kept.mask);
+    kept = KeptSurfaces{};
+    ForgetScaledMap();
 }

@@ -32,3 +32,6 @@ int OpenMapFrame(HWND window, HDC windowDc, int withMask, MapFrame *frame);
 void WhiteAround(HDC dc, RECT area, RECT keep);
 // Releases everything in reverse order of making.
 void CloseMapFrame(MapFrame *frame);
+// Frees what the Map view keeps from paint to paint (the back buffer, the mask, the stretched
+// map), when the program shuts down.
+void ReleaseMapFrameSurfaces();
