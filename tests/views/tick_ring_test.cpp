@@ -190,4 +190,28 @@ TEST(TickRing, OnWhiteCoversWhatIsDrawnAsTheWholeFillDoes) {
     }
 }
 
+// At many turns of the rose and sizes of the ring, with thin and wide pens: the same pixels as
+// ticks from the centre under whole discs.
+TEST(TickRing, MatchesThePlainRingAtEveryTurn) {
+    struct Size { int r, majorLength, minorLength, majorPen; };
+    const Size sizes[] = {{37, 4, 2, 2}, {74, 7, 3, 2}, {150, 10, 5, 2}, {203, 21, 10, 2}, {96, 9, 9, 3}, {61, 6, 1, 1}};
+    double major[8], minor[64];
+    for (const Size &z : sizes) {
+        const int size = 2 * z.r + 21, cx = size / 2 + 1, cy = size / 2 - 2;
+        int differing = 0;
+        for (double turn = 0; turn < 46; turn += 1.37) {
+            for (int i = 0; i < 8; i++) major[i] = 45 * i - turn;
+            for (int i = 0; i < 64; i++) minor[i] = 5.625 * i - turn;
+            const TickSet majors = {major, 8, z.majorLength, z.majorPen, RGB(0, 51, 204)};
+            const TickSet minors = {minor, 64, z.minorLength, 1, RGB(153, 204, 255)};
+            Canvas plain(size, size), ring(size, size);
+            PlainTickRing(plain.dc(), cx, cy, z.r, RGB(0, 0, 255), majors, minors, 200.0);
+            DrawTickRing(ring.dc(), cx, cy, z.r, RGB(0, 0, 255), majors, minors, 200.0);
+            for (int y = 0; y < size; y++)
+                for (int x = 0; x < size; x++) differing += plain.At(x, y) != ring.At(x, y);
+        }
+        EXPECT_EQ(differing, 0) << "r = " << z.r;
+    }
+}
+
 }  // namespace
