@@ -4,6 +4,7 @@
 #include "platform/internal/gdi_surface.h"
 #include "platform/kernel.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -20,7 +21,11 @@ struct GdiRegistry {
     std::recursive_mutex mutex;
     std::unordered_set<PlatformGdiObject *> objects;
     std::unordered_set<PlatformDc *> dcs;
-    PlatformGdiObject *stock[kStockCount] = {};
+    // DCs deleted so far, counted under the lock before each is freed: a DC found live while
+    // the count stood at n is still live while it stands at n (GdiDc).
+    std::atomic<uint64_t> dcDeletions{0};
+    // Made once under the lock, never freed before exit: read without it.
+    std::atomic<PlatformGdiObject *> stock[kStockCount] = {};
     GdiBitmap *defaultBitmap = nullptr;
     GdiBrush *sysBrushes[kSysColourCount] = {};
 
@@ -35,13 +40,18 @@ GdiRegistry &Registry() {
     return registry;
 }
 
+// The caller holds the registry's lock.
+PlatformGdiObject *LiveObjectLocked(GdiRegistry &r, HGDIOBJ handle, DWORD type) {
+    if (!handle || !r.objects.count(handle)) return nullptr;
+    if (type && handle->type != type) return nullptr;
+    return handle;
+}
+
 PlatformGdiObject *LiveObject(HGDIOBJ handle, DWORD type) {
     if (!handle) return nullptr;
     GdiRegistry &r = Registry();
     std::lock_guard<std::recursive_mutex> lock(r.mutex);
-    if (!r.objects.count(handle)) return nullptr;
-    if (type && handle->type != type) return nullptr;
-    return handle;
+    return LiveObjectLocked(r, handle, type);
 }
 
 void Destroy(PlatformGdiObject *object) {
@@ -153,11 +163,29 @@ HGDIOBJ GdiRegister(PlatformGdiObject *object) {
     return object;
 }
 
+// Every drawing call checks its DC, mostly the same two or three over and over: each thread
+// keeps the last few it found live with the deletion count of that moment, and while no DC has
+// been deleted since, one of them needs no look-up. Any deletion makes every entry look again,
+// so a stale handle (or a new DC at a freed one's address) is always checked in the table.
+struct SeenDc {
+    PlatformDc *dc;
+    uint64_t deletions;
+};
+constexpr int kSeenDcs = 4;
+thread_local SeenDc seenDcs[kSeenDcs];
+thread_local int nextSeenDc;
+
 PlatformDc *GdiDc(HDC dc) {
     if (!dc) return nullptr;
     GdiRegistry &r = Registry();
+    const uint64_t deletions = r.dcDeletions.load(std::memory_order_acquire);
+    for (const SeenDc &seen : seenDcs)
+        if (seen.dc == dc && seen.deletions == deletions) return dc;
     std::lock_guard<std::recursive_mutex> lock(r.mutex);
-    return r.dcs.count(dc) ? dc : nullptr;
+    if (!r.dcs.count(dc)) return nullptr;
+    seenDcs[nextSeenDc] = SeenDc{dc, r.dcDeletions.load(std::memory_order_relaxed)};
+    nextSeenDc = (nextSeenDc + 1) % kSeenDcs;
+    return dc;
 }
 
 GdiPen *GdiPenFrom(HGDIOBJ o) { return static_cast<GdiPen *>(LiveObject(o, OBJ_PEN)); }
@@ -239,6 +267,7 @@ void GdiUnregisterDc(PlatformDc *dc) {
     for (DcState &s : dc->saved) GdiReleaseState(&s);
     dc->saved.clear();
     r.dcs.erase(dc);
+    r.dcDeletions.fetch_add(1, std::memory_order_release);
     delete dc;
 }
 
@@ -260,15 +289,16 @@ GdiBitmap *GdiDefaultBitmap() {
 HGDIOBJ GetStockObject(int which) {
     if (which < 0 || which >= kStockCount) return nullptr;
     GdiRegistry &r = Registry();
+    if (PlatformGdiObject *made = r.stock[which].load(std::memory_order_acquire)) return made;
     std::lock_guard<std::recursive_mutex> lock(r.mutex);
-    if (!r.stock[which]) {
+    if (!r.stock[which].load(std::memory_order_relaxed)) {
         PlatformGdiObject *o = MakeStock(which);
         if (!o) return nullptr;
         o->stock = true;
-        r.stock[which] = o;
         GdiRegister(o);
+        r.stock[which].store(o, std::memory_order_release);
     }
-    return r.stock[which];
+    return r.stock[which].load(std::memory_order_relaxed);
 }
 
 DWORD GetSysColor(int index) {
@@ -378,7 +408,7 @@ HGDIOBJ SelectObject(HDC dcHandle, HGDIOBJ object) {
     GdiRegistry &r = Registry();
     std::lock_guard<std::recursive_mutex> lock(r.mutex);
     PlatformDc *dc = GdiDc(dcHandle);
-    PlatformGdiObject *o = LiveObject(object, 0);
+    PlatformGdiObject *o = LiveObjectLocked(r, object, 0);
     if (!dc || !o || o->deletePending) return nullptr;
     PlatformGdiObject **slot = nullptr;
     switch (o->type) {
@@ -395,18 +425,18 @@ HGDIOBJ SelectObject(HDC dcHandle, HGDIOBJ object) {
     default: return nullptr;
     }
     PlatformGdiObject *previous = *slot;
-    GdiAddRef(o, dc);
+    AddRefLocked(o, dc);
     *slot = o;
     // The previous object may have been waiting for this to be deleted; the handle returned is
     // then stale and fails safely wherever it is used.
-    GdiRelease(previous);
+    ReleaseLocked(previous);
     return previous;
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
     GdiRegistry &r = Registry();
     std::lock_guard<std::recursive_mutex> lock(r.mutex);
-    PlatformGdiObject *o = LiveObject(object, 0);
+    PlatformGdiObject *o = LiveObjectLocked(r, object, 0);
     if (!o) return FALSE;
     if (o->stock) return TRUE;
     if (o->selectCount > 0) {

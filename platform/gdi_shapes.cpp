@@ -371,34 +371,65 @@ inline double CeilOf(double v) {
     return t < v ? t + 1 : t;
 }
 
-void FillPolygon(Painter &p, const std::vector<POINT> &pts, int mode, uint32_t rgb) {
-    if (pts.size() < 3) return;
-    int64_t minY = pts[0].y, maxY = pts[0].y;
-    for (const POINT &pt : pts) {
-        minY = std::min<int64_t>(minY, pt.y);
-        maxY = std::max<int64_t>(maxY, pt.y);
+// A polygon's edge that is not level, with what each row's crossing needs, in the same
+// arithmetic as (yc - a.y) / (b.y - a.y) * (b.x - a.x) + a.x with a, b its ends.
+struct PolygonEdge {
+    int64_t lo, hi;    // rows [lo, hi) it crosses
+    double ay, dy;     // a.y, b.y - a.y
+    double ax, dx;     // a.x, b.x - a.x
+    int dir;           // +1 downwards, -1 upwards
+};
+struct Crossing { double x; int dir; };
+
+// The needles and arrows the views draw have a handful of corners: those fit on the stack.
+constexpr size_t kSmallPolygon = 16;
+
+void FillPolygon(Painter &p, const POINT *pts, size_t n, POINT off, int mode, uint32_t rgb) {
+    if (n < 3) return;
+    PolygonEdge smallEdges[kSmallPolygon];
+    Crossing smallCrossings[kSmallPolygon];
+    std::vector<PolygonEdge> manyEdges;
+    std::vector<Crossing> manyCrossings;
+    PolygonEdge *edges = smallEdges;
+    Crossing *xs = smallCrossings;
+    if (n > kSmallPolygon) {
+        manyEdges.resize(n);
+        manyCrossings.resize(n);
+        edges = manyEdges.data();
+        xs = manyCrossings.data();
+    }
+    size_t edgeCount = 0;
+    int64_t minY = 0, maxY = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int64_t ax = int64_t{pts[i].x} + off.x, ay = int64_t{pts[i].y} + off.y;
+        const size_t j = i + 1 == n ? 0 : i + 1;
+        const int64_t bx = int64_t{pts[j].x} + off.x, by = int64_t{pts[j].y} + off.y;
+        if (i == 0) minY = maxY = ay;
+        minY = std::min(minY, ay);
+        maxY = std::max(maxY, ay);
+        if (ay == by) continue;
+        edges[edgeCount++] = PolygonEdge{std::min(ay, by), std::max(ay, by), static_cast<double>(ay),
+                                         static_cast<double>(by - ay), static_cast<double>(ax),
+                                         static_cast<double>(bx - ax), by > ay ? 1 : -1};
     }
     minY = std::max<int64_t>(minY, p.clip.top);
     maxY = std::min<int64_t>(maxY, p.clip.bottom);
-    struct Crossing { double x; int dir; };
-    std::vector<Crossing> xs;
-    size_t n = pts.size();
     for (int64_t y = minY; y < maxY; ++y) {
-        xs.clear();
-        double yc = static_cast<double>(y) + 0.5;
-        for (size_t i = 0; i < n; ++i) {
-            const POINT &a = pts[i];
-            const POINT &b = pts[(i + 1) % n];
-            if (a.y == b.y) continue;
-            int64_t lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
-            if (y < lo || y >= hi) continue;
-            double t = (yc - a.y) / static_cast<double>(static_cast<int64_t>(b.y) - a.y);
-            xs.push_back({a.x + t * static_cast<double>(static_cast<int64_t>(b.x) - a.x),
-                          b.y > a.y ? 1 : -1});
+        size_t count = 0;
+        const double yc = static_cast<double>(y) + 0.5;
+        for (size_t e = 0; e < edgeCount; ++e) {
+            const PolygonEdge &edge = edges[e];
+            if (y < edge.lo || y >= edge.hi) continue;
+            const double t = (yc - edge.ay) / edge.dy;
+            // In order of x as they come (few, mostly sorted); equal ones in any order, as the
+            // spans between them are empty and the winding past them the same.
+            const Crossing c{edge.ax + t * edge.dx, edge.dir};
+            size_t k = count++;
+            for (; k > 0 && xs[k - 1].x > c.x; --k) xs[k] = xs[k - 1];
+            xs[k] = c;
         }
-        std::sort(xs.begin(), xs.end(), [](const Crossing &u, const Crossing &v) { return u.x < v.x; });
         int winding = 0;
-        for (size_t k = 0; k + 1 < xs.size(); ++k) {
+        for (size_t k = 0; k + 1 < count; ++k) {
             winding += xs[k].dir;
             bool inside = mode == WINDING ? winding != 0 : (k % 2) == 0;
             if (!inside) continue;
@@ -528,14 +559,9 @@ BOOL Polygon(HDC handle, const POINT *points, int count) {
     Painter p;
     if (!p.Begin(dc)) return FALSE;
     if (p.Empty()) return TRUE;
-    if (BrushVisible(dc->state.brush)) {
-        std::vector<POINT> pts(points, points + count);
-        for (POINT &pt : pts) {
-            pt.x += p.off.x;
-            pt.y += p.off.y;
-        }
-        FillPolygon(p, pts, dc->state.polyFillMode, ColorRefToRgb(dc->state.brush->colour));
-    }
+    if (BrushVisible(dc->state.brush))
+        FillPolygon(p, points, static_cast<size_t>(count), p.off, dc->state.polyFillMode,
+                    ColorRefToRgb(dc->state.brush->colour));
     Outline(p, dc, points, count, true);
     return TRUE;
 }

@@ -83,7 +83,9 @@ void Rose(HDC dc, int mode, double course, int cx, int cy, int a, int u) {
 
     const TickSet majors = {major, kRoseMajorTicks, e, 2, kMajorBlue};
     const TickSet minors = {minor, kRoseMinorTicks, u / 3, 1, kRingBlue};
-    DrawTickRing(dc, cx, cy, a - u / 4, kRingBlue, majors, minors, std::numeric_limits<double>::infinity());
+    // Inside the outline the frame is still white.
+    DrawTickRingOnWhite(dc, cx, cy, a - u / 4, kRingBlue, majors, minors, std::numeric_limits<double>::infinity(),
+                        nullptr, 0);
 
     Marker(dc, cx, cy, a, u, 0 - rotation, kNorthRed);
     Marker(dc, cx, cy, a, u, 180 - rotation, kSouthBlue);

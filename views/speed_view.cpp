@@ -40,21 +40,22 @@ void FillPolygon(HDC dc, const POINT *points, int count, COLORREF colour) {
     DeleteObject(brush);
 }
 
-void ScaleLabels(HDC dc, const SpeedScale &scale, int cx, int cy, int b, int u) {
+// Each label stays inside its box (`boxes`, five of them).
+void ScaleLabels(HDC dc, const SpeedScale &scale, int cx, int cy, int b, int u, RECT *boxes) {
     HFONT previous = nullptr;
     HFONT font = CreateViewFont(dc, 4 * u / 5, 400, &previous);
     SIZE extents[5];
-    RECT boxes[5];
     for (int i = 0; i < 5; i++) extents[i] = TextExtent(dc, scale.labels[i]);
     SpeedLabelBoxes(cx, cy, b, extents, boxes);
     for (int i = 0; i < 5; i++) DrawTextInBox(dc, scale.labels[i], boxes[i], DT_CENTER | DT_TOP);
     ReleaseViewFont(dc, font, previous);
 }
 
-void Dial(HDC dc, int cx, int cy, int b, double alarmAngle, int u) {
+// `drawn`: where the frame is no longer white.
+void Dial(HDC dc, int cx, int cy, int b, double alarmAngle, int u, const RECT *drawn, int drawnCount) {
     const TickSet major = {kSpeedMajorAngles, kSpeedMajorTicks, (2 * u) / 5, 2, RGB(0, 0, 0)};
     const TickSet minor = {kSpeedMinorAngles, kSpeedMinorTicks, u / 5 + 1, 1, RGB(0, 0, 0)};
-    DrawTickRing(dc, cx, cy, b, RGB(0, 0, 0), major, minor, alarmAngle);
+    DrawTickRingOnWhite(dc, cx, cy, b, RGB(0, 0, 0), major, minor, alarmAngle, drawn, drawnCount);
 
     const RECT open = SpeedDialOpening(cx, cy, b);
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(WHITE_PEN));
@@ -149,12 +150,16 @@ void PaintSpeedView(HWND window, HDC windowDc, RECT view, int b, int cx, int cy,
     const double speed = SpeedFromKnotsText(fix.speedKnots, unitSystem);
     const RECT &area = frame.paintArea;
 
+    // What lies on the frame's white before the dial: the bar (its bottom line included) and
+    // the scale's labels.
+    RECT drawn[6];
+    drawn[0] = RECT{area.left, area.top, area.right, area.top + u + 1};
     DrawCoordinateBar(dc, area.left, area.top, area.right, u, FixOnWorld.latitude, FixOnWorld.longitude);
 
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
-    ScaleLabels(dc, scale, cx, cy, b, u);
-    Dial(dc, cx, cy, b, SpeedAlarmAngle(speedAlarmOn, alarmLimit, unitSystem), u);
+    ScaleLabels(dc, scale, cx, cy, b, u, drawn + 1);
+    Dial(dc, cx, cy, b, SpeedAlarmAngle(speedAlarmOn, alarmLimit, unitSystem), u, drawn, 6);
     NeedleAndHub(dc, speed, scale.fullScale, cx, cy, b);
     BottomLine(dc, fix, view, u);
     AlarmLine(dc, alarmLimit, view, u);

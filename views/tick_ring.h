@@ -18,3 +18,9 @@ POINT TickEnd(int cx, int cy, int r, double degrees);
 // their outer `minor.length` pixels, the major ticks, and a white disc leaving theirs.
 void DrawTickRing(HDC dc, int cx, int cy, int r, COLORREF outline, const TickSet &major,
                   const TickSet &minor, double alarmAngle);
+
+// DrawTickRing on a white ground: the ring's own white goes only into the `drawn` rectangles
+// (logical units), the parts of the ground something is drawn on already; outside them the
+// ground must be white, as a fresh frame is.
+void DrawTickRingOnWhite(HDC dc, int cx, int cy, int r, COLORREF outline, const TickSet &major,
+                         const TickSet &minor, double alarmAngle, const RECT *drawn, int drawnCount);

@@ -4,6 +4,8 @@
 #include "platform/internal/gdi_surface.h"
 #include "platform/internal/profile.h"
 
+#include <thread>
+
 namespace {
 
 TEST(GdiObjects, SelectReturnsThePreviousObjectOfEachKind) {
@@ -70,6 +72,25 @@ TEST(GdiObjects, DeletingTheDcReleasesObjectsWaitingToBeDeleted) {
     EXPECT_FALSE(DeleteDC(dc)) << "a deleted DC is stale";
     EXPECT_EQ(SetTextColor(dc, 0), CLR_INVALID);
     EXPECT_FALSE(BitBlt(dc, 0, 0, 1, 1, nullptr, 0, 0, BLACKNESS));
+}
+
+// A DC in steady use is found without the table; deleted by another thread, it is stale here
+// too, and the DCs still live keep working.
+TEST(GdiObjects, ADcDeletedOnAnotherThreadIsStaleOnThisOne) {
+    HDC kept = CreateCompatibleDC(nullptr), gone = CreateCompatibleDC(nullptr);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_NE(SetTextColor(gone, RGB(1, 2, 3)), CLR_INVALID);
+        EXPECT_NE(SetTextColor(kept, RGB(4, 5, 6)), CLR_INVALID);
+    }
+    bool deleted = false;
+    std::thread other([&] { deleted = DeleteDC(gone); });
+    other.join();
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(SetTextColor(gone, 0), CLR_INVALID);
+    EXPECT_EQ(GetTextColor(gone), CLR_INVALID);
+    EXPECT_EQ(GetTextColor(kept), RGB(4, 5, 6));
+    EXPECT_TRUE(DeleteDC(kept));
+    EXPECT_EQ(GetTextColor(kept), CLR_INVALID);
 }
 
 TEST(GdiObjects, ABitmapIsSelectedIntoOneDcAtATime) {

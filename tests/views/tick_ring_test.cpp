@@ -159,4 +159,59 @@ TEST(TickRing, SamePixelsAsTicksFromTheCentreCoveredByWholeDiscs) {
     }
 }
 
+// On a white ground the ring's white goes only where something is drawn already: the marks under
+// the ring (one across its outline, one inside) are covered exactly as by the whole white fill,
+// and the ground elsewhere stays as it was, with the viewport moved or not.
+TEST(TickRing, OnWhiteCoversWhatIsDrawnAsTheWholeFillDoes) {
+    double major[5], minor[21];
+    for (int i = 0; i < 5; i++) major[i] = 240 + 60 * i;
+    for (int i = 0; i < 21; i++) minor[i] = 240 + 12 * i;
+    const TickSet majors = {major, 5, 8, 2, RGB(0, 0, 0)};
+    const TickSet minors = {minor, 21, 4, 1, RGB(0, 0, 0)};
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "viewport moved" : "viewport at 0");
+        const int size = 240, cx = 118, cy = 121, r = 90;
+        const RECT marks[] = {{cx - 20, cy - r - 6, cx + 25, cy - r + 9}, {cx + 10, cy + 5, cx + 60, cy + 30}};
+        Canvas whole(size, size), onWhite(size, size);
+        for (Canvas *canvas : {&whole, &onWhite}) {
+            if (moved) SetViewportOrgEx(canvas->dc(), 9, -4, nullptr);
+            HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+            for (const RECT &mark : marks) FillRect(canvas->dc(), &mark, green);
+            DeleteObject(green);
+        }
+        DrawTickRing(whole.dc(), cx, cy, r, RGB(0, 0, 255), majors, minors, 400.0);
+        DrawTickRingOnWhite(onWhite.dc(), cx, cy, r, RGB(0, 0, 255), majors, minors, 400.0, marks, 2);
+        int differing = 0;
+        for (int y = 0; y < size; y++)
+            for (int x = 0; x < size; x++) differing += whole.At(x, y) != onWhite.At(x, y);
+        EXPECT_EQ(differing, 0);
+        // The marks' parts outside the ring are still there.
+        EXPECT_GT(onWhite.Count(RECT{0, 0, size, size}, 0x00A000u), 0);
+    }
+}
+
+// At many turns of the rose and sizes of the ring, with thin and wide pens: the same pixels as
+// ticks from the centre under whole discs.
+TEST(TickRing, MatchesThePlainRingAtEveryTurn) {
+    struct Size { int r, majorLength, minorLength, majorPen; };
+    const Size sizes[] = {{37, 4, 2, 2}, {74, 7, 3, 2}, {150, 10, 5, 2}, {203, 21, 10, 2}, {96, 9, 9, 3}, {61, 6, 1, 1}};
+    double major[8], minor[64];
+    for (const Size &z : sizes) {
+        const int size = 2 * z.r + 21, cx = size / 2 + 1, cy = size / 2 - 2;
+        int differing = 0;
+        for (double turn = 0; turn < 46; turn += 1.37) {
+            for (int i = 0; i < 8; i++) major[i] = 45 * i - turn;
+            for (int i = 0; i < 64; i++) minor[i] = 5.625 * i - turn;
+            const TickSet majors = {major, 8, z.majorLength, z.majorPen, RGB(0, 51, 204)};
+            const TickSet minors = {minor, 64, z.minorLength, 1, RGB(153, 204, 255)};
+            Canvas plain(size, size), ring(size, size);
+            PlainTickRing(plain.dc(), cx, cy, z.r, RGB(0, 0, 255), majors, minors, 200.0);
+            DrawTickRing(ring.dc(), cx, cy, z.r, RGB(0, 0, 255), majors, minors, 200.0);
+            for (int y = 0; y < size; y++)
+                for (int x = 0; x < size; x++) differing += plain.At(x, y) != ring.At(x, y);
+        }
+        EXPECT_EQ(differing, 0) << "r = " << z.r;
+    }
+}
+
 }  // namespace
