@@ -12,8 +12,8 @@
 #include "platform/win.h"
 #include "views/view_state.h"
 
-// A 32-bit top-down image filled with `colour` (0x00RRGGBB).
-inline HBITMAP SolidImage(int width, int height, uint32_t colour) {
+// A 32-bit image of width x height; *pixels gets its pixels, width to a row.
+inline HBITMAP ColourImage(int width, int height, uint32_t **pixels) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -22,8 +22,15 @@ inline HBITMAP SolidImage(int width, int height, uint32_t colour) {
     info.bmiHeader.biBitCount = 32;
     void *bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    *pixels = static_cast<uint32_t *>(bits);
+    return bitmap;
+}
+
+// A 32-bit top-down image filled with `colour` (0x00RRGGBB).
+inline HBITMAP SolidImage(int width, int height, uint32_t colour) {
+    uint32_t *p = nullptr;
+    HBITMAP bitmap = ColourImage(width, height, &p);
     if (!bitmap) return nullptr;
-    uint32_t *p = static_cast<uint32_t *>(bits);
     for (long i = 0; i < static_cast<long>(width) * height; i++) p[i] = colour;
     return bitmap;
 }

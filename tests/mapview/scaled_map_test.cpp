@@ -15,6 +15,7 @@
 #include "mapview/map_image_layer.h"
 #include "mapview/scaled_map.h"
 #include "platform/gdi.h"
+#include "tests/mapview/map_fixture.h"
 #include "tests/views/test_canvas.h"
 
 namespace {
@@ -25,16 +26,9 @@ constexpr RECT kFrame = {0, 0, kFrameWidth, kFrameHeight};
 // A 32-bit image whose every pixel differs from its neighbours, so a column or row taken from
 // the wrong place shows.
 HBITMAP PatternImage(int width, int height, uint32_t seed) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void *bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    uint32_t *p = nullptr;
+    HBITMAP bitmap = ColourImage(width, height, &p);
     if (!bitmap) return nullptr;
-    uint32_t *p = static_cast<uint32_t *>(bits);
     for (int y = 0; y < height; y++)
         for (int x = 0; x < width; x++)
             p[y * width + x] = (static_cast<uint32_t>(x) * 2654435761u ^ static_cast<uint32_t>(y) * 40503u ^ seed) & 0xFFFFFF;
