@@ -37,7 +37,7 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-launch >/dev/null; 
   pids+=("$DBUS_SESSION_BUS_PID")
 fi
 
-# Milliseconds from the program's start until the root window shows anything but Xvfb's black.
+# Milliseconds from the program's start until the screen's middle shows anything but Xvfb's black.
 # The watcher starts first and says when it watches (touching READY), so its own start-up (tens
 # of milliseconds of Python) is not counted; the start time is read from START once it is there.
 cat >"$work/first_frame.py" <<'EOF'
@@ -62,7 +62,9 @@ root = x.XDefaultRootWindow(d)
 open(ready, "w").close()
 deadline = time.time() + 30
 while time.time() < deadline:
-    p = x.XGetImage(d, root, 0, 0, 640, 480, 0xFFFFFFFF, 2)
+    # A band across the middle, where the program's centred window always is: reading the
+    # whole screen every 2 ms kept the X server from serving the program's own start-up.
+    p = x.XGetImage(d, root, 0, 236, 640, 8, 0xFFFFFFFF, 2)
     if p:
         img = ctypes.cast(p, ctypes.POINTER(XImage)).contents
         size = img.bytes_per_line * img.height
