@@ -19,7 +19,7 @@ if [ $# -eq 0 ]; then
     -DSATROVA_BENCHMARKS=OFF >/dev/null
   # Every test folder whose tests start a thread (readers, searches, the remote-window listener).
   areas=()
-  for area in platform_core platform_devices link bluetooth bluez fixvalues app startup; do
+  for area in platform_core platform_devices platform_gdi platform_ui link bluetooth bluez fixvalues app startup; do
     if [ -d "$top/tests/$area" ]; then areas+=("$area"); fi
   done
   if [ ${#areas[@]} -gt 0 ]; then
