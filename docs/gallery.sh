@@ -51,7 +51,13 @@ pictures=(
 )
 only="${1:-}"
 
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSATROVA_BENCHMARKS=OFF >/dev/null
+# A folder of its own is made RelWithDebInfo; one that exists (SATROVA_BUILD=build-asan) keeps
+# its build type, so a gallery run does not turn the sanitizer build into another.
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$top" -B "$build" >/dev/null
+else
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSATROVA_BENCHMARKS=OFF >/dev/null
+fi
 ninja -C "$build" satrova-script
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
