@@ -1,6 +1,7 @@
 #include "mapview/hit_tests.h"
 
 #include "resources/program_resources.h"
+#include "views/strip.h"
 
 namespace {
 
@@ -8,7 +9,9 @@ int Between(int low, int v, int high) { return low < v && v < high; }
 
 }  // namespace
 
-int StripFrameIsLandscape(StripFrame f) { return !(f.bottom - f.clientTop >= f.clientWidth); }
+int StripFrameIsLandscape(StripFrame f) {
+    return StripIsLandscape(f.clientWidth, f.bottom + f.menuBarHeight - f.clientTop);
+}
 
 int LauncherButtonAt(StripFrame f, int x, int y) {
     const int u = f.layoutUnit, low = u == 15;

@@ -6,15 +6,19 @@
 #include "platform/types.h"
 #include "views/view_geometry.h"
 
-// The strip's frame: client width and top, B = client bottom less the menu bar, LayoutUnit.
+// The strip's frame: client width and top, B = client bottom less the menu bar, LayoutUnit and
+// the menu bar's height.
 struct StripFrame {
     int clientWidth;
     int clientTop;
     int bottom;  // B
     int layoutUnit;
+    int menuBarHeight;
 };
 
-// Portrait while the client height less the menu bar is at least the client width.
+// The orientation the strip is drawn in (StripIsLandscape of the whole client area, menu bar
+// included): on a near-square screen such as 240 x 240 the strip is drawn portrait although the
+// client less the menu bar is wider than high, and a tap has to meet what is drawn.
 int StripFrameIsLandscape(StripFrame f);
 
 // The launcher button (0 GPS Info .. 5 Satellite graph) under (x, y), or -1. The high-resolution

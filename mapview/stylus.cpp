@@ -43,7 +43,7 @@ StripFrame StripFrameOf(HWND window) {
     RECT client = {0, 0, 0, 0};
     GetClientRect(window, &client);
     return StripFrame{client.right - client.left, static_cast<int>(client.top),
-                      static_cast<int>(client.bottom) - menuBarHeight, LayoutUnit};
+                      static_cast<int>(client.bottom) - menuBarHeight, LayoutUnit, menuBarHeight};
 }
 
 void StopRepeat() {

@@ -25,20 +25,30 @@ namespace {
 
 HFONT cellFont = nullptr;
 HFONT titleFont = nullptr;
+int cellFontHeight = 0;
+int titleFontHeight = 0;
 
 HFONT MakeFont(int height, int weight) {
     LOGFONTW description = ViewFontDescription(height, weight);
     return CreateFontIndirectW(&description);
 }
 
-void CreateFonts(HWND dialog) {
-    cellFont = MakeFont(LayoutUnit, 0);
-    titleFont = MakeFont(LayoutUnit + 1, 700);
+// The fonts of the heights the layout asks for; new ones are set on the controls before the old
+// ones are deleted, so no control ever holds a deleted font.
+void SetFonts(HWND dialog, int cellHeight, int titleHeight) {
+    if (cellFont && titleFont && cellHeight == cellFontHeight && titleHeight == titleFontHeight) return;
+    HFONT oldCell = cellFont, oldTitle = titleFont;
+    cellFont = MakeFont(cellHeight, 0);
+    titleFont = MakeFont(titleHeight, 700);
+    cellFontHeight = cellHeight;
+    titleFontHeight = titleHeight;
     SendDlgItemMessageW(dialog, STATS_TITLE, WM_SETFONT, reinterpret_cast<WPARAM>(titleFont), TRUE);
     for (int row = 0; row < STATS_ROWS; row++)
         for (int column = 0; column < STATS_COLUMNS; column++)
             SendDlgItemMessageW(dialog, StatisticsCellId(row, column), WM_SETFONT, reinterpret_cast<WPARAM>(cellFont),
                                 TRUE);
+    if (oldCell) DeleteObject(oldCell);
+    if (oldTitle) DeleteObject(oldTitle);
 }
 
 void DeleteFonts() {
@@ -46,6 +56,8 @@ void DeleteFonts() {
     if (titleFont) DeleteObject(titleFont);
     cellFont = nullptr;
     titleFont = nullptr;
+    cellFontHeight = 0;
+    titleFontHeight = 0;
 }
 
 void Place(HWND dialog, int id, RECT r) {
@@ -59,6 +71,7 @@ void LayOut(HWND dialog) {
     const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
     ReleaseDC(dialog, dc);
     const StatisticsLayout layout = StatisticsLayoutFor(client, LayoutUnit, dpiX, dpiY);
+    SetFonts(dialog, layout.cellFontHeight, layout.titleFontHeight);
     Place(dialog, STATS_TITLE, layout.title);
     for (int row = 0; row < STATS_ROWS; row++)
         for (int column = 0; column < STATS_COLUMNS; column++)
@@ -80,7 +93,6 @@ void OnInitDialog(HWND dialog) {
     notificationWindow = dialog;
     CreateProgramMenuBar(dialog, MENU_MAIN);
     RebuildMenus(dialog);
-    CreateFonts(dialog);
     LayOut(dialog);
 }
 

@@ -15,10 +15,10 @@ struct PressCase {
     int expected;
 };
 
-const StripFrame kLowLandscape = {320, 0, 214, 15};
-const StripFrame kHighLandscape = {640, 0, 428, 30};
-const StripFrame kLowPortrait = {240, 0, 294, 15};
-const StripFrame kHighPortrait = {480, 0, 588, 30};
+const StripFrame kLowLandscape = {320, 0, 214, 15, 26};
+const StripFrame kHighLandscape = {640, 0, 428, 30, 52};
+const StripFrame kLowPortrait = {240, 0, 294, 15, 26};
+const StripFrame kHighPortrait = {480, 0, 588, 30, 52};
 
 TEST(LauncherHit, ButtonsOfBothResolutionsAndOrientations) {
     const PressCase cases[] = {

@@ -158,7 +158,6 @@ TEST(StatisticsLayout, TitleAndThirteenRowsOfFourCells) {
         RECT title, header0, row12Snr;
     } cases[] = {
         {{0, 0, 240, 268}, 15, 96, {40, 7, 200, 25}, {24, 33, 72, 51}, {168, 249, 216, 267}},
-        {{0, 0, 320, 188}, 15, 96, {80, 7, 240, 25}, {32, 33, 96, 51}, {224, 249, 288, 267}},
         {{0, 0, 480, 536}, 30, 192, {80, 15, 400, 51}, {48, 66, 144, 102}, {336, 498, 432, 534}},
     };
     for (const Case &c : cases) {
@@ -172,6 +171,55 @@ TEST(StatisticsLayout, TitleAndThirteenRowsOfFourCells) {
             for (int k = 0; k < STATS_COLUMNS; k++)
                 EXPECT_EQ(Text(layout.cell[n][k]),
                           Text(RECT{(2 * k + 1) * cw, rh * (n + 1) + c.u, (2 * k + 3) * cw, rh * (n + 2) + c.u}));
+    }
+}
+
+// Where 6U/5 rows would run under the menu bar (landscape, near-square), the pitch shrinks until
+// the last row ends above it, and the fonts step down once the pitch is below U.
+TEST(StatisticsLayout, RowsShrinkToFitAboveTheMenuBar) {
+    struct Case {
+        const char *screen;
+        int height, u;
+        int pitch, cellFont, titleFont;
+    } cases[] = {
+        {"240x320 portrait: the rule fits", 268, 15, 18, 15, 16},
+        {"480x640 portrait", 536, 30, 36, 30, 31},
+        {"exactly 14 pitches + U", 267, 15, 18, 15, 16},
+        {"one pixel short: pitch 17, fonts kept", 266, 15, 17, 15, 16},
+        {"pitch U still keeps the fonts", 225, 15, 15, 15, 16},
+        {"320x240 landscape", 188, 15, 12, 12, 13},
+        {"640x480 landscape", 376, 30, 24, 24, 25},
+        {"260x280 less title and bar", 228, 15, 15, 15, 16},
+        {"too low for all: pitch stays at the small font", 100, 15, 12, 12, 13},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.screen);
+        const StatisticsRows rows = StatisticsRowsFor(c.height, c.u);
+        EXPECT_EQ(rows.pitch, c.pitch);
+        EXPECT_EQ(rows.cellFontHeight, c.cellFont);
+        EXPECT_EQ(rows.titleFontHeight, c.titleFont);
+    }
+}
+
+TEST(StatisticsLayout, LandscapeTableEndsAboveTheMenuBar) {
+    struct Case {
+        RECT client;
+        int u, dpi;
+        RECT title, header0, row12Snr;
+        int cellFont;
+    } cases[] = {
+        // 320 x 240 less the title strip and the menu bar: pitch 12, row 12 ends at 183 of 188.
+        {{0, 0, 320, 188}, 15, 96, {80, 7, 240, 19}, {32, 27, 96, 39}, {224, 171, 288, 183}, 12},
+        {{0, 0, 640, 376}, 30, 192, {160, 15, 480, 39}, {64, 54, 192, 78}, {448, 342, 576, 366}, 24},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(Text(c.client));
+        const StatisticsLayout layout = StatisticsLayoutFor(c.client, c.u, c.dpi, c.dpi);
+        EXPECT_EQ(Text(layout.title), Text(c.title));
+        EXPECT_EQ(Text(layout.cell[0][0]), Text(c.header0));
+        EXPECT_EQ(Text(layout.cell[12][3]), Text(c.row12Snr));
+        EXPECT_LE(layout.cell[12][3].bottom, c.client.bottom);
+        EXPECT_EQ(layout.cellFontHeight, c.cellFont);
     }
 }
 

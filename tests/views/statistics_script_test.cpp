@@ -126,12 +126,13 @@ TEST_F(StatisticsRun, ARotationRelaysTheTableAndWithoutAValidFixTheCellsShowZero
     EXPECT_TRUE(Has(run.lines[0], CellRect(1051, "ID", 24, 33, 72, 51)));
     EXPECT_TRUE(Has(run.lines[0], CellRect(1052, "01", 24, 51, 72, 69)));
     EXPECT_TRUE(Has(run.lines[0], CellRect(1102, "-", 168, 249, 216, 267)));
-    // Landscape, 320 wide: column unit 32; the satellite rows are reset to "0".
-    EXPECT_TRUE(Has(run.lines[1], "\"title\":{\"text\":\"Satellite Statistics\",\"rect\":[80,7,240,25]}"));
-    EXPECT_TRUE(Has(run.lines[1], CellRect(1051, "ID", 32, 33, 96, 51)));
-    EXPECT_TRUE(Has(run.lines[1], CellRect(1052, "0", 32, 51, 96, 69)));
-    EXPECT_TRUE(Has(run.lines[1], CellRect(1091, "0", 224, 51, 288, 69)));
-    EXPECT_TRUE(Has(run.lines[1], CellRect(1102, "0", 224, 249, 288, 267)));
+    // Landscape, 320 wide: column unit 32, rows 12 apart so that all of them end above the menu
+    // bar (the dialog is 188 high); the satellite rows are reset to "0".
+    EXPECT_TRUE(Has(run.lines[1], "\"title\":{\"text\":\"Satellite Statistics\",\"rect\":[80,7,240,19]}"));
+    EXPECT_TRUE(Has(run.lines[1], CellRect(1051, "ID", 32, 27, 96, 39)));
+    EXPECT_TRUE(Has(run.lines[1], CellRect(1052, "0", 32, 39, 96, 51)));
+    EXPECT_TRUE(Has(run.lines[1], CellRect(1091, "0", 224, 39, 288, 51)));
+    EXPECT_TRUE(Has(run.lines[1], CellRect(1102, "0", 224, 171, 288, 183)));
     // The main window was laid out for the new screen too.
     EXPECT_TRUE(Has(run.lines[1], "\"clientWidth\":320"));
 }
