@@ -90,6 +90,35 @@ TEST(AlarmCellHit, CellsOfBothResolutionsAndOrientations) {
             << c.frame.clientWidth << "x" << c.frame.bottom << " at " << c.x << "," << c.y;
 }
 
+// The strip is hit-tested in the orientation it is drawn in: landscape only while the whole client
+// (menu bar included) is wider than high, so near-square screens tap a portrait strip.
+TEST(StripHit, OrientationOfTheDrawnStrip) {
+    struct Case {
+        const char *screen;
+        StripFrame frame;
+        int landscape;
+        int x, y, button, cell;
+    } cases[] = {
+        {"240x320", {240, 0, 294, 15, 26}, 0, 20, 275, 0, -1},
+        {"320x240", {320, 0, 214, 15, 26}, 1, 14, 44, 0, -1},
+        // Drawn portrait with y0 = 214 - 66 = 148: GPS Info at (1..39, 175..213), 50 at (1..31, 148..171).
+        {"240x240 GPS Info", {240, 0, 214, 15, 26}, 0, 20, 194, 0, -1},
+        {"240x240 the 50 cell", {240, 0, 214, 15, 26}, 0, 15, 160, -1, 0},
+        {"240x240 where a column would be", {240, 0, 214, 15, 26}, 0, 14, 44, -1, -1},
+        // x0 = 10, y0 = 188.
+        {"260x280 GPS Info", {260, 0, 254, 15, 26}, 0, 30, 234, 0, -1},
+        {"260x280 the 50 cell", {260, 0, 254, 15, 26}, 0, 25, 200, -1, 0},
+        {"280x260 is landscape", {280, 0, 234, 15, 26}, 1, 14, 54, 0, -1},
+        {"480x480 GPS Info", {480, 0, 428, 30, 52}, 0, 42, 391, 0, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.screen);
+        EXPECT_EQ(StripFrameIsLandscape(c.frame), c.landscape);
+        EXPECT_EQ(LauncherButtonAt(c.frame, c.x, c.y), c.button);
+        EXPECT_EQ(AlarmCellAt(c.frame, c.x, c.y), c.cell);
+    }
+}
+
 TEST(AlarmCellHit, TheArmedLimitSwitchesOffAnyOtherArmsIt) {
     struct Case {
         int cell, on, limit, command;

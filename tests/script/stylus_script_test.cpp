@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/png_file.h"
 #include "tests/support/runner_sandbox.h"
 #include "views/strip.h"
 
@@ -135,6 +136,69 @@ TEST_P(StylusScreens, TheLoadedMapButtonWithoutAMapAsksForOneAndStaysInTheView) 
 INSTANTIATE_TEST_SUITE_P(Devices, StylusScreens,
                          testing::Values(Screen{96, false}, Screen{96, true}, Screen{192, false}, Screen{192, true}),
                          Name);
+
+// Near-square screens: the client less the menu bar is wider than high, yet the whole client is
+// not, so the strip is drawn portrait along the bottom. Taps on what is drawn there select it, and
+// the place where a landscape column's GPS Info button would be is just map.
+TEST(StylusNearSquare, TapsMeetTheStripAsItIsDrawn) {
+    struct Case {
+        int width, height, dpi;
+    } cases[] = {{240, 240, 96}, {260, 280, 96}, {480, 480, 192}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        RunnerSandbox box;
+        const std::string profile = box.WriteProfile(c.dpi, "[screen]\nwidth = " + std::to_string(c.width) +
+                                                                "\nheight = " + std::to_string(c.height) + "\n");
+        auto play = [&](const std::string &script) {
+            const std::string path = box.Write("script.txt", script + "\n");
+            const ProcessResult run = RunProcess({RunnerPath(), "--device", profile, "--out", box.File("out"), path});
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            return Dumps(run.out);
+        };
+        const std::vector<std::string> first = play("dump");
+        ASSERT_EQ(first.size(), 1u);
+        const int u = static_cast<int>(Number(first[0], "layout", "LayoutUnit"));
+        const int bar = static_cast<int>(Number(first[0], "layout", "menuBarHeight"));
+        const StripLayout s = StripLayoutFor(c.width, c.height - bar, c.height, u);
+        ASSERT_FALSE(s.landscape);
+        auto middle = [](POINT origin, RECT cell) {
+            return POINT{origin.x + (cell.left + cell.right) / 2, origin.y + (cell.top + cell.bottom) / 2};
+        };
+        // A pixel of a button's own background inside its frame (1 / 2 pixels), which shows only
+        // while it is the highlighted one.
+        auto backdrop = [&](int k) {
+            return POINT{s.buttonsOrigin.x + (s.buttonCell[k].left + s.buttonCell[k].right) / 2,
+                         s.buttonsOrigin.y + s.buttonCell[k].top + (u == 15 ? 1 : 3)};
+        };
+        const POINT info = middle(s.buttonsOrigin, s.buttonCell[STRIP_GPS_INFO]);
+        const POINT compass = middle(s.buttonsOrigin, s.buttonCell[STRIP_COMPASS]);
+        const POINT speed = middle(s.buttonsOrigin, s.buttonCell[STRIP_SPEED]);
+        const POINT fifty = middle(s.alarmOrigin, s.alarmCell[0]);
+        // A landscape launcher's first button: 0 < x < launcher width, from U + (B - U - column) / 2.
+        const int low = u == 15;
+        const POINT column = {low ? 14 : 26, u + (c.height - bar - u - (low ? 168 : 332)) / 2 + (low ? 13 : 26)};
+
+        const std::vector<std::string> dumps =
+            play(Tap(compass.x, compass.y) + "dump\nshot compass.png\n" + Tap(info.x, info.y) + "dump\n" +
+                 Tap(fifty.x, fifty.y) + "dump\nkey 0x34\n" + Tap(column.x, column.y) + "dump\n" +
+                 Tap(speed.x, speed.y) + "dump\n");
+        ASSERT_EQ(dumps.size(), 5u);
+        EXPECT_EQ(Number(dumps[0], "", "ViewId"), 2) << "the drawn Compass button";
+        EXPECT_EQ(Number(dumps[1], "", "ViewId"), 0) << "the drawn GPS Info button";
+        EXPECT_EQ(Number(dumps[2], "", "ViewId"), 0) << "the drawn 50 cell is no Speed button";
+        EXPECT_EQ(Number(dumps[2], "settings", "speedAlarmOn"), 1);
+        EXPECT_EQ(Number(dumps[2], "settings", "speedAlarmLimit"), 50);
+        EXPECT_EQ(Number(dumps[3], "", "ViewId"), 4) << "the map under a landscape column's place";
+        EXPECT_EQ(Number(dumps[4], "", "ViewId"), 3) << "the drawn Speed button";
+
+        // The Compass button the tap met is the one drawn highlighted; GPS Info is no more.
+        PngImage shot;
+        ASSERT_TRUE(ReadPng(box.File("out/compass.png"), shot));
+        const POINT lit = backdrop(STRIP_COMPASS), unlit = backdrop(STRIP_GPS_INFO);
+        EXPECT_EQ(shot.At(lit.x, lit.y), 0xD6E9FAu);
+        EXPECT_EQ(shot.At(unlit.x, unlit.y), 0xFFFFFFu);
+    }
+}
 
 class StylusRun : public testing::TestWithParam<int> {
 protected:
