@@ -3,6 +3,7 @@
 // the notification window, Start and Stop GPS from its menu, and the commands that close it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -135,6 +136,98 @@ TEST_F(StatisticsRun, ARotationRelaysTheTableAndWithoutAValidFixTheCellsShowZero
     EXPECT_TRUE(Has(run.lines[1], CellRect(1102, "0", 224, 171, 288, 183)));
     // The main window was laid out for the new screen too.
     EXPECT_TRUE(Has(run.lines[1], "\"clientWidth\":320"));
+}
+
+// Twelve satellites in three sentences; the last one's PRN is 32.
+std::string TwelveSatellites() {
+    return Nmea("GPGSV,3,1,12,01,40,083,46,03,20,200,35,07,10,300,22,11,55,045,41") +
+           Nmea("GPGSV,3,2,12,14,30,120,30,17,05,010,22,20,70,250,38,22,15,160,18") +
+           Nmea("GPGSV,3,3,12,24,25,220,27,27,45,330,33,30,60,100,44,32,35,280,39");
+}
+
+// The rectangle a dump gives control `id`, false when it has none.
+bool DumpRect(const std::string &dump, int id, RECT &r) {
+    const size_t at = dump.find("\"" + std::to_string(id) + "\":{");
+    if (at == std::string::npos) return false;
+    const size_t rect = dump.find("\"rect\":[", at);
+    if (rect == std::string::npos) return false;
+    int l = 0, t = 0, rr = 0, b = 0;
+    if (std::sscanf(dump.c_str() + rect + 8, "%d,%d,%d,%d", &l, &t, &rr, &b) != 4) return false;
+    r = RECT{l, t, rr, b};
+    return true;
+}
+
+// Pixels darker than mid-grey (text) inside a screen rectangle; what lies off the screen counts
+// as nothing.
+int DarkPixels(const PngImage &shot, RECT r) {
+    int dark = 0;
+    for (int y = std::max(0, static_cast<int>(r.top)); y < std::min(shot.height, static_cast<int>(r.bottom)); y++)
+        for (int x = std::max(0, static_cast<int>(r.left)); x < std::min(shot.width, static_cast<int>(r.right)); x++) {
+            const uint32_t p = shot.At(x, y);
+            dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 0x80;
+        }
+    return dark;
+}
+
+// In landscape the twelve rows fit between the title strip and the menu bar: row 12's text is on
+// the screen above the bar, in both resolutions.
+TEST_F(StatisticsRun, InLandscapeTheTwelfthRowShowsAboveTheMenuBar) {
+    for (int dpi : {96, 192}) {
+        SCOPED_TRACE(dpi);
+        const int scale = dpi / 96, strip = 26 * scale, width = 320 * scale, height = 240 * scale;
+        profile_ = sandbox_.WriteProfile(dpi, "[ports]\nCOM5 = script\n");
+        const std::string burst = Rmc("153000.00") + TwelveSatellites();
+        Played run = Play("key 0x30\n" + burst + "wait 1000\nkey 0x33\n" + burst +
+                          "wait 1000\nrotate\nshot landscape.png\ndump\n");
+        ASSERT_EQ(run.exitCode, 0);
+        ASSERT_EQ(run.lines.size(), 2u);
+        const std::string &dump = run.lines[0];
+        EXPECT_TRUE(Has(dump, Cell(1063, "32"))) << "row 12, PRN";
+        RECT row12 = {0, 0, 0, 0}, row11 = {0, 0, 0, 0};
+        ASSERT_TRUE(DumpRect(dump, 1063, row12));
+        ASSERT_TRUE(DumpRect(dump, 1062, row11));
+        EXPECT_LE(row11.bottom, row12.top);
+        const PngImage shot = Shot("landscape.png");
+        ASSERT_EQ(shot.width, width);
+        // The dialog lies below the title strip; its client ends where the menu bar begins.
+        const RECT onScreen = {row12.left, row12.top + strip, row12.right, row12.bottom + strip};
+        EXPECT_LE(onScreen.bottom, height - strip);
+        EXPECT_GT(DarkPixels(shot, onScreen), 0) << "the digits of PRN 32";
+        // The menu bar is still there, drawn below the last row.
+        EXPECT_EQ(shot.At(width / 4 - 30, height - strip + 2), 0x2E3D52u);
+    }
+}
+
+// A rotation while the table is open repaints its title strip (bar colour with the caption in
+// white) and its soft keys (white labels, not the grey of a disabled bar), both ways round.
+TEST_F(StatisticsRun, ARotationRepaintsTheCaptionBarAndTheSoftKeys) {
+    for (int dpi : {96, 192}) {
+        SCOPED_TRACE(dpi);
+        const int scale = dpi / 96, strip = 26 * scale;
+        profile_ = sandbox_.WriteProfile(dpi, "[ports]\nCOM5 = script\n");
+        Played run = Play("key 0x33\nrotate\nshot landscape.png\nrotate\nshot portrait.png\n");
+        ASSERT_EQ(run.exitCode, 0);
+        for (const char *name : {"landscape.png", "portrait.png"}) {
+            SCOPED_TRACE(name);
+            const PngImage shot = Shot(name);
+            ASSERT_GT(shot.width, 0);
+            int titleWhite = 0, keysWhite = 0, keysGrey = 0;
+            for (int y = 0; y < strip; y++)
+                for (int x = 0; x < shot.width; x++) titleWhite += shot.At(x, y) == 0xFFFFFF;
+            for (int y = shot.height - strip; y < shot.height; y++)
+                for (int x = 0; x < shot.width; x++) {
+                    keysWhite += shot.At(x, y) == 0xFFFFFF;
+                    keysGrey += shot.At(x, y) == 0x8A96A6;
+                }
+            EXPECT_GT(titleWhite, 20 * scale) << "the caption \"Satrova\"";
+            // Bar colour with antialiased white text: nowhere near a white strip.
+            EXPECT_LT(titleWhite, shot.width * strip / 10);
+            EXPECT_EQ(shot.At(shot.width - 10, strip / 2), 0x2E3D52u);
+            EXPECT_GT(keysWhite, 20 * scale) << "\"View\" and \"Menu\" in white";
+            EXPECT_EQ(keysGrey, 0);
+            EXPECT_EQ(shot.At(shot.width / 4 - 30, shot.height - 2), 0x2E3D52u);
+        }
+    }
 }
 
 // The first RMC and one ten seconds later, with a time jump, reach the clock while the table is
