@@ -11,7 +11,6 @@
 #include "gps/virtual_port.h"
 #include "nmea/nmea_log.h"
 #include "nmea/nmea_parser.h"
-#include "nmea/rmc_time.h"
 #include "nmea/speed_alarm.h"
 #include "nmea/text_copy.h"
 #include "resources/failure_texts.h"
@@ -145,12 +144,13 @@ void CloseLinkPort(SerialLink *link) {
 }
 
 // The flush: parse, show, log, and start a new batch. `dropped` is a read that did not fit.
-void FlushBatch(SerialLink *link, const char *text, const char *dropped, int droppedLength) {
+// `timeWindow` takes the time messages (ParseLinkBatch).
+void FlushBatch(SerialLink *link, const char *text, const char *dropped, int droppedLength, HWND timeWindow) {
     if (link->batchLength <= 0) return;
     if (notificationWindow.load() != nullptr) {
         const int32_t pendingBefore = RmcSyncPending(&link->parseFix);
         const uint64_t timeBefore = LocalTime(&link->parseFix);
-        ParseNmeaBuffer(&link->parseFix, text);
+        ParseLinkBatch(&link->parser, &link->parseFix, text, timeWindow);
         const bool synced = (pendingBefore && !RmcSyncPending(&link->parseFix)) ||
                             LocalTime(&link->parseFix) != timeBefore;
         HWND window = linkWindow;
@@ -174,7 +174,7 @@ DWORD ReaderThread(void *param) {
     char text[LINK_BATCH_BYTES];
     int textLength = 0;
     text[0] = 0;
-    rmcTimeRelay = linkWindow;
+    const HWND timeWindow = linkWindow;
 
     linkFlushFlag = 0;
     std::memset(link->batch, 0, sizeof link->batch);
@@ -220,7 +220,7 @@ DWORD ReaderThread(void *param) {
             }
         }
         if (link->batchLength > 0) {
-            FlushBatch(link, text, dropped, droppedLength);
+            FlushBatch(link, text, dropped, droppedLength, timeWindow);
             textLength = 0;
             text[0] = 0;
         }
@@ -250,7 +250,7 @@ SerialLink::SerialLink()
       baudRate(CBR_38400), stopBits(ONESTOPBIT), byteSize(8), parity(NOPARITY), portRegistered(0),
       running(0), stopRequested(0), readerThread(nullptr), idleSeconds(0), batch{}, batchLength(0),
       fix{}, watchdogTimer(0), validFix(0), tickCounter(0), stopReason(STOP_REASON_NONE),
-      errorCode{}, logPath{}, lock{}, parseFix{}, orphanPort(INVALID_HANDLE_VALUE) {
+      errorCode{}, logPath{}, lock{}, parseFix{}, parser{}, orphanPort(INVALID_HANDLE_VALUE) {
     ResetFix(&fix);
     ResetFix(&parseFix);
     InitializeCriticalSection(&lock);
@@ -330,6 +330,17 @@ int StartReader(SerialLink *link) {
         return 0;
     }
     return 1;
+}
+
+int ParseLinkBatch(NmeaParser *parser, GpsFix *fix, const char *text, HWND timeWindow) {
+    int synced = 0;
+    for (NmeaParseResult part = ParseNmeaSentences(parser, fix, text); part.rmcTimeSynced;
+         part = ParseNmeaSentences(parser, fix, part.rest)) {
+        ++synced;
+        HWND window = notificationWindow;
+        if (window != nullptr) SendMessageW(timeWindow != nullptr ? timeWindow : window, WM_APP_RMC_TIME, 0, 0);
+    }
+    return synced;
 }
 
 void WatchdogTick(SerialLink *link) {

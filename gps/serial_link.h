@@ -13,8 +13,10 @@
 // therefore never see a record half written. localTime and rmcSyncPending are the shared words
 // (nmea/gps_fix.h): the watchdog arms rmcSyncPending of parseFix, the clock timer advances
 // localTime of fix, and the copy takes parseFix's localTime only when a parse synchronised it.
-// The parser's WM_APP_RMC_TIME goes the same way (nmea/rmc_time.h): the hidden window sets fix's
-// localTime from parseFix before passing the message on, so the clock never starts on the old time.
+// The parser only reports an RMC that synchronised localTime; the reader then sends
+// WM_APP_RMC_TIME, before it parses the rest of the batch, the same way: the hidden window sets
+// fix's localTime from parseFix before passing the message on, so the clock never starts on the
+// old time.
 //
 // Threads. The watchdog, OpenPort, StartReader and StopLink run on the user-interface thread.
 // running, validFix, stopRequested and the flush flag are atomic words. The lock guards
@@ -26,6 +28,7 @@
 #include <atomic>
 
 #include "nmea/gps_fix.h"
+#include "nmea/nmea_parser.h"
 #include "platform/win.h"
 
 enum {
@@ -71,6 +74,7 @@ struct SerialLink {
 
     // Beyond the handheld's record:
     GpsFix parseFix;                           // the reader thread's working record
+    NmeaParser parser;                         // its parser's state (reader thread)
     HANDLE orphanPort;                         // a port given up while its reader could not be joined
 
     SerialLink();
@@ -95,6 +99,12 @@ int StartReader(SerialLink *link);
 int StopLink(SerialLink *link);
 // One watchdog tick (the timer procedure calls it for the one link).
 void WatchdogTick(SerialLink *link);
+
+// The reader's parse of one batch into `fix`: after each RMC that synchronised localTime, and
+// before the sentences that follow it, WM_APP_RMC_TIME goes with a blocking send to `timeWindow`,
+// or to the notification window when that is null; to neither while there is no notification
+// window. Returns the number of synchronisations.
+int ParseLinkBatch(NmeaParser *parser, GpsFix *fix, const char *text, HWND timeWindow);
 
 // The one fix record for views, OnFixUpdate and the statistics table (see above).
 const GpsFix &DisplayFix();

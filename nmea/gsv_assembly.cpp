@@ -7,8 +7,6 @@
 
 #include "nmea/text_copy.h"
 
-GsvAssembly gsvAssembly = {0, 0, 0, 0};
-
 namespace {
 
 // FieldToInt of a PRN field, with the shapes receivers send (one or two digits, or empty) read
@@ -166,6 +164,6 @@ bool AssembleGsv(GsvTable table, GsvAssembly *assembly, NmeaFieldCursor *sentenc
     }
 }
 
-void ParseGsvFields(GpsFix *fix, NmeaFieldCursor *fields) {
-    AssembleGsv(GsvTable{fix->satellitesInView, fix->satellites}, &gsvAssembly, fields);
+void ParseGsvFields(GsvAssembly *state, GpsFix *fix, NmeaFieldCursor *fields) {
+    AssembleGsv(GsvTable{fix->satellitesInView, fix->satellites}, state, fields);
 }

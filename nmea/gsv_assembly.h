@@ -21,17 +21,14 @@ struct GsvAssembly {
     int inViewStored;      // satellitesInView has been taken for this cycle
 };
 
-// The parser's state between GSV sentences; all zero at start, kept across Stop GPS.
-extern GsvAssembly gsvAssembly;
-
 // Where a GSV cycle is assembled: the record's own fields, or another talker's copy of them.
 struct GsvTable {
     char *satellitesInView;   // 3 bytes
     SatelliteEntry *satellites;  // GPS_SATELLITE_SLOTS entries
 };
 
-// Parses the fields of one checksum-valid GPGSV sentence into the record.
-void ParseGsvFields(GpsFix *fix, NmeaFieldCursor *fields);
+// Parses the fields of one checksum-valid GPGSV sentence into the record, with GP's state.
+void ParseGsvFields(GsvAssembly *state, GpsFix *fix, NmeaFieldCursor *fields);
 // The same for any talker's own table and state; true when the sentence completed its cycle.
 bool AssembleGsv(GsvTable table, GsvAssembly *state, NmeaFieldCursor *fields);
 

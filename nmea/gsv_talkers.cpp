@@ -3,36 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "nmea/gsv_assembly.h"
-#include "platform/nmea_talkers.h"
 
 namespace {
-
-enum { GSV_GROUP_BYTES = 255 };
-
-struct TalkerCycle {
-    char talker[2];
-    GsvAssembly assembly;
-    char inView[3];                                  // the cycle being assembled
-    SatelliteEntry satellites[GPS_SATELLITE_SLOTS];
-    char shownInView[3];                             // its last complete cycle
-    SatelliteEntry shown[GPS_SATELLITE_SLOTS];
-    int round;  // round of the last complete cycle; 0 = none
-    int order;  // when it completed
-};
-
-struct TalkerGsv {
-    TalkerCycle others[PLATFORM_NMEA_TALKERS_MAX];
-    int otherCount;
-    int round;    // the current round, from 1
-    int order;    // completions so far
-    int gpRound;  // round of GP's last complete cycle
-    int merged;   // the record shows the merged table, GP's own is in gpGroup
-    unsigned char gpGroup[GSV_GROUP_BYTES];
-    unsigned char mergedGroup[GSV_GROUP_BYTES];
-};
-
-TalkerGsv talkers;
 
 unsigned char *Group(GpsFix *fix) {
     return reinterpret_cast<unsigned char *>(fix) + offsetof(GpsFix, satellitesInView);
@@ -40,7 +12,7 @@ unsigned char *Group(GpsFix *fix) {
 
 bool IsGp(const char *talker) { return talker[0] == 'G' && talker[1] == 'P'; }
 
-TalkerCycle *FindCycle(const char *talker) {
+TalkerCycle *FindCycle(TalkerGsv &talkers, const char *talker) {
     for (int i = 0; i < talkers.otherCount; ++i)
         if (std::memcmp(talkers.others[i].talker, talker, 2) == 0) return &talkers.others[i];
     if (talkers.otherCount == PLATFORM_NMEA_TALKERS_MAX) return nullptr;
@@ -51,19 +23,21 @@ TalkerCycle *FindCycle(const char *talker) {
 }
 
 // A complete cycle: a talker completing twice in one round starts the next.
-void NoteCompletion(int *talkerRound) {
+void NoteCompletion(TalkerGsv &talkers, int *talkerRound) {
     if (*talkerRound == talkers.round) ++talkers.round;
     *talkerRound = talkers.round;
 }
 
-bool Current(const TalkerCycle &cycle) { return cycle.round > 0 && cycle.round >= talkers.round - 1; }
+bool Current(const TalkerGsv &talkers, const TalkerCycle &cycle) {
+    return cycle.round > 0 && cycle.round >= talkers.round - 1;
+}
 
 bool HasText(const SatelliteEntry &e) {
     return e.prn[0] != 0 || e.elevation[0] != 0 || e.azimuth[0] != 0 || e.snr[0] != 0;
 }
 
 // The record holds GP's own table again.
-void TakeBackGpTable(GpsFix *fix) {
+void TakeBackGpTable(TalkerGsv &talkers, GpsFix *fix) {
     if (!talkers.merged) return;
     if (std::memcmp(Group(fix), talkers.mergedGroup, GSV_GROUP_BYTES) == 0) {
         std::memcpy(Group(fix), talkers.gpGroup, GSV_GROUP_BYTES);
@@ -73,11 +47,11 @@ void TakeBackGpTable(GpsFix *fix) {
     talkers.merged = 0;
 }
 
-void MergeTables(GpsFix *fix) {
+void MergeTables(TalkerGsv &talkers, GpsFix *fix) {
     const TalkerCycle *current[PLATFORM_NMEA_TALKERS_MAX];
     int currentCount = 0;
     for (int i = 0; i < talkers.otherCount; ++i) {
-        if (!Current(talkers.others[i])) continue;
+        if (!Current(talkers, talkers.others[i])) continue;
         // In completion order.
         int at = currentCount++;
         while (at > 0 && current[at - 1]->order > talkers.others[i].order) {
@@ -111,24 +85,26 @@ void MergeTables(GpsFix *fix) {
 
 }  // namespace
 
-void ResetTalkerGsv() {
-    std::memset(&talkers, 0, sizeof talkers);
-    talkers.round = 1;
+void ResetTalkerGsv(TalkerGsv *state) {
+    std::memset(state, 0, sizeof *state);
+    state->round = 1;
 }
 
-void ParseTalkerGsvFields(GpsFix *fix, const char *talker, NmeaFieldCursor *fields) {
+void ParseTalkerGsvFields(TalkerGsv *state, GsvAssembly *gp, GpsFix *fix, const char *talker,
+                          NmeaFieldCursor *fields) {
+    TalkerGsv &talkers = *state;
     if (talkers.round == 0) talkers.round = 1;
-    TakeBackGpTable(fix);
+    TakeBackGpTable(talkers, fix);
     if (IsGp(talker)) {
-        if (AssembleGsv(GsvTable{fix->satellitesInView, fix->satellites}, &gsvAssembly, fields))
-            NoteCompletion(&talkers.gpRound);
-    } else if (TalkerCycle *cycle = FindCycle(talker)) {
+        if (AssembleGsv(GsvTable{fix->satellitesInView, fix->satellites}, gp, fields))
+            NoteCompletion(talkers, &talkers.gpRound);
+    } else if (TalkerCycle *cycle = FindCycle(talkers, talker)) {
         if (AssembleGsv(GsvTable{cycle->inView, cycle->satellites}, &cycle->assembly, fields)) {
             std::memcpy(cycle->shownInView, cycle->inView, sizeof cycle->inView);
             std::memcpy(cycle->shown, cycle->satellites, sizeof cycle->shown);
-            NoteCompletion(&cycle->round);
+            NoteCompletion(talkers, &cycle->round);
             cycle->order = ++talkers.order;
         }
     }
-    MergeTables(fix);
+    MergeTables(talkers, fix);
 }

@@ -14,10 +14,39 @@
 // (Stop GPS) drops the other talkers' cycles too.
 #pragma once
 #include "nmea/gps_fix.h"
+#include "nmea/gsv_assembly.h"
 #include "nmea/nmea_fields.h"
+#include "platform/nmea_talkers.h"
 
-// One checksum-valid GSV sentence of the listed talker whose two letters are at `talker`.
-void ParseTalkerGsvFields(GpsFix *fix, const char *talker, NmeaFieldCursor *fields);
+enum { GSV_GROUP_BYTES = 255 };  // satellitesInView and the twelve entries
 
-// Forgets every other talker's cycle (all zero, as at start).
-void ResetTalkerGsv();
+struct TalkerCycle {
+    char talker[2];
+    GsvAssembly assembly;
+    char inView[3];                                  // the cycle being assembled
+    SatelliteEntry satellites[GPS_SATELLITE_SLOTS];
+    char shownInView[3];                             // its last complete cycle
+    SatelliteEntry shown[GPS_SATELLITE_SLOTS];
+    int round;  // round of the last complete cycle; 0 = none
+    int order;  // when it completed
+};
+
+// The other talkers' cycles and the rounds; all zero at start.
+struct TalkerGsv {
+    TalkerCycle others[PLATFORM_NMEA_TALKERS_MAX];
+    int otherCount;
+    int round;    // the current round, from 1
+    int order;    // completions so far
+    int gpRound;  // round of GP's last complete cycle
+    int merged;   // the record shows the merged table, GP's own is in gpGroup
+    unsigned char gpGroup[GSV_GROUP_BYTES];
+    unsigned char mergedGroup[GSV_GROUP_BYTES];
+};
+
+// One checksum-valid GSV sentence of the listed talker whose two letters are at `talker`; GP's
+// cycle is assembled with `gp`, the others in `talkers`.
+void ParseTalkerGsvFields(TalkerGsv *talkers, GsvAssembly *gp, GpsFix *fix, const char *talker,
+                          NmeaFieldCursor *fields);
+
+// Forgets every other talker's cycle (as at start).
+void ResetTalkerGsv(TalkerGsv *talkers);

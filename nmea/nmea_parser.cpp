@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "nmea/gsv_talkers.h"
 #include "nmea/nmea_fields.h"
 #include "nmea/rmc_time.h"
 #include "nmea/talker_filter.h"
@@ -105,8 +104,22 @@ const char *FindDollar(const char *from, const char *to) {
 
 }  // namespace
 
-void ParseNmeaBuffer(GpsFix *fix, const char *text) {
-    if (fix == nullptr || text == nullptr) return;
+void ResetNmeaParser(NmeaParser *parser) {
+    parser->gsvAssembly = GsvAssembly{0, 0, 0, 0};
+    ResetTalkerGsv(&parser->talkerGsv);
+}
+
+int ParseNmeaBuffer(NmeaParser *parser, GpsFix *fix, const char *text) {
+    int synced = 0;
+    for (NmeaParseResult part = ParseNmeaSentences(parser, fix, text); part.rmcTimeSynced;
+         part = ParseNmeaSentences(parser, fix, part.rest))
+        ++synced;
+    return synced;
+}
+
+NmeaParseResult ParseNmeaSentences(NmeaParser *parser, GpsFix *fix, const char *text) {
+    constexpr NmeaParseResult kDone = {0, nullptr};
+    if (parser == nullptr || fix == nullptr || text == nullptr) return kDone;
     // The batch ends at its NUL; every scan below stops there.
     const char *end = text + std::strlen(text);
     const char *p = text;
@@ -114,7 +127,7 @@ void ParseNmeaBuffer(GpsFix *fix, const char *text) {
         // p moves to the start of a sentence. Every path below that meets a '$' comes back here
         // with p on it, so a broken sentence gives way to the one that interrupted it.
         p = FindDollar(p, end);
-        if (p == nullptr || p + 1 == end) return;
+        if (p == nullptr || p + 1 == end) return kDone;
 
         // The six header characters, comma included. A recognised header holds no '$' (its type
         // letters and comma are none), so only the others need the careful look.
@@ -130,7 +143,7 @@ void ParseNmeaBuffer(GpsFix *fix, const char *text) {
                 p = header + clean;
                 continue;
             }
-            if (taken < 6) return;
+            if (taken < 6) return kDone;
             p = header + 6;  // none of the six is a '$'
             continue;
         }
@@ -148,7 +161,7 @@ void ParseNmeaBuffer(GpsFix *fix, const char *text) {
         }
         if (end - star < 3) {
             ClearHeader(fix);
-            return;
+            return kDone;
         }
         if (star[1] == '$' || star[2] == '$') {
             ClearHeader(fix);
@@ -165,7 +178,10 @@ void ParseNmeaBuffer(GpsFix *fix, const char *text) {
             case SENTENCE_RMC:
                 ClearRmcGroup(fix);
                 StoreFields(fix, kRmcSlots, &fields);
-                SyncLocalTimeFromRmc(fix);
+                if (SyncLocalTimeFromRmc(fix)) {
+                    ClearHeader(fix);
+                    return NmeaParseResult{1, star + 3};
+                }
                 break;
             case SENTENCE_GGA:
                 ClearGgaGroup(fix);
@@ -177,9 +193,9 @@ void ParseNmeaBuffer(GpsFix *fix, const char *text) {
                 break;
             case SENTENCE_GSV:
                 if (talkerFilter.beyondGp)
-                    ParseTalkerGsvFields(fix, header, &fields);
+                    ParseTalkerGsvFields(&parser->talkerGsv, &parser->gsvAssembly, fix, header, &fields);
                 else
-                    ParseGsvFields(fix, &fields);
+                    ParseGsvFields(&parser->gsvAssembly, fix, &fields);
                 break;
             case SENTENCE_NONE: break;
             }

@@ -19,10 +19,35 @@
 // Each type clears its group of the record first, so a short sentence leaves the rest empty.
 // Over-long fields are cut to their width. The parser allocates nothing: it finds '$' and '*' with
 // memchr, sums the bytes between them in one pass and cuts each type's fields from a table.
+//
+// The parser touches nothing but the record and its own state, and sends nothing: an RMC that
+// synchronised localTime is reported to the caller, which tells the user interface.
 #pragma once
 #include "nmea/gps_fix.h"
 #include "nmea/gsv_assembly.h"
+#include "nmea/gsv_talkers.h"
+
+// What the parser keeps between sentences and batches. The caller owns it (the serial link for
+// its reader thread); all zero is the state at start. Kept across Stop GPS.
+struct NmeaParser {
+    GsvAssembly gsvAssembly;  // GP's cycle, assembled in the record
+    TalkerGsv talkerGsv;      // the other listed talkers' cycles
+};
+
+// Back to the state at start.
+void ResetNmeaParser(NmeaParser *parser);
+
+struct NmeaParseResult {
+    int rmcTimeSynced;  // an RMC set localTime (nmea/rmc_time.h)
+    const char *rest;   // then: the batch after that RMC, not parsed yet; else null
+};
 
 // `text`: a NUL-terminated batch (at most 2047 bytes from the serial reader). A null pointer or
-// an empty text does nothing. Called on the reader thread only.
-void ParseNmeaBuffer(GpsFix *fix, const char *text);
+// an empty text does nothing. Parses up to the first RMC that synchronises localTime and stops
+// after it, so the reader can send WM_APP_RMC_TIME before the sentences that follow; parsing
+// `rest` goes on exactly as if it had not stopped.
+NmeaParseResult ParseNmeaSentences(NmeaParser *parser, GpsFix *fix, const char *text);
+
+// The whole batch at once, for callers that tell nobody. Returns the number of RMC sentences
+// that synchronised localTime.
+int ParseNmeaBuffer(NmeaParser *parser, GpsFix *fix, const char *text);

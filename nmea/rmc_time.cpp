@@ -3,12 +3,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "app/notify_window.h"
 #include "nmea/nmea_fields.h"
 #include "platform/timefmt.h"
-#include "platform/window.h"
-
-thread_local HWND rmcTimeRelay = nullptr;
 
 namespace {
 
@@ -43,12 +39,12 @@ void RmcCalendarTime(const char *utcDate, const char *utcTime, SYSTEMTIME *out) 
     out->wMilliseconds = Word(ReadNumber("", utcTime, 7, 3));
 }
 
-void SyncLocalTimeFromRmc(GpsFix *fix) {
+bool SyncLocalTimeFromRmc(GpsFix *fix) {
     // Only the pending state may be consumed; the watchdog re-arms it from the other thread.
     // A plain load first: the exchange is a locked operation, and almost every RMC finds none pending.
     std::atomic_ref<int32_t> pending(fix->rmcSyncPending);
     int32_t expected = 1;
-    if (pending.load() != 1 || !pending.compare_exchange_strong(expected, 0)) return;
+    if (pending.load() != 1 || !pending.compare_exchange_strong(expected, 0)) return false;
 
     SYSTEMTIME calendar;
     RmcCalendarTime(fix->utcDate, fix->utcTime, &calendar);
@@ -56,8 +52,5 @@ void SyncLocalTimeFromRmc(GpsFix *fix) {
     if (!SystemTimeToFileTime(&calendar, &utc)) utc = FILETIME{0, 0};
     FILETIME local = {0, 0};
     SetLocalTime(fix, FileTimeToLocalFileTime(&utc, &local) ? FileTimeValue(local) : 0);
-
-    HWND window = notificationWindow;
-    if (window == nullptr) return;
-    SendMessageW(rmcTimeRelay != nullptr ? rmcTimeRelay : window, WM_APP_RMC_TIME, 0, 0);
+    return true;
 }

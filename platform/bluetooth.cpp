@@ -1,44 +1,21 @@
-// The simulated Bluetooth adapter: Winsock start-up, the device inquiry over the profile's
-// devices, the radio mode, and the virtual COM port registrations of "btd.dll".
+// The Bluetooth calls of the handheld: Winsock start-up and the virtual COM port registrations of
+// "btd.dll" here, the inquiry and the radio mode handed to the adapter in use
+// (platform/internal/bluetooth_backend.h).
 #include "platform/bluetooth.h"
 
-#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <cwctype>
-#include <memory>
 #include <mutex>
-#include <vector>
 
-#include "platform/internal/bluetooth_bluez.h"
-#include "platform/internal/bluetooth_result.h"
-#include "platform/clock.h"
 #include "platform/internal/bluetooth.h"
+#include "platform/internal/bluetooth_backend.h"
 #include "platform/internal/clock.h"
-#include "platform/kernel.h"
 #include "platform/internal/kernel_object.h"
 #include "platform/internal/profile.h"
-#include "platform/internal/serial_port.h"
-#include "platform/internal/settle.h"
-#include "platform/internal/strings_host.h"
+#include "platform/kernel.h"
 
 namespace {
-
-// A simulated inquiry takes its length x 1.28 s, but no longer than this: every device in range
-// has answered by then.
-constexpr uint64_t kInquiryMaxMs = 4000;
-constexpr int kDefaultInquiryLength = 10;
-constexpr int kDefaultResponses = 16;
-
-struct FoundDevice {
-    std::wstring name;
-    BT_ADDR address;
-};
-
-struct Lookup final : PlatformKernelObject {
-    std::vector<FoundDevice> devices;
-    size_t next = 0;
-    bool radioOff = false;  // begun with the radio off, or it went off during the inquiry
-};
 
 struct Registration final : PlatformKernelObject {
     int index = -1;
@@ -46,65 +23,43 @@ struct Registration final : PlatformKernelObject {
     void Close() override;
 };
 
-struct Adapter {
+struct Shared {
     std::mutex mutex;
-    SettlePoint radioChanged;
-    bool initialised = false;
-    bool radioOn = true;
-    uint64_t radioSeq = 0;
     int startups = 0;
-    std::vector<Lookup *> lookups;
     Registration *ports[10] = {};
-    int setModeCalls = 0;
-    int lastSetMode = -1;
 };
 
-Adapter &State() {
-    static Adapter *adapter = new Adapter;  // outlives statics that may still hold handles
-    return *adapter;
+Shared &State() {
+    static Shared *shared = new Shared;  // outlives statics that may still hold handles
+    return *shared;
 }
 
-// Mutex held.
-void InitLocked(Adapter &a) {
-    if (a.initialised) return;
-    a.initialised = true;
-    a.radioOn = PlatformProfile().radioOn;
+std::atomic<const PlatformBluetoothBackend *> chosen{nullptr};
+
+const PlatformBluetoothBackend *Choose() {
+    const PlatformBluetoothBackend *bluez = PlatformBluezBluetooth();
+    const PlatformBluetoothBackend *simulated = PlatformSimulatedBluetooth();
+    const DeviceProfile &p = PlatformProfile();
+    for (const PlatformBluetoothBackend *b : {bluez, simulated})
+        if (p.bluetoothBackend == b->name) return b;
+    // Automatic: only a bus that has BlueZ on it; the test backend never reaches the host's radio.
+    if (p.bluetoothBackend.empty() && p.bluetoothDevices.empty() && !PlatformClockIsVirtual() &&
+        bluez->available != nullptr && bluez->available())
+        return bluez;
+    return simulated;
 }
 
-// "00:11:22:33:44:55" (or with '-') -> 0x001122334455; false for anything else.
-bool ParseAddress(const std::string &text, BT_ADDR *out) {
-    BT_ADDR value = 0;
-    int digits = 0, groups = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        const char c = i < text.size() ? text[i] : ':';
-        if (c == ':' || c == '-') {
-            if (digits != 2) return false;
-            digits = 0;
-            ++groups;
-            continue;
-        }
-        int v;
-        if (c >= '0' && c <= '9') v = c - '0';
-        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-        else return false;
-        if (++digits > 2) return false;
-        value = (value << 4) | static_cast<BT_ADDR>(v);
-    }
-    if (groups != 6) return false;
-    *out = value;
-    return true;
+// The adapter that began `lookup`; the simulated one when none did (it refuses the handle).
+const PlatformBluetoothBackend *Owner(HANDLE lookup) {
+    const PlatformBluetoothBackend *bluez = PlatformBluezBluetooth();
+    return bluez->ownsLookup(lookup) ? bluez : PlatformSimulatedBluetooth();
 }
 
-std::vector<FoundDevice> DevicesInRange(size_t limit) {
-    std::vector<FoundDevice> found;
-    for (const ProfileBluetoothDevice &d : PlatformProfile().bluetoothDevices) {
-        if (found.size() >= limit) break;
-        BT_ADDR address;
-        if (!ParseAddress(d.address, &address)) continue;
-        found.push_back({PlatformUtf8ToWide(d.name), address});
-    }
-    return found;
+// The simulated adapter takes its radio from the profile at Winsock start-up or a registration,
+// whichever adapter is in use.
+void Prepare() {
+    const PlatformBluetoothBackend *simulated = PlatformSimulatedBluetooth();
+    if (simulated->prepare != nullptr) simulated->prepare();
 }
 
 bool SameText(const wchar_t *a, const wchar_t *b) {
@@ -122,12 +77,20 @@ const wchar_t *BaseName(const wchar_t *path) {
 
 void Registration::Close() {
     // CloseHandle on a registration frees its index as DeregisterDevice would.
-    Adapter &a = State();
-    std::lock_guard<std::mutex> lock(a.mutex);
-    if (index >= 0 && index < 10 && a.ports[index] == this) a.ports[index] = nullptr;
+    Shared &s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (index >= 0 && index < 10 && s.ports[index] == this) s.ports[index] = nullptr;
 }
 
 }  // namespace
+
+const PlatformBluetoothBackend *PlatformCurrentBluetooth() {
+    const PlatformBluetoothBackend *current = chosen.load();
+    if (current != nullptr) return current;
+    const PlatformBluetoothBackend *choice = Choose();
+    // Another thread may have chosen meanwhile: the first choice stands.
+    return chosen.compare_exchange_strong(current, choice) ? choice : current;
+}
 
 int WSAStartup(WORD versionRequested, WSADATA *data) {
     const int major = versionRequested & 0xFF, minor = (versionRequested >> 8) & 0xFF;
@@ -139,21 +102,21 @@ int WSAStartup(WORD versionRequested, WSADATA *data) {
     std::strncpy(data->szDescription, "Satrova Bluetooth sockets", sizeof data->szDescription - 1);
     std::strncpy(data->szSystemStatus, "Running", sizeof data->szSystemStatus - 1);
     data->iMaxSockets = 32;
-    Adapter &a = State();
-    std::lock_guard<std::mutex> lock(a.mutex);
-    InitLocked(a);
-    ++a.startups;
+    Prepare();
+    Shared &s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    ++s.startups;
     return 0;
 }
 
 int WSACleanup() {
-    Adapter &a = State();
-    std::lock_guard<std::mutex> lock(a.mutex);
-    if (a.startups == 0) {
+    Shared &s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.startups == 0) {
         SetLastError(WSANOTINITIALISED);
         return SOCKET_ERROR;
     }
-    --a.startups;
+    --s.startups;
     return 0;
 }
 
@@ -161,84 +124,14 @@ int WSAGetLastError() { return static_cast<int>(GetLastError()); }
 void WSASetLastError(int error) { SetLastError(static_cast<DWORD>(error)); }
 
 int WSALookupServiceBeginW(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup) {
-    if (PlatformBluezInUse()) return BluezLookupServiceBegin(query, flags, lookup);
-    if (lookup) *lookup = nullptr;
-    Adapter &a = State();
-    std::unique_lock<std::mutex> lock(a.mutex);
-    InitLocked(a);
-    if (a.startups == 0) {
-        SetLastError(WSANOTINITIALISED);
-        return SOCKET_ERROR;
-    }
-    if (query == nullptr || lookup == nullptr || query->dwNameSpace != NS_BTH ||
-        (flags & LUP_CONTAINERS) == 0) {
-        SetLastError(WSAEINVAL);
-        return SOCKET_ERROR;
-    }
-    int length = kDefaultInquiryLength, responses = kDefaultResponses;
-    if (query->lpBlob && query->lpBlob->pBlobData && query->lpBlob->cbSize >= sizeof(BTHNS_INQUIRYBLOB)) {
-        BTHNS_INQUIRYBLOB blob;
-        std::memcpy(&blob, query->lpBlob->pBlobData, sizeof blob);
-        if (blob.length != 0) length = blob.length;
-        if (blob.num_responses != 0) responses = blob.num_responses;
-    }
-    // The inquiry: the radio listens for its length on the platform clock. With the radio off
-    // (from the start, or switched off meanwhile) the lookup begins all the same and its first
-    // WSALookupServiceNextW answers "network down".
-    auto *l = new Lookup;
-    if (a.radioOn) {
-        const uint64_t duration = std::min<uint64_t>(static_cast<uint64_t>(length) * 1280, kInquiryMaxMs);
-        const uint64_t seq = a.radioSeq;
-        const uint64_t end = PlatformNowMs() + duration;
-        while (PlatformNowMs() < end && a.radioSeq == seq)
-            a.radioChanged.Wait(lock, [&] { return a.radioSeq != seq; }, end - PlatformNowMs());
-    }
-    l->radioOff = !a.radioOn;
-    if (!l->radioOff) l->devices = DevicesInRange(static_cast<size_t>(responses));
-    a.lookups.push_back(l);
-    *lookup = l;
-    SetLastError(0);
-    return 0;
+    return PlatformCurrentBluetooth()->lookupBegin(query, flags, lookup);
 }
 
 int WSALookupServiceNextW(HANDLE lookup, DWORD flags, DWORD *bufferLength, WSAQUERYSETW *results) {
-    if (BluezOwnsLookup(lookup)) return BluezLookupServiceNext(lookup, flags, bufferLength, results);
-    Adapter &a = State();
-    std::lock_guard<std::mutex> lock(a.mutex);
-    auto it = std::find(a.lookups.begin(), a.lookups.end(), lookup);
-    if (it == a.lookups.end()) {
-        SetLastError(WSA_INVALID_HANDLE);
-        return SOCKET_ERROR;
-    }
-    Lookup *l = *it;
-    if (l->radioOff || !a.radioOn) {
-        SetLastError(WSAENETDOWN);
-        return SOCKET_ERROR;
-    }
-    if (l->next >= l->devices.size()) {
-        SetLastError(WSA_E_NO_MORE);
-        return SOCKET_ERROR;
-    }
-    const FoundDevice &d = l->devices[l->next];
-    if (PlatformBluetoothWriteResult(d.name, d.address, flags, bufferLength, results) != 0) return SOCKET_ERROR;
-    ++l->next;
-    SetLastError(0);
-    return 0;
+    return Owner(lookup)->lookupNext(lookup, flags, bufferLength, results);
 }
 
-int WSALookupServiceEnd(HANDLE lookup) {
-    if (BluezOwnsLookup(lookup)) return BluezLookupServiceEnd(lookup);
-    Adapter &a = State();
-    std::lock_guard<std::mutex> lock(a.mutex);
-    auto it = std::find(a.lookups.begin(), a.lookups.end(), lookup);
-    if (it == a.lookups.end()) {
-        SetLastError(WSA_INVALID_HANDLE);
-        return SOCKET_ERROR;
-    }
-    delete *it;
-    a.lookups.erase(it);
-    return 0;
-}
+int WSALookupServiceEnd(HANDLE lookup) { return Owner(lookup)->lookupEnd(lookup); }
 
 HANDLE RegisterDevice(LPCWSTR prefix, DWORD index, LPCWSTR library, DWORD_PTR info) {
     if (prefix == nullptr || library == nullptr || info == 0 || index > 9 || !SameText(prefix, L"COM") ||
@@ -252,27 +145,27 @@ HANDLE RegisterDevice(LPCWSTR prefix, DWORD index, LPCWSTR library, DWORD_PTR in
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    Adapter &a = State();
-    std::lock_guard<std::mutex> lock(a.mutex);
-    InitLocked(a);
-    if (a.ports[index] != nullptr || !PlatformProfile().ports[index].empty()) {
+    Prepare();
+    Shared &s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.ports[index] != nullptr || !PlatformProfile().ports[index].empty()) {
         SetLastError(ERROR_ALREADY_EXISTS);
         return nullptr;
     }
     auto *r = new Registration;
     r->index = static_cast<int>(index);
     r->address = params.device;
-    a.ports[index] = r;
+    s.ports[index] = r;
     SetLastError(0);
     return r;
 }
 
 BOOL DeregisterDevice(HANDLE device) {
-    Adapter &a = State();
+    Shared &s = State();
     Registration *r = nullptr;
     {
-        std::lock_guard<std::mutex> lock(a.mutex);
-        for (Registration *&slot : a.ports) {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        for (Registration *&slot : s.ports) {
             if (slot != nullptr && static_cast<PlatformKernelObject *>(slot) == device) {
                 r = slot;
                 slot = nullptr;
@@ -288,105 +181,42 @@ BOOL DeregisterDevice(HANDLE device) {
 }
 
 bool PlatformBluetoothPortStream(int comIndex, std::string *stream, DWORD *error) {
-    if (PlatformBluezInUse()) return BluezPortStream(comIndex, stream, error);
-    stream->clear();
-    if (comIndex < 0 || comIndex > 9) return false;
-    BT_ADDR address;
-    {
-        Adapter &a = State();
-        std::lock_guard<std::mutex> lock(a.mutex);
-        InitLocked(a);
-        if (a.ports[comIndex] == nullptr) return false;
-        if (!a.radioOn) {
-            *error = ERROR_DEVICE_NOT_CONNECTED;
-            return true;
-        }
-        address = a.ports[comIndex]->address;
-    }
-    for (const ProfileBluetoothDevice &d : PlatformProfile().bluetoothDevices) {
-        BT_ADDR a;
-        if (ParseAddress(d.address, &a) && a == address && !d.stream.empty()) {
-            *stream = d.stream;
-            return true;
-        }
-    }
-    *error = ERROR_DEVICE_NOT_CONNECTED;
-    return true;
+    return PlatformCurrentBluetooth()->portStream(comIndex, stream, error);
 }
 
 int BthGetMode(DWORD *mode) {
     if (mode == nullptr) return ERROR_INVALID_PARAMETER;
-    if (PlatformBluezInUse()) return BluezGetMode(mode);
-    Adapter &a = State();
-    std::lock_guard<std::mutex> lock(a.mutex);
-    InitLocked(a);
-    *mode = a.radioOn ? BTH_CONNECTABLE : BTH_POWER_OFF;
-    return 0;
+    return PlatformCurrentBluetooth()->getMode(mode);
 }
 
-int BthSetMode(DWORD mode) {
-    if (PlatformBluezInUse()) return BluezSetMode(mode);
-    Adapter &a = State();
-    bool droppedPorts = false;
-    {
-        std::lock_guard<std::mutex> lock(a.mutex);
-        InitLocked(a);
-        ++a.setModeCalls;
-        a.lastSetMode = static_cast<int>(mode);
-        if (mode > BTH_DISCOVERABLE) return ERROR_INVALID_PARAMETER;
-        const bool on = mode != BTH_POWER_OFF;
-        if (on != a.radioOn) {
-            a.radioOn = on;
-            ++a.radioSeq;
-            a.radioChanged.Wake();
-            droppedPorts = !on;
-        }
-    }
-    if (droppedPorts) PlatformSerialDropBluetoothPorts();
-    return 0;
-}
+int BthSetMode(DWORD mode) { return PlatformCurrentBluetooth()->setMode(mode); }
 
 void PlatformBluetoothReset() {
-    BluezReset();
-    Adapter &a = State();
-    std::lock_guard<std::mutex> lock(a.mutex);
-    for (Lookup *l : a.lookups) delete l;
-    a.lookups.clear();
-    for (Registration *&r : a.ports) {
-        delete r;
-        r = nullptr;
+    PlatformBluezBluetooth()->reset();
+    chosen = nullptr;
+    {
+        Shared &s = State();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        for (Registration *&r : s.ports) {
+            delete r;
+            r = nullptr;
+        }
+        s.startups = 0;
     }
-    a.startups = 0;
-    a.setModeCalls = 0;
-    a.lastSetMode = -1;
-    a.initialised = false;
-    ++a.radioSeq;
-    a.radioChanged.Wake();
-}
-
-int PlatformBluetoothSetModeCalls() {
-    Adapter &a = State();
-    std::lock_guard<std::mutex> lock(a.mutex);
-    return a.setModeCalls;
-}
-
-int PlatformBluetoothLastSetMode() {
-    Adapter &a = State();
-    std::lock_guard<std::mutex> lock(a.mutex);
-    return a.lastSetMode;
+    PlatformSimulatedBluetooth()->reset();
 }
 
 bool PlatformBluetoothStarted() {
-    Adapter &a = State();
-    std::lock_guard<std::mutex> lock(a.mutex);
-    return a.startups > 0;
+    Shared &s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.startups > 0;
 }
 
 bool PlatformBluetoothRegisteredAddress(int comIndex, BT_ADDR *address) {
     if (comIndex < 0 || comIndex > 9) return false;
-    Adapter &a = State();
-    std::lock_guard<std::mutex> lock(a.mutex);
-    if (a.ports[comIndex] == nullptr) return false;
-    *address = a.ports[comIndex]->address;
+    Shared &s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.ports[comIndex] == nullptr) return false;
+    *address = s.ports[comIndex]->address;
     return true;
 }

@@ -1,6 +1,14 @@
-// The Bluetooth adapter on BlueZ: the inquiry as the adapter's discovery, the radio as its Powered
-// property, the virtual COM port as an RFCOMM socket (platform/serial_rfcomm.cpp).
-#include "platform/internal/bluetooth_bluez.h"
+// The Bluetooth adapter on the host's BlueZ stack, chosen when the device profile names it
+// ([bluetooth] backend = bluez), or when it says nothing and lists no simulated devices, the clock
+// is real and the system bus has BlueZ (platform/internal/bluetooth_backend.h).
+//
+// The inquiry is the adapter's discovery for the blob's length x 1.28 s: the devices that answer,
+// in the order they answer. With the adapter off the lookup begins and its first Next fails with
+// WSAENETDOWN; no BlueZ, no adapter, a refusing bus or the bus lost meanwhile fail to begin with
+// WSASYSNOTREADY (the cause goes to stderr). The radio mode is the adapter's Powered property;
+// switching on lifts an rfkill soft block first. A registered virtual port opens as
+// "rfcomm:ADDRESS", an RFCOMM socket (platform/serial_rfcomm.h).
+#include <string>
 
 #include <fcntl.h>
 #include <linux/rfkill.h>
@@ -16,7 +24,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/bluetooth.h"
 #include "platform/internal/bluetooth_address.h"
+#include "platform/internal/bluetooth_backend.h"
 #include "platform/internal/bluetooth_result.h"
 #include "platform/internal/bluez_bus.h"
 #include "platform/internal/clock.h"
@@ -45,7 +55,6 @@ struct BluezLookup final : PlatformKernelObject {
 
 struct State {
     std::mutex mutex;
-    int chosen = -1;  // -1 not yet, 0 simulated, 1 BlueZ
     std::vector<BluezLookup *> lookups;
     BluezFailure lastLogged = BLUEZ_OK;
 };
@@ -224,36 +233,20 @@ DWORD Win32Error(BluezFailure f) {
     }
 }
 
-}  // namespace
-
-bool PlatformBluezInUse() {
-    State &s = Shared();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        if (s.chosen >= 0) return s.chosen == 1;
-    }
-    const DeviceProfile &p = PlatformProfile();
-    bool bluez = p.bluetoothBackend == "bluez";
-    if (p.bluetoothBackend.empty() && p.bluetoothDevices.empty() && !PlatformClockIsVirtual()) {
-        // Automatic: only a bus that has BlueZ on it; the test backend never reaches the host's radio.
-        BluezBus bus;
-        bluez = bus.Open(p.bluetoothBus) == BLUEZ_OK;
-    }
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.chosen < 0) s.chosen = bluez ? 1 : 0;
-    return s.chosen == 1;
+bool Available() {
+    BluezBus bus;
+    return bus.Open(PlatformProfile().bluetoothBus) == BLUEZ_OK;
 }
 
-void BluezReset() {
+void Reset() {
     State &s = Shared();
     std::lock_guard<std::mutex> lock(s.mutex);
     for (BluezLookup *l : s.lookups) delete l;
     s.lookups.clear();
-    s.chosen = -1;
     s.lastLogged = BLUEZ_OK;
 }
 
-int BluezLookupServiceBegin(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup) {
+int LookupBegin(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup) {
     if (lookup) *lookup = nullptr;
     if (!PlatformBluetoothStarted()) {
         SetLastError(WSANOTINITIALISED);
@@ -297,14 +290,14 @@ int BluezLookupServiceBegin(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup) {
     return 0;
 }
 
-bool BluezOwnsLookup(HANDLE lookup) {
+bool OwnsLookup(HANDLE lookup) {
     if (lookup == nullptr) return false;
     State &s = Shared();
     std::lock_guard<std::mutex> lock(s.mutex);
     return std::find(s.lookups.begin(), s.lookups.end(), lookup) != s.lookups.end();
 }
 
-int BluezLookupServiceNext(HANDLE lookup, DWORD flags, DWORD *bufferLength, WSAQUERYSETW *results) {
+int LookupNext(HANDLE lookup, DWORD flags, DWORD *bufferLength, WSAQUERYSETW *results) {
     State &s = Shared();
     std::lock_guard<std::mutex> lock(s.mutex);
     auto it = std::find(s.lookups.begin(), s.lookups.end(), lookup);
@@ -327,7 +320,7 @@ int BluezLookupServiceNext(HANDLE lookup, DWORD flags, DWORD *bufferLength, WSAQ
     return 0;
 }
 
-int BluezLookupServiceEnd(HANDLE lookup) {
+int LookupEnd(HANDLE lookup) {
     State &s = Shared();
     std::lock_guard<std::mutex> lock(s.mutex);
     auto it = std::find(s.lookups.begin(), s.lookups.end(), lookup);
@@ -340,7 +333,7 @@ int BluezLookupServiceEnd(HANDLE lookup) {
     return 0;
 }
 
-int BluezGetMode(DWORD *mode) {
+int GetMode(DWORD *mode) {
     BluezBus bus;
     BluezAdapter adapter;
     std::vector<BluezDevice> devices;
@@ -350,7 +343,7 @@ int BluezGetMode(DWORD *mode) {
     return 0;
 }
 
-int BluezSetMode(DWORD mode) {
+int SetMode(DWORD mode) {
     if (mode > BTH_DISCOVERABLE) return ERROR_INVALID_PARAMETER;
     const bool on = mode != BTH_POWER_OFF;
     BluezBus bus;
@@ -372,7 +365,7 @@ int BluezSetMode(DWORD mode) {
     return static_cast<int>(Win32Error(f));
 }
 
-bool BluezPortStream(int comIndex, std::string *stream, DWORD *error) {
+bool PortStream(int comIndex, std::string *stream, DWORD *error) {
     stream->clear();
     BT_ADDR address;
     if (!PlatformBluetoothRegisteredAddress(comIndex, &address)) return false;
@@ -380,3 +373,21 @@ bool BluezPortStream(int comIndex, std::string *stream, DWORD *error) {
     *stream = "rfcomm:" + BluetoothAddressText(address);
     return true;
 }
+
+const PlatformBluetoothBackend bluez = {
+    "bluez",
+    Available,
+    nullptr,  // prepare
+    LookupBegin,
+    OwnsLookup,
+    LookupNext,
+    LookupEnd,
+    GetMode,
+    SetMode,
+    PortStream,
+    Reset,
+};
+
+}  // namespace
+
+const PlatformBluetoothBackend *PlatformBluezBluetooth() { return &bluez; }

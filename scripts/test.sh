@@ -17,18 +17,14 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 if [ $# -eq 0 ]; then
   cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSATROVA_TSAN=ON \
     -DSATROVA_BENCHMARKS=OFF >/dev/null
-  # Every test folder whose tests start a thread (readers, searches, the remote-window listener).
-  areas=()
-  for area in platform_core platform_devices platform_gdi platform_ui link bluetooth bluez fixvalues app startup; do
-    if [ -d "$top/tests/$area" ]; then areas+=("$area"); fi
-  done
-  if [ ${#areas[@]} -gt 0 ]; then
-    ninja -C "$top/build-tsan" $(printf 'test_%s ' "${areas[@]}")
+  # Every test folder whose tests start a thread (readers, searches, the remote-window listener)
+  # carries the label "threads" (tests/<area>/label.txt); tests_threads builds just those.
+  if ninja -C "$top/build-tsan" -t query tests_threads >/dev/null 2>&1; then
+    ninja -C "$top/build-tsan" tests_threads
     export TSAN_OPTIONS="halt_on_error=1"
-    regex=$(printf '%s|' "${areas[@]}")
     # The gpsd port's tests wait on an outside gpsd/gpsfake pair whose start-up under ThreadSanitizer
     # and a full machine can outlast the test's time; they run in the sanitizer build above.
-    (cd "$top/build-tsan" && ctest --output-on-failure -j "$jobs" --timeout 300 -R "^(${regex%|})\\." \
+    (cd "$top/build-tsan" && ctest --output-on-failure -j "$jobs" --timeout 300 -L '^threads$' \
       -E '\.GpsdPort\.')
   fi
 fi

@@ -52,11 +52,12 @@ std::string FullBatch(bool withNoise) {
 void ParseFullBatch(benchmark::State &state, bool withNoise) {
     const std::string batch = FullBatch(withNoise);
     GpsFix fix;
+    NmeaParser parser{};
     ResetFix(&fix);
-    ParseNmeaBuffer(&fix, batch.c_str());  // the first RMC's time synchronisation, done once
+    ParseNmeaBuffer(&parser, &fix, batch.c_str());  // the first RMC's time synchronisation, done once
     long before = allocations.load();
     for (auto _ : state) {
-        ParseNmeaBuffer(&fix, batch.c_str());
+        ParseNmeaBuffer(&parser, &fix, batch.c_str());
         benchmark::DoNotOptimize(fix);
         benchmark::ClobberMemory();
     }
@@ -91,12 +92,13 @@ void BM_CorpusParseNmeaBuffer(benchmark::State &state) {
     const std::vector<CorpusBatch> &corpus = Corpus();
     if (corpus.empty()) return state.SkipWithError("the NMEA captures cannot be read");
     GpsFix fix;
+    NmeaParser parser{};
     ResetFix(&fix);
     fix.rmcSyncPending = 0;
     long before = allocations.load();
     for (auto _ : state) {
         for (const CorpusBatch &batch : corpus) {
-            ParseNmeaBuffer(&fix, batch.text);
+            ParseNmeaBuffer(&parser, &fix, batch.text);
             benchmark::ClobberMemory();
         }
         benchmark::DoNotOptimize(fix);
@@ -114,6 +116,7 @@ void BM_CorpusParseBesideScan(benchmark::State &state) {
     const std::vector<CorpusBatch> &corpus = Corpus();
     if (corpus.empty()) return state.SkipWithError("the NMEA captures cannot be read");
     GpsFix fix;
+    NmeaParser parser{};
     ResetFix(&fix);
     fix.rmcSyncPending = 0;
     using Clock = std::chrono::steady_clock;
@@ -125,7 +128,7 @@ void BM_CorpusParseBesideScan(benchmark::State &state) {
             good += BareChecksumScan(batch.text);
             benchmark::DoNotOptimize(good);
             Clock::time_point t1 = Clock::now();
-            ParseNmeaBuffer(&fix, batch.text);
+            ParseNmeaBuffer(&parser, &fix, batch.text);
             benchmark::ClobberMemory();
             Clock::time_point t2 = Clock::now();
             scanning += t1 - t0;

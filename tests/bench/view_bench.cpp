@@ -63,11 +63,12 @@ void LoadDemoFix(double fraction) {
     const std::string drive = all.str();
     size_t at = static_cast<size_t>(static_cast<double>(drive.size()) * fraction);
     GpsFix *fix = LinkFix();
+    NmeaParser parser{};
     ResetFix(fix);
     fix->rmcSyncPending = 0;
     for (int i = 0; i < 3 && at < drive.size(); ++i, at += 2047) {
         std::string batch = drive.substr(at, 2047);
-        ParseNmeaBuffer(fix, batch.c_str());
+        ParseNmeaBuffer(&parser, fix, batch.c_str());
     }
 }
 

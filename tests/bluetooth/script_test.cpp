@@ -88,46 +88,30 @@ const char kComAllFree[] =
 class BluetoothScript : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(temp_.Path().empty());
-        top_ = temp_.Path();
-        for (const char *sub : {"root", "documents", "appdata", "runtime"}) std::filesystem::create_directories(top_ + "/" + sub);
+        ASSERT_FALSE(box_.Path().empty());
+        top_ = box_.Path();
         std::filesystem::copy_file(std::string(SATROVA_SOURCE_DIR) + "/resources/demo/demo.nmea", top_ + "/demo.nmea");
         ports_ = "COM0 = replay:demo.nmea\n";
         bluetooth_ = "radio = on\ndevice = Demo GPS, 00:11:22:33:44:55, replay:demo.nmea\n"
                      "device = Second GPS, 00:11:22:33:44:66, script\n";
     }
-    void WriteFile(const std::string &name, const std::string &bytes) {
-        std::filesystem::create_directories(std::filesystem::path(top_ + "/" + name).parent_path());
-        std::ofstream out(top_ + "/" + name, std::ios::binary);
-        out << bytes;
-    }
-    std::string ReadFile(const std::string &name) {
-        std::ifstream in(top_ + "/" + name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void WriteFile(const std::string &name, const std::string &bytes) { box_.Write(name, bytes); }
+    std::string ReadFile(const std::string &name) { return box_.Read(name); }
     void WriteOptions(const OptionsRecord &record) {
         BYTE bytes[OPTIONS_RECORD_SIZE];
         EncodeOptionsRecord(&record, bytes);
         WriteFile("appdata/Satrova/options", std::string(reinterpret_cast<char *>(bytes), sizeof bytes));
     }
     Played Play(const std::string &script) {
-        WriteFile("device.ini", "[screen]\nwidth = 240\nheight = 320\ndpi = 96\n[folders]\nroot = " + top_ +
-                                    "/root\ndocuments = " + top_ + "/documents\nappdata = " + top_ +
-                                    "/appdata\nruntime = " + top_ + "/runtime\nstorage_card =\n[ports]\n" + ports_ +
-                                    "[bluetooth]\n" + bluetooth_ + "[clock]\nstart = 2007-01-19 15:30:45\nzone = UTC\n");
-        WriteFile("script.txt", script);
-        const ProcessResult result = RunProcess(
-            {RunnerPath(), "--device", top_ + "/device.ini", "--out", top_ + "/out", top_ + "/script.txt"});
+        const std::string profile = box_.WriteProfile(96, "[ports]\n" + ports_ + "[bluetooth]\n" + bluetooth_);
+        const ProcessResult result = box_.Play(profile, script);
         Played run;
         run.exitCode = result.exitCode;
-        std::istringstream lines(result.out);
-        for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+        run.lines = OutputLines(result.out);
         return run;
     }
 
-    TempFolder temp_{"satrova-bt-script"};
+    RunnerSandbox box_;
     std::string top_;
     std::string ports_;
     std::string bluetooth_;

@@ -223,11 +223,12 @@ TEST_F(DemoDrive, PositionsMoveAsFastAsTheSpeedSays) {
 
 TEST_F(DemoDrive, TheProgramsParserReadsItBurstByBurst) {
     GpsFix fix;
+    NmeaParser parser{};
     ResetFix(&fix);
     // The header lines go to the parser with the first burst, as the replay port sends them.
     size_t cut = text_.find("$GPRMC", text_.find("$GPRMC") + 1);
     ASSERT_NE(cut, std::string::npos);
-    ParseNmeaBuffer(&fix, text_.substr(0, cut).c_str());
+    ParseNmeaBuffer(&parser, &fix, text_.substr(0, cut).c_str());
     EXPECT_STREQ(fix.utcTime, "143045.000");
     EXPECT_EQ(fix.rmcStatus, 'V');
     EXPECT_STREQ(fix.satellitesInView, "08");
@@ -237,7 +238,7 @@ TEST_F(DemoDrive, TheProgramsParserReadsItBurstByBurst) {
         if (next == std::string::npos) next = text_.size();
         std::string burst = text_.substr(cut, next - cut);
         ASSERT_LT(burst.size(), 2048u);
-        ParseNmeaBuffer(&fix, burst.c_str());
+        ParseNmeaBuffer(&parser, &fix, burst.c_str());
         if (fix.rmcStatus == 'A') {
             valid++;
             EXPECT_EQ(fix.latHemisphere, 'N');

@@ -9,7 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static GpsFix fix;
+    static NmeaParser parser;
     std::memset(&fix, 0, sizeof fix);
+    ResetNmeaParser(&parser);
     char batch[2048];
     size_t at = 0;
     while (at < size) {
@@ -17,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         while (at < size && n < sizeof batch - 1 && data[at] != 0) batch[n++] = static_cast<char>(data[at++]);
         if (at < size && data[at] == 0) ++at;
         batch[n] = '\0';
-        ParseNmeaBuffer(&fix, batch);
+        ParseNmeaBuffer(&parser, &fix, batch);
     }
     return 0;
 }

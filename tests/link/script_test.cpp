@@ -29,39 +29,27 @@ struct Played {
 class ScriptRun : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(temp_.Path().empty());
-        top_ = temp_.Path();
-        for (const char *sub : {"root", "documents", "appdata/Satrova", "runtime"})
-            std::filesystem::create_directories(top_ + "/" + sub);
-        WriteFile("device.ini", "[screen]\nwidth = 240\nheight = 320\ndpi = 96\n[folders]\nroot = " + top_ +
-                                    "/root\ndocuments = " + top_ + "/documents\nappdata = " + top_ +
-                                    "/appdata\nruntime = " + top_ +
-                                    "/runtime\nstorage_card =\n[ports]\nCOM5 = script\n[clock]\n"
-                                    "start = 2007-01-19 15:30:45\nzone = Europe/Berlin\n");
+        ASSERT_FALSE(box_.Path().empty());
+        top_ = box_.Path();
+        profile_ = box_.WriteProfile(96, "[ports]\nCOM5 = script\n", "Europe/Berlin");
         options_ = DefaultOptionsRecord();
         options_.useBluetooth = 0;
         options_.comPort = 5;
         options_.keepBacklightOn = 0;
     }
-    void WriteFile(const std::string &name, const std::string &bytes) {
-        std::ofstream out(top_ + "/" + name, std::ios::binary);
-        out << bytes;
-    }
     Played Play(const std::string &script) {
         BYTE bytes[OPTIONS_RECORD_SIZE];
         EncodeOptionsRecord(&options_, bytes);
-        WriteFile("appdata/Satrova/options", std::string(reinterpret_cast<char *>(bytes), sizeof bytes));
-        WriteFile("script.txt", script);
-        const ProcessResult result = RunProcess(
-            {RunnerPath(), "--device", top_ + "/device.ini", "--out", top_ + "/out", top_ + "/script.txt"});
+        box_.Write("appdata/Satrova/options", std::string(reinterpret_cast<char *>(bytes), sizeof bytes));
+        const ProcessResult result = box_.Play(profile_, script);
         Played run;
         run.exitCode = result.exitCode;
-        std::istringstream lines(result.out);
-        for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+        run.lines = OutputLines(result.out);
         return run;
     }
-    TempFolder temp_{"satrova-link-script"};
+    RunnerSandbox box_;
     std::string top_;
+    std::string profile_;
     OptionsRecord options_;
 };
 
@@ -155,7 +143,7 @@ TEST_F(ScriptRun, FeedPushesAFileAndTheNmeaLogHoldsItsBytes) {
         std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
         capture += std::string("$") + body + tail;
     }
-    WriteFile("capture.nmea", capture);
+    box_.Write("capture.nmea", capture);
     Played run = Play("key 0x30\nwait 1000\nfeed capture.nmea\ndump\n");
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.lines.size(), 2u);

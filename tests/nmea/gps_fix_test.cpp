@@ -64,24 +64,25 @@ TEST(GpsFix, ResetClearsTextAndArmsTheTimeSync) {
 TEST(GpsFix, ClearFixGroupsKeepsTimeSyncAndAssembly) {
     GpsFix fix;
     ResetFix(&fix);
+    NmeaParser parser{};
     std::string batch =
         "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n"
         "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
         "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39\r\n" +
         Nmea("GPGSV,2,1,05,09,10,100,,03,20,200,");
-    ParseNmeaBuffer(&fix, batch.c_str());
+    ParseNmeaBuffer(&parser, &fix, batch.c_str());
     ASSERT_EQ(fix.rmcSyncPending, 0);
     SetLocalTime(&fix, 1234);
-    GsvAssembly before = gsvAssembly;
+    GsvAssembly before = parser.gsvAssembly;
     ASSERT_EQ(before.nextSlot, 2);
 
     ClearFixGroups(&fix);
     EXPECT_EQ(CompareFields(fix, {}), "");
     EXPECT_EQ(LocalTime(&fix), 1234u);
     EXPECT_EQ(fix.rmcSyncPending, 0);
-    EXPECT_EQ(gsvAssembly.nextSlot, before.nextSlot);
-    EXPECT_EQ(gsvAssembly.expectedCount, before.expectedCount);
-    EXPECT_EQ(gsvAssembly.inViewStored, before.inViewStored);
+    EXPECT_EQ(parser.gsvAssembly.nextSlot, before.nextSlot);
+    EXPECT_EQ(parser.gsvAssembly.expectedCount, before.expectedCount);
+    EXPECT_EQ(parser.gsvAssembly.inViewStored, before.inViewStored);
 }
 
 TEST(GpsFix, ClockAndWatchdogAccessors) {

@@ -94,20 +94,21 @@ TEST(GsvAssembly, CyclesFillTheSatelliteTable) {
     for (const GsvCase &c : GsvCases()) {
         SCOPED_TRACE(c.name);
         GpsFix fix;
+        NmeaParser parser{};
         ResetFix(&fix);
-        gsvAssembly = GsvAssembly{0, 0, 0, 0};
-        for (const std::string &s : c.sentences) ParseNmeaBuffer(&fix, s.c_str());
+        for (const std::string &s : c.sentences) ParseNmeaBuffer(&parser, &fix, s.c_str());
         EXPECT_EQ(CompareFields(fix, c.expected), "");
-        EXPECT_EQ(gsvAssembly.nextSlot, c.state.nextSlot);
-        EXPECT_EQ(gsvAssembly.expectedCount, c.state.expectedCount);
-        EXPECT_EQ(gsvAssembly.currentMessage, c.state.currentMessage);
-        EXPECT_EQ(gsvAssembly.inViewStored, c.state.inViewStored);
+        EXPECT_EQ(parser.gsvAssembly.nextSlot, c.state.nextSlot);
+        EXPECT_EQ(parser.gsvAssembly.expectedCount, c.state.expectedCount);
+        EXPECT_EQ(parser.gsvAssembly.currentMessage, c.state.currentMessage);
+        EXPECT_EQ(parser.gsvAssembly.inViewStored, c.state.inViewStored);
     }
 }
 
 // The fourth sentence of a 16-satellite cycle addresses slots 12 to 15: nothing after the
 // table, in the record or around it, may change.
 TEST(GsvAssembly, SixteenInViewOverrunsNothing) {
+    NmeaParser parser{};
     struct Guarded {
         unsigned char before[64];
         GpsFix fix;
@@ -121,10 +122,10 @@ TEST(GsvAssembly, SixteenInViewOverrunsNothing) {
     std::memcpy(tail, reinterpret_cast<unsigned char *>(&g.fix) + offsetof(GpsFix, localTime),
                 sizeof tail);
 
-    for (const std::string &s : kCycle16) ParseNmeaBuffer(&g.fix, s.c_str());
+    for (const std::string &s : kCycle16) ParseNmeaBuffer(&parser, &g.fix, s.c_str());
     // Again, now with all four in one batch and the assembly mid-cycle from a lone fourth.
-    ParseNmeaBuffer(&g.fix, kCycle16[3].c_str());
-    ParseNmeaBuffer(&g.fix, (kCycle16[0] + kCycle16[1] + kCycle16[2] + kCycle16[3]).c_str());
+    ParseNmeaBuffer(&parser, &g.fix, kCycle16[3].c_str());
+    ParseNmeaBuffer(&parser, &g.fix, (kCycle16[0] + kCycle16[1] + kCycle16[2] + kCycle16[3]).c_str());
 
     for (unsigned char b : g.before) ASSERT_EQ(b, 0xA5);
     for (unsigned char b : g.after) ASSERT_EQ(b, 0xA5);

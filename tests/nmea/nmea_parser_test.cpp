@@ -106,39 +106,42 @@ TEST(NmeaParser, SentencesLeaveTheirFields) {
     for (const ParseCase &c : ParseCases()) {
         SCOPED_TRACE(c.name);
         GpsFix fix;
+        NmeaParser parser{};
         ResetFix(&fix);
-        gsvAssembly = GsvAssembly{0, 0, 0, 0};
-        ParseNmeaBuffer(&fix, c.batch.c_str());
+        ParseNmeaBuffer(&parser, &fix, c.batch.c_str());
         EXPECT_EQ(CompareFields(fix, c.expected), "") << "batch: " << c.batch;
     }
 }
 
 TEST(NmeaParser, NullTextDoesNothing) {
     GpsFix fix;
+    NmeaParser parser{};
     ResetFix(&fix);
-    ParseNmeaBuffer(&fix, kRmc.c_str());
-    ParseNmeaBuffer(&fix, nullptr);
+    ParseNmeaBuffer(&parser, &fix, kRmc.c_str());
+    ParseNmeaBuffer(&parser, &fix, nullptr);
     EXPECT_EQ(CompareFields(fix, kRmcFields), "");
 }
 
 // A sentence that straddles two batches is lost in both.
 TEST(NmeaParser, SentenceSplitAcrossBatchesIsLost) {
     GpsFix fix;
+    NmeaParser parser{};
     ResetFix(&fix);
     std::string first = kGga.substr(0, 30);
     std::string second = kGga.substr(30);
-    ParseNmeaBuffer(&fix, first.c_str());
-    ParseNmeaBuffer(&fix, second.c_str());
+    ParseNmeaBuffer(&parser, &fix, first.c_str());
+    ParseNmeaBuffer(&parser, &fix, second.c_str());
     EXPECT_EQ(CompareFields(fix, {}), "");
 }
 
 // The group cleared before an RMC is exactly its own: GGA, GSA and GSV values stay.
 TEST(NmeaParser, EachTypeClearsOnlyItsGroup) {
     GpsFix fix;
+    NmeaParser parser{};
     ResetFix(&fix);
     std::string gsv = Nmea("GPGSV,1,1,01,07,45,090,33");
-    ParseNmeaBuffer(&fix, (kGga + kGsa + gsv).c_str());
-    ParseNmeaBuffer(&fix, Nmea("GPRMC,235959.999,V,,,,,,,311299,,").c_str());
+    ParseNmeaBuffer(&parser, &fix, (kGga + kGsa + gsv).c_str());
+    ParseNmeaBuffer(&parser, &fix, Nmea("GPRMC,235959.999,V,,,,,,,311299,,").c_str());
     EXPECT_EQ(CompareFields(fix, Join({kGgaFields, kGsaFields, {{"satellitesInView", "01"}},
                                        SatelliteFields({{"07", "45", "090", "33"}}),
                                        {{"utcTime", "235959.999"}, {"rmcStatus", "V"},

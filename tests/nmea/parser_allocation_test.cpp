@@ -33,10 +33,11 @@ TEST(NmeaParser, FullBatchAllocatesNothing) {
     std::string batch = FullBatch();
     ASSERT_EQ(batch.size(), 2047u);
     GpsFix fix;
+    NmeaParser parser{};
     ResetFix(&fix);
     fix.rmcSyncPending = 0;
     long before = allocations.load();
-    for (int i = 0; i < 10; ++i) ParseNmeaBuffer(&fix, batch.c_str());
+    for (int i = 0; i < 10; ++i) ParseNmeaBuffer(&parser, &fix, batch.c_str());
     long after = allocations.load();
     EXPECT_EQ(after - before, 0);
     EXPECT_EQ(Text(fix.satellitesInView), "10");
@@ -58,10 +59,11 @@ TEST(NmeaParser, GnBatchWithEveryTalkerAllocatesNothing) {
     const char talkers[6][2] = {{'G', 'P'}, {'G', 'N'}, {'G', 'L'}, {'G', 'A'}, {'G', 'B'}, {'G', 'Q'}};
     SetTalkerFilter(talkers, 6);
     GpsFix fix;
+    NmeaParser parser{};
     ResetFix(&fix);
     fix.rmcSyncPending = 0;
     long before = allocations.load();
-    for (int i = 0; i < 10; ++i) ParseNmeaBuffer(&fix, batch.c_str());
+    for (int i = 0; i < 10; ++i) ParseNmeaBuffer(&parser, &fix, batch.c_str());
     long after = allocations.load();
     EXPECT_EQ(after - before, 0);
     EXPECT_EQ(Text(fix.satellitesInView), "12");

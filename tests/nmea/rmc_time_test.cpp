@@ -1,10 +1,12 @@
-// RMC time synchronisation: the local date-time it sets and the WM_APP_RMC_TIME it sends.
+// RMC time synchronisation: the local date-time it sets and the WM_APP_RMC_TIME the reader sends
+// for it.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/notify_window.h"
 #include "fix_fields.h"
+#include "gps/serial_link.h"
 #include "nmea/nmea_parser.h"
 #include "nmea/rmc_time.h"
 #include "platform/internal/timefmt.h"
@@ -42,10 +44,14 @@ TEST(RmcTime, CalendarFieldsFromTheText) {
 }
 
 int rmcTimeMessages = 0;
+// The record being parsed, and its GGA quality as the last time message found it.
+const GpsFix *parsedFix = nullptr;
+char qualityAtMessage = 'X';
 
 LRESULT CountingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_APP_RMC_TIME) {
         ++rmcTimeMessages;
+        if (parsedFix != nullptr) qualityAtMessage = parsedFix->ggaQuality;
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -74,6 +80,7 @@ protected:
     }
     HWND window = nullptr;
     GpsFix fix;
+    NmeaParser parser{};
 };
 
 const std::string kRmc = Nmea("GPRMC,143045.250,A,4807.0380,N,01131.0000,E,0.0,0.0,190107,,");
@@ -82,31 +89,66 @@ const uint64_t kUtcFileTime = 128136906452500000ull;
 const uint64_t kBerlinFileTime = kUtcFileTime + 36000000000ull;
 
 TEST_F(RmcTimeWindow, FirstRmcSetsLocalTimeAndSendsOnce) {
-    ParseNmeaBuffer(&fix, (kRmc + kRmc).c_str());
+    ParseLinkBatch(&parser, &fix, (kRmc + kRmc).c_str(), nullptr);
     EXPECT_EQ(rmcTimeMessages, 1);
     EXPECT_EQ(fix.rmcSyncPending, 0);
     EXPECT_EQ(fix.localTime, kBerlinFileTime);
 
     // The clock moves it on; the next RMC leaves it alone until the watchdog re-arms.
     AdvanceLocalTime(&fix, 10000000);
-    ParseNmeaBuffer(&fix, kRmc.c_str());
+    ParseLinkBatch(&parser, &fix, kRmc.c_str(), nullptr);
     EXPECT_EQ(rmcTimeMessages, 1);
     EXPECT_EQ(fix.localTime, kBerlinFileTime + 10000000);
 
     ArmRmcSync(&fix);
-    ParseNmeaBuffer(&fix, kRmc.c_str());
+    ParseLinkBatch(&parser, &fix, kRmc.c_str(), nullptr);
     EXPECT_EQ(rmcTimeMessages, 2);
     EXPECT_EQ(fix.localTime, kBerlinFileTime);
 }
 
+const std::string kGga = Nmea("GPGGA,143045.250,4807.0380,N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,");
+
+// The message comes between the RMC and the sentences after it in the batch.
+TEST_F(RmcTimeWindow, MessageComesBeforeTheSentencesAfterTheRmc) {
+    parsedFix = &fix;
+    EXPECT_EQ(ParseLinkBatch(&parser, &fix, (kRmc + kGga).c_str(), nullptr), 1);
+    parsedFix = nullptr;
+    EXPECT_EQ(rmcTimeMessages, 1);
+    EXPECT_EQ(qualityAtMessage, 0);
+    EXPECT_EQ(fix.ggaQuality, '1');
+}
+
+// Without anyone to tell, the parser says where it synchronised and goes on from there.
+TEST(RmcTime, ParserStopsAfterTheSynchronisingRmc) {
+    ASSERT_TRUE(PlatformSetTimeZone("UTC"));
+    notificationWindow = nullptr;
+    GpsFix fix;
+    ResetFix(&fix);
+    NmeaParser parser{};
+    const std::string batch = kRmc + kGga + kRmc;
+    NmeaParseResult first = ParseNmeaSentences(&parser, &fix, batch.c_str());
+    EXPECT_EQ(first.rmcTimeSynced, 1);
+    EXPECT_EQ(first.rest, batch.c_str() + kRmc.size() - 2);  // just after the checksum
+    EXPECT_EQ(fix.ggaQuality, 0);
+    EXPECT_EQ(fix.localTime, kUtcFileTime);
+    NmeaParseResult second = ParseNmeaSentences(&parser, &fix, first.rest);
+    EXPECT_EQ(second.rmcTimeSynced, 0);
+    EXPECT_EQ(second.rest, nullptr);
+    EXPECT_EQ(fix.ggaQuality, '1');
+
+    ArmRmcSync(&fix);
+    EXPECT_EQ(ParseNmeaBuffer(&parser, &fix, batch.c_str()), 1);
+    EXPECT_EQ(ParseNmeaBuffer(&parser, &fix, batch.c_str()), 0);
+}
+
 TEST_F(RmcTimeWindow, SummerTimeShiftsTwoHours) {
-    ParseNmeaBuffer(&fix, Nmea("GPRMC,143045.250,A,,,,,,,190707,,").c_str());
+    ParseLinkBatch(&parser, &fix, Nmea("GPRMC,143045.250,A,,,,,,,190707,,").c_str(), nullptr);
     // 2007-07-19 14:30:45.250 UTC = the January instant + 181 days; CEST is UTC+2.
     EXPECT_EQ(fix.localTime, kUtcFileTime + 181ull * 864000000000ull + 72000000000ull);
 }
 
 TEST_F(RmcTimeWindow, VoidStatusStillSynchronises) {
-    ParseNmeaBuffer(&fix, Nmea("GPRMC,143045.250,V,,,,,,,190107,,").c_str());
+    ParseLinkBatch(&parser, &fix, Nmea("GPRMC,143045.250,V,,,,,,,190107,,").c_str(), nullptr);
     EXPECT_EQ(rmcTimeMessages, 1);
     EXPECT_EQ(fix.localTime, kBerlinFileTime);
 }
@@ -114,8 +156,8 @@ TEST_F(RmcTimeWindow, VoidStatusStillSynchronises) {
 TEST_F(RmcTimeWindow, RejectedRmcDoesNotSynchronise) {
     std::string bad = kRmc;
     bad[bad.size() - 3] = bad[bad.size() - 3] == '0' ? '1' : '0';
-    ParseNmeaBuffer(&fix, bad.c_str());
-    ParseNmeaBuffer(&fix, Nmea("GPGGA,143045.250,4807.0380,N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,").c_str());
+    ParseLinkBatch(&parser, &fix, bad.c_str(), nullptr);
+    ParseLinkBatch(&parser, &fix, kGga.c_str(), nullptr);
     EXPECT_EQ(rmcTimeMessages, 0);
     EXPECT_EQ(fix.rmcSyncPending, 1);
     EXPECT_EQ(fix.localTime, 0u);
@@ -126,7 +168,7 @@ TEST_F(RmcTimeWindow, RejectedRmcDoesNotSynchronise) {
 TEST_F(RmcTimeWindow, EmptyDateStillClearsThePendingSyncAndSends) {
     ASSERT_TRUE(PlatformSetTimeZone("UTC"));
     fix.localTime = 99;
-    ParseNmeaBuffer(&fix, Nmea("GPRMC,143045.250,A,4807.0380,N,01131.0000,E,0.0,0.0,,,").c_str());
+    ParseLinkBatch(&parser, &fix, Nmea("GPRMC,143045.250,A,4807.0380,N,01131.0000,E,0.0,0.0,,,").c_str(), nullptr);
     EXPECT_EQ(rmcTimeMessages, 1);
     EXPECT_EQ(fix.rmcSyncPending, 0);
     EXPECT_EQ(fix.localTime, 0u);
@@ -137,7 +179,8 @@ TEST(RmcTime, NoNotificationWindowSendsNothingButSynchronises) {
     notificationWindow = nullptr;
     GpsFix fix;
     ResetFix(&fix);
-    ParseNmeaBuffer(&fix, kRmc.c_str());
+    NmeaParser parser{};
+    ParseLinkBatch(&parser, &fix, kRmc.c_str(), nullptr);
     EXPECT_EQ(fix.rmcSyncPending, 0);
     EXPECT_EQ(fix.localTime, kUtcFileTime);
 }

@@ -29,11 +29,10 @@ void UseTalkers(const std::vector<std::string> &list) {
 
 const std::vector<std::string> kAllTalkers = {"GP", "GN", "GL", "GA", "GB", "GQ"};
 
-void StartParser(GpsFix *fix, const std::vector<std::string> &talkers) {
+void StartParser(NmeaParser *parser, GpsFix *fix, const std::vector<std::string> &talkers) {
     ResetFix(fix);
     fix->rmcSyncPending = 0;
-    gsvAssembly = GsvAssembly{0, 0, 0, 0};
-    ResetTalkerGsv();
+    ResetNmeaParser(parser);
     UseTalkers(talkers);
 }
 
@@ -132,8 +131,9 @@ TEST(TalkerGsv, CyclesOfSeveralTalkersShareTheTable) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         GpsFix fix;
-        StartParser(&fix, c.talkers);
-        for (const std::string &batch : c.batches) ParseNmeaBuffer(&fix, batch.c_str());
+        NmeaParser parser;
+        StartParser(&parser, &fix, c.talkers);
+        for (const std::string &batch : c.batches) ParseNmeaBuffer(&parser, &fix, batch.c_str());
         EXPECT_EQ(CompareFields(fix, c.expected), "");
     }
 }
@@ -141,13 +141,14 @@ TEST(TalkerGsv, CyclesOfSeveralTalkersShareTheTable) {
 // Stop GPS clears the record: the other talkers' cycles do not come back with GP's next one.
 TEST(TalkerGsv, ClearedRecordDropsTheOtherTalkers) {
     GpsFix fix;
-    StartParser(&fix, kAllTalkers);
+    NmeaParser parser;
+    StartParser(&parser, &fix, kAllTalkers);
     const auto gp4 = Cycle("GP", {8, 3, 21, 14});
     const auto gl2 = Cycle("GL", {70, 65});
-    ParseNmeaBuffer(&fix, (gp4[0] + gl2[0]).c_str());
+    ParseNmeaBuffer(&parser, &fix, (gp4[0] + gl2[0]).c_str());
     ASSERT_EQ(CompareFields(fix, Table("06", {3, 8, 14, 21, 65, 70})), "");
     ClearFixGroups(&fix);
-    ParseNmeaBuffer(&fix, Cycle("GP", {9})[0].c_str());
+    ParseNmeaBuffer(&parser, &fix, Cycle("GP", {9})[0].c_str());
     EXPECT_EQ(CompareFields(fix, Table("01", {9})), "");
 }
 
@@ -243,8 +244,9 @@ TEST(TalkerCaptures, GnReceiversGiveTheFixAndEveryConstellation) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         GpsFix fix;
-        StartParser(&fix, kAllTalkers);
-        for (const std::string &batch : c.batches) ParseNmeaBuffer(&fix, batch.c_str());
+        NmeaParser parser;
+        StartParser(&parser, &fix, kAllTalkers);
+        for (const std::string &batch : c.batches) ParseNmeaBuffer(&parser, &fix, batch.c_str());
         EXPECT_EQ(CompareFields(fix, *c.expected), "");
     }
 }
@@ -252,9 +254,10 @@ TEST(TalkerCaptures, GnReceiversGiveTheFixAndEveryConstellation) {
 // With GP alone (the default) the same receiver gives no fix and only its GPS satellites.
 TEST(TalkerCaptures, GnReceiverWithGpAloneGivesOnlyGpSatellites) {
     GpsFix fix;
-    StartParser(&fix, {"GP"});
+    NmeaParser parser;
+    StartParser(&parser, &fix, {"GP"});
     for (const std::string &batch : Seconds(ReadSource("tests/fixtures/receivers/gn_four_systems.nmea"), "$GNRMC"))
-        ParseNmeaBuffer(&fix, batch.c_str());
+        ParseNmeaBuffer(&parser, &fix, batch.c_str());
     EXPECT_EQ(CompareFields(fix, With({{"satellitesInView", "05"}},
                                       SatelliteFields({{"02", "71", "268", "44"},
                                                        {"05", "33", "061", "41"},
@@ -281,23 +284,24 @@ TEST(TalkerCaptures, GpReceiverWithEveryTalkerGivesWhatGpAloneGives) {
     ASSERT_GT(runs[0].size(), 100u);
     for (const auto &batches : runs) {
         GpsFix alone, every;
-        StartParser(&alone, {"GP"});
+        NmeaParser parser;
+        StartParser(&parser, &alone, {"GP"});
         std::vector<GpsFix> expected;
         std::vector<GsvAssembly> states;
         for (const std::string &batch : batches) {
-            ParseNmeaBuffer(&alone, batch.c_str());
+            ParseNmeaBuffer(&parser, &alone, batch.c_str());
             expected.push_back(alone);
-            states.push_back(gsvAssembly);
+            states.push_back(parser.gsvAssembly);
         }
-        StartParser(&every, kAllTalkers);
+        StartParser(&parser, &every, kAllTalkers);
         for (size_t i = 0; i < batches.size(); ++i) {
-            ParseNmeaBuffer(&every, batches[i].c_str());
+            ParseNmeaBuffer(&parser, &every, batches[i].c_str());
             ASSERT_EQ(std::memcmp(&every, &expected[i], offsetof(GpsFix, localTime)), 0) << "batch " << i;
             ASSERT_EQ(every.localTime, expected[i].localTime);
-            ASSERT_EQ(gsvAssembly.nextSlot, states[i].nextSlot) << "batch " << i;
-            ASSERT_EQ(gsvAssembly.expectedCount, states[i].expectedCount);
-            ASSERT_EQ(gsvAssembly.currentMessage, states[i].currentMessage);
-            ASSERT_EQ(gsvAssembly.inViewStored, states[i].inViewStored);
+            ASSERT_EQ(parser.gsvAssembly.nextSlot, states[i].nextSlot) << "batch " << i;
+            ASSERT_EQ(parser.gsvAssembly.expectedCount, states[i].expectedCount);
+            ASSERT_EQ(parser.gsvAssembly.currentMessage, states[i].currentMessage);
+            ASSERT_EQ(parser.gsvAssembly.inViewStored, states[i].inViewStored);
         }
     }
 }

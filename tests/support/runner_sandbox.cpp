@@ -7,7 +7,7 @@
 
 namespace fs = std::filesystem;
 
-std::string RunnerSandbox::WriteProfile(int dpi, const std::string &extra) const {
+std::string RunnerSandbox::WriteProfile(int dpi, const std::string &extra, const std::string &zone) const {
     int scale = dpi >= 192 ? 2 : 1;
     std::filesystem::create_directories(File("root"));
     std::filesystem::create_directories(File("documents"));
@@ -17,9 +17,21 @@ std::string RunnerSandbox::WriteProfile(int dpi, const std::string &extra) const
     ini << "[screen]\nwidth = " << 240 * scale << "\nheight = " << 320 * scale << "\ndpi = " << dpi
         << "\n[folders]\nroot = " << File("root") << "\ndocuments = " << File("documents")
         << "\nappdata = " << File("appdata") << "\nruntime = " << File("runtime")
-        << "\nstorage_card =\n[clock]\nstart = 2007-01-19 15:30:45\nzone = UTC\n"
+        << "\nstorage_card =\n[clock]\nstart = 2007-01-19 15:30:45\nzone = " << zone << "\n"
         << extra;
     return Write("device.ini", ini.str());
+}
+
+ProcessResult RunnerSandbox::Play(const std::string &profile, const std::string &script) const {
+    const std::string path = Write("script.txt", script);
+    return RunProcess({RunnerPath(), "--device", profile, "--out", File("out"), path});
+}
+
+std::vector<std::string> OutputLines(const std::string &out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 RunnerDevice::RunnerDevice() {

@@ -14,9 +14,15 @@ class RunnerSandbox : public TempFolder {
 public:
     RunnerSandbox() : TempFolder("satrova-script") {}
     // A device profile whose folders (runtime, documents, appdata, root) all lie in the sandbox.
-    // `extra` is appended (more sections); `dpi` 192 doubles the screen to 480 x 640.
-    std::string WriteProfile(int dpi = 96, const std::string &extra = "") const;
+    // `extra` is appended (more sections); `dpi` 192 doubles the screen to 480 x 640; `zone` is the
+    // clock's time zone.
+    std::string WriteProfile(int dpi = 96, const std::string &extra = "", const std::string &zone = "UTC") const;
+    // Runs the runner on the device `profile` with `script` (kept as script.txt), its shots in out/.
+    ProcessResult Play(const std::string &profile, const std::string &script) const;
 };
+
+// The lines of a run's output.
+std::vector<std::string> OutputLines(const std::string &out);
 
 // The program started through the script runner on a device set up field by field: its folders
 // in the sandbox, optionally a storage card, an options file and a program folder with bitmaps

@@ -25,27 +25,17 @@ struct Played {
 class TrackRun : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(temp_.Path().empty());
-        top_ = temp_.Path();
-        for (const char *sub : {"root", "documents", "appdata/Satrova", "runtime"})
-            std::filesystem::create_directories(top_ + "/" + sub);
-        Write("device.ini", "[screen]\nwidth = 240\nheight = 320\ndpi = 96\n[folders]\nroot = " + top_ +
-                                "/root\ndocuments = " + top_ + "/documents\nappdata = " + top_ +
-                                "/appdata\nruntime = " + top_ +
-                                "/runtime\nstorage_card =\n[ports]\nCOM5 = script\n[clock]\n"
-                                "start = 2007-01-19 15:30:45\nzone = Europe/Berlin\n");
+        ASSERT_FALSE(box_.Path().empty());
+        top_ = box_.Path();
+        profile_ = box_.WriteProfile(96, "[ports]\nCOM5 = script\n", "Europe/Berlin");
         options_ = DefaultOptionsRecord();
         options_.useBluetooth = 0;
         options_.comPort = 5;
         options_.keepBacklightOn = 0;
         options_.trackLoggerEnabled = 0;
     }
-    void Write(const std::string &name, const std::string &bytes) {
-        std::filesystem::create_directories(std::filesystem::path(top_ + "/" + name).parent_path());
-        std::ofstream out(top_ + "/" + name, std::ios::binary);
-        out << bytes;
-    }
-    std::string Read(const std::string &name) { return ReadWholeFile(top_ + "/" + name); }
+    void Write(const std::string &name, const std::string &bytes) { box_.Write(name, bytes); }
+    std::string Read(const std::string &name) { return box_.Read(name); }
     std::vector<std::string> TrackLogs() {
         std::vector<std::string> names;
         std::error_code error;
@@ -58,19 +48,17 @@ protected:
         BYTE bytes[OPTIONS_RECORD_SIZE];
         EncodeOptionsRecord(&options_, bytes);
         Write("appdata/Satrova/options", std::string(reinterpret_cast<char *>(bytes), sizeof bytes));
-        Write("script.txt", script);
-        const ProcessResult result = RunProcess(
-            {RunnerPath(), "--device", top_ + "/device.ini", "--out", top_ + "/out", top_ + "/script.txt"});
+        const ProcessResult result = box_.Play(profile_, script);
         Played run;
         run.exitCode = result.exitCode;
-        std::istringstream lines(result.out);
-        for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+        run.lines = OutputLines(result.out);
         if (!result.err.empty()) ADD_FAILURE() << result.err;
         return run;
     }
     static constexpr const char *kTrackFolder = "documents/My GPS/Track Log";
-    TempFolder temp_{"satrova-track"};
+    RunnerSandbox box_;
     std::string top_;
+    std::string profile_;
     OptionsRecord options_;
 };
 
