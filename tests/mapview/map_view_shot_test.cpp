@@ -1,8 +1,7 @@
 // Shots of the Map view at both resolutions: the world without a map, the cone's blend on a
 // white map, the grey marker, the crosses, the scale-bar labels, a tiny placed map as its icon,
 // a map across the 180 meridian in two pieces, the map's middle kept in place deep in the zoom,
-// and bad input that must neither crash nor draw
-// outside the frame.
+// and bad input that must neither crash nor draw outside the frame.
 #include <gtest/gtest.h>
 
 #include <cmath>
