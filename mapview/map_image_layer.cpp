@@ -44,26 +44,62 @@ int LoadedMapBox(double *x, double *y, double *w, double *h) {
     return *w > 0 && *h > 0;
 }
 
+// A run of source pixels and the view columns (or rows) it is stretched onto.
+struct CutSpan {
+    int src, count;
+    int from, to;
+};
+
+// One axis of the cut: the image's place `at`, its shown size `size` and its source pixels
+// first..first + count, cut to the frame's lo..hi. The cut keeps whole source pixels, so its ends
+// may lie far outside the frame; they are held to a margin around it. A held end changes the
+// scale of its span, so a source pixel whose outer edge lies beyond the margin goes in a span of
+// its own, which shows that pixel alone however far it is held. Returns the number of spans.
+int CutAxis(double at, double size, int first, int count, int lo, int hi, CutSpan spans[3]) {
+    const double f = count / size;
+    const double low = at < lo ? lo : at;
+    const double high = at + size > hi ? hi : at + size;
+    if (!(high > low)) return 0;
+    int c0 = static_cast<int>(std::floor((low - at) * f)), c1 = static_cast<int>(std::ceil((high - at) * f));
+    if (c0 < 0) c0 = 0;
+    if (c1 > count) c1 = count;
+    if (c1 <= c0) return 0;
+    const double margin = 4096.0;
+    auto edge = [&](int c) { return at + c / f; };
+    auto hold = [](double v, double from, double to) { return static_cast<int>(v < from ? from : (v > to ? to : v)); };
+    const int outerFrom = hold(edge(c0), lo - margin, hi), outerTo = hold(edge(c1), lo, hi + margin);
+    const int cutFirst = edge(c0) < lo - margin, cutLast = edge(c1) > hi + margin;
+    if (!cutFirst && !cutLast) {
+        spans[0] = CutSpan{first + c0, c1 - c0, outerFrom, outerTo};
+        return 1;
+    }
+    if (c1 - c0 == 1) {
+        spans[0] = CutSpan{first + c0, 1, outerFrom, outerTo};
+        return 1;
+    }
+    // Where a view pixel's centre passes a source edge, as the stretch itself decides.
+    auto inner = [&](int c) { return hold(std::floor(edge(c) + 0.5), lo - margin, hi + margin); };
+    int n = 0;
+    const int m0 = cutFirst ? c0 + 1 : c0, m1 = cutLast ? c1 - 1 : c1;
+    if (cutFirst) spans[n++] = CutSpan{first + c0, 1, outerFrom, inner(m0)};
+    if (m1 > m0) spans[n++] = CutSpan{first + m0, m1 - m0, cutFirst ? inner(m0) : outerFrom, cutLast ? inner(m1) : outerTo};
+    if (cutLast) spans[n++] = CutSpan{first + m1, 1, inner(m1), outerTo};
+    return n;
+}
+
 void StretchClipped(HDC dc, double x, double y, double w, double h, HDC image, int sx, int sw, int sh, RECT frame) {
     if (StretchedDirectly(x, y, w, h)) {
         StretchBlt(dc, TruncToPixel(x), TruncToPixel(y), TruncToPixel(w), TruncToPixel(h), image, sx, 0, sw, sh, SRCCOPY);
         return;
     }
-    const double fx = sw / w, fy = sh / h;
-    const double left = x < frame.left ? frame.left : x;
-    const double top = y < frame.top ? frame.top : y;
-    const double right = x + w > frame.right ? frame.right : x + w;
-    const double bottom = y + h > frame.bottom ? frame.bottom : y + h;
-    if (!(right > left) || !(bottom > top)) return;
-    const int c0 = static_cast<int>(std::floor((left - x) * fx)), c1 = static_cast<int>(std::ceil((right - x) * fx));
-    const int r0 = static_cast<int>(std::floor((top - y) * fy)), r1 = static_cast<int>(std::ceil((bottom - y) * fy));
-    // The cut-out source again in view pixels, held to a margin around the frame.
-    auto hold = [](double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); };
-    const int ox = static_cast<int>(hold(x + c0 / fx, frame.left - 4096.0, frame.right));
-    const int oy = static_cast<int>(hold(y + r0 / fy, frame.top - 4096.0, frame.bottom));
-    const int ex = static_cast<int>(hold(x + c1 / fx, frame.left, frame.right + 4096.0));
-    const int ey = static_cast<int>(hold(y + r1 / fy, frame.top, frame.bottom + 4096.0));
-    StretchBlt(dc, ox, oy, ex - ox, ey - oy, image, sx + c0, r0, c1 - c0, r1 - r0, SRCCOPY);
+    CutSpan columns[3], rows[3];
+    const int nc = CutAxis(x, w, sx, sw, frame.left, frame.right, columns);
+    const int nr = CutAxis(y, h, 0, sh, frame.top, frame.bottom, rows);
+    for (int j = 0; j < nr; j++)
+        for (int i = 0; i < nc; i++) {
+            const CutSpan &c = columns[i], &r = rows[j];
+            StretchBlt(dc, c.from, r.from, c.to - c.from, r.to - r.from, image, c.src, r.src, c.count, r.count, SRCCOPY);
+        }
 }
 
 }  // namespace
@@ -81,9 +117,11 @@ PlacedMapLayout LayOutPlacedMap(PointD tl, PointD br, PointD centre, PointD east
     out.kind = PLACED_IMAGE;
     out.destY = TruncToPixel(tl.y);
     out.destHeight = TruncToPixel(h);
+    out.top = tl.y;
+    out.height = h;
     if (w > 0) {
         out.pieceCount = 1;
-        out.piece[0] = ImagePiece{0, W, TruncToPixel(tl.x), TruncToPixel(w)};
+        out.piece[0] = ImagePiece{0, W, TruncToPixel(tl.x), TruncToPixel(w), tl.x, w};
         return out;
     }
     const double xEast = eastSeam.x;
@@ -92,8 +130,8 @@ PlacedMapLayout LayOutPlacedMap(PointD tl, PointD br, PointD centre, PointD east
     if (seam < 0) seam = 0;
     if (seam > W) seam = W;
     out.pieceCount = 2;
-    out.piece[0] = ImagePiece{0, seam, TruncToPixel(tl.x), TruncToPixel(xEast - tl.x)};
-    out.piece[1] = ImagePiece{seam, W - seam, TruncToPixel(xWest), TruncToPixel(br.x - xWest)};
+    out.piece[0] = ImagePiece{0, seam, TruncToPixel(tl.x), TruncToPixel(xEast - tl.x), tl.x, xEast - tl.x};
+    out.piece[1] = ImagePiece{seam, W - seam, TruncToPixel(xWest), TruncToPixel(br.x - xWest), xWest, br.x - xWest};
     return out;
 }
 
@@ -121,7 +159,7 @@ void DrawMapImageLayer(HDC dc, HDC image, RECT frame, int u) {
     for (int i = 0; i < layout.pieceCount; i++) {
         const ImagePiece &p = layout.piece[i];
         if (p.srcWidth <= 0 || p.destWidth <= 0 || layout.destHeight <= 0) continue;
-        StretchClipped(dc, p.destX, layout.destY, p.destWidth, layout.destHeight, image, p.srcX, p.srcWidth, H, frame);
+        StretchClipped(dc, p.left, layout.top, p.width, layout.height, image, p.srcX, p.srcWidth, H, frame);
     }
 }
 

@@ -9,6 +9,7 @@
 struct ImagePiece {
     int srcX, srcWidth;     // image columns
     int destX, destWidth;   // view columns
+    double left, width;     // the same before truncation, for a piece far beyond int
 };
 
 enum { PLACED_NOTHING = 0, PLACED_ICON = 1, PLACED_IMAGE = 2 };
@@ -19,6 +20,7 @@ struct PlacedMapLayout {
     int pieceCount;        // 1 or 2 (PLACED_IMAGE)
     ImagePiece piece[2];
     int destY, destHeight;
+    double top, height;    // the same before truncation
 };
 
 // The placed map from its corners and centre on the world, the x of the 180 meridian at the

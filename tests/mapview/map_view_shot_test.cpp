@@ -1,7 +1,7 @@
 // Shots of the Map view at both resolutions: the world without a map, the cone's blend on a
 // white map, the grey marker, the crosses, the scale-bar labels, a tiny placed map as its icon,
-// a map across the 180 meridian in two pieces, and bad input that must neither crash nor draw
-// outside the frame.
+// a map across the 180 meridian in two pieces, the map's middle kept in place deep in the zoom,
+// and bad input that must neither crash nor draw outside the frame.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -301,6 +301,75 @@ TEST_P(MapShot, BadInputNeitherCrashesNorDrawsOutsideTheFrame) {
     }
     SetStandInLink(0, 0);
     EXPECT_EQ(menuPixels(), bar);
+}
+
+// The image's middle column and row boundaries as drawn: the first column of the right half
+// along a row below the centre cross, and the first row of the lower half along a column
+// right of it. Every pixel scanned on either side must be that half's colour.
+POINT HalfBoundaries(const ViewScreen &screen, PointD centre, const uint32_t quadrant[4]) {
+    const int reach = 40, aside = 3 * LayoutUnit / 2;
+    const int cx = static_cast<int>(centre.x), cy = static_cast<int>(centre.y);
+    POINT b = {-1, -1};
+    for (int x = cx - reach; x < cx + reach && b.x < 0; x++)
+        if (screen.At(x, cy + aside) != quadrant[2]) b.x = x;
+    for (int y = cy - reach; y < cy + reach && b.y < 0; y++)
+        if (screen.At(cx + aside, y) != quadrant[1]) b.y = y;
+    int strays = 0;
+    for (int x = cx - reach; x < cx + reach; x++) strays += screen.At(x, cy + aside) != quadrant[x < b.x ? 2 : 3];
+    for (int y = cy - reach; y < cy + reach; y++) strays += screen.At(cx + aside, y) != quadrant[y < b.y ? 1 : 3];
+    EXPECT_EQ(strays, 0) << "boundaries " << b.x << ", " << b.y << " about " << cx << ", " << cy;
+    return b;
+}
+
+// A 32-bit image whose quadrants (top-left, top-right, bottom-left, bottom-right) have the
+// colours of `quadrant`.
+HBITMAP QuadrantImage(int width, int height, const uint32_t quadrant[4]) {
+    uint32_t *p = nullptr;
+    HBITMAP bitmap = ColourImage(width, height, &p);
+    if (!bitmap) return nullptr;
+    for (int y = 0; y < height; y++)  // bottom-up rows
+        for (int x = 0; x < width; x++)
+            p[static_cast<long>(y) * width + x] = quadrant[(y < height / 2 ? 2 : 0) + (x < width / 2 ? 0 : 1)];
+    return bitmap;
+}
+
+constexpr uint32_t kQuadrants[4] = {0xC00000, 0x0000C0, 0x00C000, 0xC0C000};
+
+TEST_P(MapShot, DeepZoomKeepsTheMapsMiddleAtTheViewCentre) {
+    // Far in, one image pixel is wider than the view: the stretch is cut to the part in view,
+    // and the cut must not move the image against the centre the marker and digits use.
+    ASSERT_EQ(AdoptMapImage(QuadrantImage(6, 4, kQuadrants), MapViewRect), 1);
+    CalibrateAdoptedMap(screen().window(), 0);
+    MapMode = MAP_MODE_LOADED;
+    for (int zoom : {0, 1, 30, 147, 180, 255}) {
+        ResetMapViews(1, 0);
+        MapZoomSteps = zoom;
+        zoomRequest = ZOOM_IN;
+        screen().Paint();
+        const POINT b = HalfBoundaries(screen(), ViewCentre, kQuadrants);
+        EXPECT_LE(std::fabs(b.x - ViewCentre.x), 1.0) << "zoom " << zoom << " x " << b.x;
+        EXPECT_LE(std::fabs(b.y - ViewCentre.y), 1.0) << "zoom " << zoom << " y " << b.y;
+    }
+}
+
+TEST_P(MapShot, DeepWorldZoomKeepsThePlacedMapBetweenItsCorners) {
+    // Within one degree of latitude and away from the grid lines; the world's centre on it.
+    PlaceMap(QuadrantImage(6, 4, kQuadrants), Ref(10.8, 10.2, 0, 0), Ref(10.2, 10.8, 6, 4));
+    MapMode = MAP_MODE_WORLD;
+    WorldCentre.latitude = WorldCentre.longitude = 10.5;
+    for (int zoom = 1; zoom <= 255; zoom++) {
+        WorldZoomSteps = zoom;
+        zoomRequest = ZOOM_IN;
+        ApplyPendingZoom(MapViewRect);
+        if (zoom != 100 && zoom != 220 && zoom != 255) continue;
+        screen().Paint();
+        const PointD middle = {(MapOnWorldTopLeft.viewX + MapOnWorldBottomRight.viewX) / 2,
+                               (MapOnWorldTopLeft.viewY + MapOnWorldBottomRight.viewY) / 2};
+        ASSERT_LT(std::fabs(middle.x - ViewCentre.x) + std::fabs(middle.y - ViewCentre.y), 20.0) << zoom;
+        const POINT b = HalfBoundaries(screen(), middle, kQuadrants);
+        EXPECT_LE(std::fabs(b.x - middle.x), 1.0) << "zoom " << zoom << " x " << b.x;
+        EXPECT_LE(std::fabs(b.y - middle.y), 1.0) << "zoom " << zoom << " y " << b.y;
+    }
 }
 
 TEST_P(MapShot, UnloadingTheMapDropsItsStretchedCopy) {

@@ -1,5 +1,6 @@
 #include "image_encoders.h"
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,65 @@ std::string EncodePng(const TestImage &image, bool withAlpha) {
     std::string out(size, '\0');
     if (!png_image_write_to_memory(&p, out.data(), &size, 0, rows.data(), 0, nullptr)) return "";
     out.resize(size);
+    return out;
+}
+
+namespace {
+void AppendPng(png_structp png, png_bytep bytes, png_size_t n) {
+    static_cast<std::string *>(png_get_io_ptr(png))->append(reinterpret_cast<const char *>(bytes), n);
+}
+void FlushPng(png_structp) {}
+}  // namespace
+
+std::string EncodePngRows(const PngRows &image) {
+    static const int kColourType[5] = {0, PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_GRAY_ALPHA, PNG_COLOR_TYPE_RGB,
+                                       PNG_COLOR_TYPE_RGB_ALPHA};
+    if (image.channels < 1 || image.channels > 4) return "";
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return "";
+    }
+    const size_t bytesPerSample = image.bitDepth == 16 ? 2 : 1;
+    const size_t rowSamples = static_cast<size_t>(image.width) * image.channels;
+    std::vector<std::vector<png_byte>> rows(static_cast<size_t>(image.height),
+                                            std::vector<png_byte>(rowSamples * bytesPerSample));
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t i = 0; i < rowSamples; ++i) {
+            const uint16_t v = image.samples[y * rowSamples + i];
+            png_byte *at = &rows[y][i * bytesPerSample];
+            if (bytesPerSample == 2) {
+                at[0] = static_cast<png_byte>(v >> 8);
+                at[1] = static_cast<png_byte>(v);
+            } else {
+                at[0] = static_cast<png_byte>(v);
+            }
+        }
+    png_color_16 transparent{};
+    transparent.gray = transparent.red = image.samples[0];
+    if (image.channels >= 3) {
+        transparent.green = image.samples[1];
+        transparent.blue = image.samples[2];
+    }
+    std::string out;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return "";
+    }
+    png_set_write_fn(png, &out, AppendPng, FlushPng);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height),
+                 image.bitDepth, kColourType[image.channels], image.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (image.gamma > 0) png_set_gAMA_fixed(png, info, image.gamma);
+    if (image.gamma == -1) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    if (image.transparentFirst) png_set_tRNS(png, info, nullptr, 0, &transparent);
+    png_write_info(png, info);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (auto &row : rows) png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
     return out;
 }
 

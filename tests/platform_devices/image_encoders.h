@@ -13,6 +13,21 @@ struct TestImage {
 };
 
 std::string EncodePng(const TestImage &image, bool withAlpha);
+// A PNG written row by row through libpng's own writer. `samples` are top-down, `channels` a
+// pixel (1 grey, 2 grey and alpha, 3 RGB, 4 RGBA) of 8 or 16 bits; plain or Adam7 (the rows
+// written pass by pass); a gAMA chunk when gamma > 0 (libpng's fixed point), sRGB when it is -1;
+// with transparentFirst a tRNS chunk naming the first pixel's colour (grey or RGB).
+struct PngRows {
+    int width;
+    int height;
+    int channels;
+    int bitDepth;
+    std::vector<uint16_t> samples;
+    bool interlaced = false;
+    int gamma = 0;
+    bool transparentFirst = false;
+};
+std::string EncodePngRows(const PngRows &rows);
 std::string EncodeJpeg(const TestImage &image, int quality, bool progressive);
 // Colours are taken from the image (at most 256 distinct); `transparentIndex` marks the entry of
 // that colour transparent when it is one of them.

@@ -93,6 +93,58 @@ TEST_F(ImageLoad, PngAlphaIsCompositedOverWhite) {
     EXPECT_EQ(Pixel(b, 2, 0), kBlue);      // opaque
 }
 
+TEST_F(ImageLoad, PngOfEitherDepthPlainOrInterlacedGivesEveryRowInItsPlace) {
+    // Two colours in a pattern unlike from any row to any other, in a size where every Adam7
+    // pass is partly filled; full-scale channels read the same at any gamma.
+    TestImage image{13, 11, std::vector<uint32_t>(13 * 11)};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            image.argb[y * image.width + x] = (x <= y) != ((x + y) % 3 == 0) ? kRed : kBlue;
+    const struct {
+        int bitDepth;
+        bool interlaced;
+    } cases[] = {{8, false}, {8, true}, {16, false}, {16, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bitDepth << " bits, interlaced " << c.interlaced);
+        PngRows png{image.width, image.height, 3, c.bitDepth, {}, c.interlaced};
+        for (uint32_t rgb : image.argb)
+            for (int shift : {16, 8, 0}) png.samples.push_back(static_cast<uint16_t>(((rgb >> shift) & 0xFF) * (c.bitDepth == 16 ? 257 : 1)));
+        HBITMAP b = Load("rows.png", EncodePngRows(png));
+        ASSERT_NE(b, nullptr);
+        ExpectSize(b, image.width, image.height);
+        ExpectPixels(b, image);
+    }
+}
+
+TEST_F(ImageLoad, InterlacedSixteenBitPngGivesThePixelsOfThePlainFile) {
+    // Samples spread over the whole 16-bit range, in every colour type, with and without a gamma
+    // of the file's own and a transparent colour.
+    const struct {
+        int channels;
+        int gamma;
+        bool transparentFirst;
+    } cases[] = {{1, 0, false}, {2, 0, false}, {3, 0, false}, {4, 0, false}, {3, 45455, false},
+                 {4, -1, false}, {2, 100000, false}, {3, 0, true}, {1, 45455, true}};
+    uint32_t seed = 12345;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels, gamma " << c.gamma << ", tRNS " << c.transparentFirst);
+        PngRows png{17, 9, c.channels, 16, {}, false, c.gamma, c.transparentFirst};
+        for (int i = 0; i < png.width * png.height * c.channels; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            png.samples.push_back(static_cast<uint16_t>(seed >> 8));
+        }
+        HBITMAP plain = Load("plain.png", EncodePngRows(png));
+        png.interlaced = true;
+        HBITMAP interlaced = Load("adam7.png", EncodePngRows(png));
+        ASSERT_NE(plain, nullptr);
+        ASSERT_NE(interlaced, nullptr);
+        int differ = 0;
+        for (int y = 0; y < png.height; ++y)
+            for (int x = 0; x < png.width; ++x) differ += Pixel(plain, x, y) != Pixel(interlaced, x, y);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 TEST_F(ImageLoad, Jpeg) {
     for (bool progressive : {false, true}) {
         HBITMAP b = Load(progressive ? "p.jpg" : "b.jpg", EncodeJpeg(Quadrants(), 95, progressive));
@@ -263,6 +315,8 @@ BmpFields Huge() {
 
 std::vector<BadCase> BadFiles() {
     const std::string png = EncodePng(Quadrants(), false);
+    PngRows deep{16, 16, 3, 16, std::vector<uint16_t>(16 * 16 * 3, 0x1234), true};
+    const std::string adam7 = EncodePngRows(deep);
     const std::string jpeg = EncodeJpeg(Quadrants(), 90, false);
     const std::string gif = EncodeGif(Quadrants(), -1, false);
     BmpFields small = Fields(24, 3);
@@ -285,6 +339,8 @@ std::vector<BadCase> BadFiles() {
         {"zero_bytes", ""},
         {"text", "This is a reference point file, not a picture.\r\n"},
         {"truncated_png", Cut(png, 0.6)},
+        {"truncated_16_bit_interlaced_png", Cut(adam7, 0.6)},
+        {"png_16_bit_interlaced_cut_in_its_pixels", adam7.substr(0, adam7.size() - 20)},
         {"png_claiming_100000_square", PngHeaderClaiming(100000, 100000)},
         {"png_one_pixel_over_the_limit", PngHeaderClaiming(4097, 4096)},
         {"png_too_wide", PngHeaderClaiming(16385, 1)},
