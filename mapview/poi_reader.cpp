@@ -127,6 +127,6 @@ int ReadPoiFile(HWND window, const wchar_t *path, PoiFile *poiFile, int room) {
     }
     CloseHandle(file);
     SetCursorShape(IDC_ARROW);
-    if (cutAt != 0) ShowFileCutMessage(window, path, cutAt, poiFile->count);
+    if (cutAt != 0) NoteFileCut(path, cutAt, poiFile->count);
     return 1;
 }

@@ -33,5 +33,5 @@ int FinishPoiReader(PoiReader *reader, PoiEntry *point);
 // Reads the file at `path` into `file` (appending) with the wait cursor shown. 1 when the file
 // was read; 0 after "Open POI File failed!" when it cannot be opened, `file` then unchanged.
 // Reading stops at the point that would make `file` hold more than `room` points: the points
-// before it are kept, and a message names the line where the file was cut.
+// before it are kept, and the line where the file was cut is noted (mapview/point_caps.h).
 int ReadPoiFile(HWND window, const wchar_t *path, PoiFile *file, int room);

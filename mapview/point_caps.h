@@ -17,6 +17,11 @@ inline constexpr wchar_t kFileCutFormat[] =
 
 // The message for a file cut at `line` (1-based) after `kept` points, into text[size].
 void FormatFileCutMessage(wchar_t *text, int size, const wchar_t *path, int line, int kept);
-// Shows it: caption "Satrova", warning icon.
-void ShowFileCutMessage(HWND owner, const wchar_t *path, int line, int kept);
+
+// A reader that cut a file notes it; the command that read the file shows the notes once its
+// own steps are done, so the message comes after everything the command does. A few notes are
+// kept (a map load reads two logs); more are dropped.
+void NoteFileCut(const wchar_t *path, int line, int kept);
+// Shows each noted cut in turn (caption "Satrova", warning icon) and forgets them.
+void ShowNotedFileCuts(HWND owner);
 

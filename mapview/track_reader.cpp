@@ -146,11 +146,11 @@ int ReadViewedLog(HWND window) {
     });
     SetCursorShape(IDC_ARROW);
     LeaveTrackLock();
-    if (cutAt != 0) ShowFileCutMessage(window, viewedLogPath, cutAt, TRACK_FILE_POINT_CAP);
+    if (cutAt != 0) NoteFileCut(viewedLogPath, cutAt, TRACK_FILE_POINT_CAP);
     return 1;
 }
 
-int RebuildRecordedTrackOnMap(HWND window) {
+int RebuildRecordedTrackOnMap(HWND) {
     EnterTrackLock();
     SetCursorShape(IDC_WAIT);
     int ok = 0;
@@ -168,6 +168,6 @@ int RebuildRecordedTrackOnMap(HWND window) {
     }
     SetCursorShape(IDC_ARROW);
     LeaveTrackLock();
-    if (cutAt != 0) ShowFileCutMessage(window, trackLogPath, cutAt, TRACK_FILE_POINT_CAP);
+    if (cutAt != 0) NoteFileCut(trackLogPath, cutAt, TRACK_FILE_POINT_CAP);
     return ok;
 }
