@@ -27,6 +27,7 @@
 #include "mapview/map_frame.h"
 #include "mapview/poi_file.h"
 #include "mapview/poi_layer.h"
+#include "mapview/point_caps.h"
 #include "mapview/track_log.h"
 #include "mapview/track_viewing.h"
 #include "nmea/text_copy.h"
@@ -171,6 +172,7 @@ void ToggleTrackLogger(HWND window) {
     Redraw(window);
 }
 
+// A file cut at its point cap is said once the command's own steps are done.
 void OnLoadMap(HWND window) {
     if (!LoadMap(window, MapViewRect)) return;
     CloseStatisticsDialog();
@@ -178,12 +180,14 @@ void OnLoadMap(HWND window) {
     ViewId = VIEW_MAP;
     EditMenus(window, PutLoadedMapItem);
     Redraw(window);
+    ShowNotedFileCuts(window);
 }
 
 void AddPoi(HWND window) {
     if (!AddPoiFile(window)) return;
     showPoi = 1;
     SwitchToMapView(window);
+    ShowNotedFileCuts(window);
 }
 
 void ViewLogFile(HWND window) {
@@ -193,6 +197,7 @@ void ViewLogFile(HWND window) {
     showTrack = 1;
     viewedLogLoaded = 1;
     SwitchToMapView(window);
+    ShowNotedFileCuts(window);
 }
 
 void CloseLogFile(HWND window) {
@@ -269,6 +274,7 @@ void FinishRefPointDialog(HWND window, INT_PTR result) {
         SetSoftKeyText(window, CMD_PICK_OK, IDS_OK);
     }
     Redraw(window);
+    ShowNotedFileCuts(window);
 }
 
 void ExitProgram(HWND window) {
