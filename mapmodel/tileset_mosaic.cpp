@@ -30,6 +30,7 @@ struct PresentTiles {
     int tileSide;       // of the first tile that decoded, 0 before
     uint32_t *scratch;  // kMosaicTileSideLimit^2 pixels
     int tooLarge;
+    int undecoded;      // before the first that decoded
 };
 
 int ListTile(void *context, const TilesetTile &tile) {
@@ -44,6 +45,8 @@ int ListTile(void *context, const TilesetTile &tile) {
         if (DecodeImageBytes(tile.bytes, tile.size, kMosaicTileSideLimit, kMosaicTileSideLimit, p->scratch, &w, &h) &&
             w == h)
             p->tileSide = w;
+        else
+            p->undecoded++;
     }
     p->column[p->count] = tile.column;
     p->row[p->count] = p->levelTiles - 1 - tile.row;
@@ -173,8 +176,9 @@ MosaicResult BuildMosaic(HTILESET tileset, int zoom, double latitude, double lon
                                  ListTile, present);
     out->tilesTooLarge = present->tooLarge;
     if (out->query != TILESET_OK) result = MOSAIC_QUERY_FAILED;
-    else if (present->count == 0) result = MOSAIC_NO_TILE;
+    else if (present->count == 0 && present->tooLarge == 0) result = MOSAIC_NO_TILE;
     else if (present->tileSide == 0) result = MOSAIC_NO_DECODE;
+    if (result == MOSAIC_NO_DECODE) out->tilesUndecoded = present->undecoded;
 
     int *sourceRows = nullptr;
     int *bandStart = nullptr;
