@@ -21,6 +21,7 @@
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_loader.h"
 #include "mapmodel/map_names.h"
+#include "mapmodel/map_source.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/ref_point_dialog.h"
 #include "mapmodel/screen_metrics.h"
@@ -368,6 +369,7 @@ void OnCommand(HWND window, int command, int, HWND) {
     default: break;
     }
     if (command >= CMD_SET_REF_POINT_1 && command <= CMD_SET_REF_POINT_5) {
+        if (MapIsTileset()) return;
         showRefPoints = 1;
         refPointPickIndex = command - CMD_SET_REF_POINT_1;
         EnterRefPointPicking(window);

@@ -7,6 +7,7 @@
 //   [bluetooth]   radio = on|off; device = name, address, stream (repeated);
 //                 backend = bluez|simulated; bus = a D-Bus address
 //   [nmea]        talkers = GP,GN,GL,GA,GB,GQ (at most 8; default GP)
+//   [maps]        tile_zoom = the tileset level Load Map uses (0..30; empty: the deepest)
 //   [clock]       start = YYYY-MM-DD hh:mm:ss; zone = an IANA zone name
 #include "platform/internal/profile.h"
 
@@ -264,6 +265,15 @@ void ApplyKey(DeviceProfile *p, const std::string &section, const std::string &k
         } else {
             Warn(p, line, "unknown key " + key);
         }
+    } else if (section == "maps") {
+        if (key != "tile_zoom") {
+            Warn(p, line, "unknown key " + key);
+        } else if (value.empty()) {
+            p->tileZoom = -1;
+        } else if (!ParseInt(value, 0, 30, &p->tileZoom)) {
+            p->tileZoom = -1;
+            Warn(p, line, "tile_zoom must be a level from 0 to 30: \"" + value + "\"");
+        }
     } else if (section == "clock") {
         if (key == "start") {
             if (IsClockStart(value)) {
@@ -301,7 +311,7 @@ void ParseProfileText(std::istream &in, const std::string &base, DeviceProfile *
             } else {
                 section = Lower(Trim(text.substr(1, close - 1)));
                 if (section != "screen" && section != "folders" && section != "ports" && section != "bluetooth" &&
-                    section != "nmea" && section != "clock")
+                    section != "nmea" && section != "maps" && section != "clock")
                     Warn(profile, line, "unknown section " + section);
             }
             continue;

@@ -41,6 +41,8 @@ struct DeviceProfile {
     std::string bluetoothBus;
     // [nmea] the talkers whose RMC, GGA, GSA and GSV are taken, two upper-case letters each
     std::vector<std::string> nmeaTalkers = {"GP"};
+    // [maps] the tileset level Load Map uses; -1: the deepest the tileset holds
+    int tileZoom = -1;
     // [clock] (test backend only; zone also the default of satrova-gpx)
     std::string clockStart = "2007-01-19 15:30:45";  // local time at the virtual clock's start
     std::string clockZone = "UTC";                    // IANA zone name
