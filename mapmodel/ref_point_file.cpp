@@ -113,22 +113,11 @@ int SaveReferencePoints(HWND owner) {
     // Five lines of five numbers; a latitude of 1e300 still fits in "%f".
     char text[5 * 5 * 320];
     const int length = FormatReferencePoints(ReferencePoints, text, sizeof text);
-    wchar_t path[MAX_PATH], newPath[MAX_PATH];
-    bool written = false;
-    if (length >= 0 && BuildReferenceFilePath(path, storageLocation)) {
-        const int n = std::swprintf(newPath, MAX_PATH, L"%ls.new", path);
-        if (n > 0 && n < MAX_PATH) {
-            HANDLE file = CreateFileW(newPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (file != INVALID_HANDLE_VALUE) {
-                DWORD done = 0;
-                written = WriteFile(file, text, static_cast<DWORD>(length), &done, nullptr) &&
-                          done == static_cast<DWORD>(length) && FlushFileBuffers(file);
-                CloseHandle(file);
-                if (written) written = MoveFileExW(newPath, path, MOVEFILE_REPLACE_EXISTING) != 0;
-                if (!written) DeleteFileW(newPath);
-            }
-        }
-    }
+    wchar_t path[MAX_PATH];
+    // Beside the old file and then over it, through a link to its target, under a side name no
+    // longer than its own.
+    const bool written = length >= 0 && BuildReferenceFilePath(path, storageLocation) &&
+                         PlatformReplaceFileContent(path, text, static_cast<DWORD>(length));
     if (!written) MessageBoxW(owner, L"Save Referent Point Information failed!", kProgramCaption, MB_OK | MB_ICONERROR);
     return written ? 1 : 0;
 }

@@ -23,7 +23,8 @@ int ReadReferencePoints();
 
 // Recounts EnabledRefPointCount and writes the file whole, beside the old one and then in its
 // place, so a failed write keeps the old file: "Save Referent Point Information failed!" then.
-// 1 when written.
+// A file that is a symbolic link is written through to its target and stays a link. 1 when
+// written.
 int SaveReferencePoints(HWND owner);
 
 // ---- the format, pure -------------------------------------------------------------------------

@@ -259,7 +259,7 @@ TEST_F(MapLoad, AFailedWriteSaysSoAndKeepsTheOldFile) {
     Put("root/harbour.bmp", Bmp(400, 300));
     PutPoints(kTwoPoints);
     // The file cannot be written beside the old one: a folder holds its name.
-    std::filesystem::create_directories(device.Path(std::string(kPointFolder) + "/Ref Pt_harbour.rpt.new"));
+    std::filesystem::create_directories(device.Path(std::string(kPointFolder) + "/Ref Pt_harbour.new"));
     const ProcessResult run =
         Play(LoadRootFile(0) + "menu Menu>Map>Set Ref Point 3\nsoftkey 1\ndialog check 1013 1\ndialog press IDOK\ndump\n");
     EXPECT_TRUE(Has(run.out, "msgbox caption=\"Satrova\" icon=error buttons=ok text=\"Save Referent Point Information failed!\""));
