@@ -190,6 +190,7 @@ BOOL PlatformReplaceFileContent(LPCWSTR name, const void *bytes, DWORD size) {
             code = errno == ENOSPC || errno == EDQUOT ? DWORD{ERROR_DISK_FULL} : DWORD{ERROR_GEN_FAILURE};
         }
     }
+    if (code == ERROR_SUCCESS && PlatformStopsBeforeRename()) return Fail(ERROR_GEN_FAILURE);
     if (code == ERROR_SUCCESS) {
         // The share table's lock is not recursive: rename while the target's check holds it.
         auto rename = [&] {
