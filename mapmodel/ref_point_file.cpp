@@ -9,6 +9,7 @@
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_names.h"
 #include "mapmodel/map_state.h"
+#include "mapmodel/number_text.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
 
@@ -22,10 +23,10 @@ void StoreToken(MapPoint points[5], int token, const char *text, int *enabled) {
         p.valid = std::atoi(text) == 1 ? 1 : 0;
         if (p.valid) ++*enabled;
         break;
-    case 1: p.latitude = std::atof(text); break;
-    case 2: p.longitude = std::atof(text); break;
-    case 3: p.imageX = std::atof(text); break;
-    default: p.imageY = std::atof(text); break;
+    case 1: p.latitude = TextToNumber(text); break;
+    case 2: p.longitude = TextToNumber(text); break;
+    case 3: p.imageX = TextToNumber(text); break;
+    default: p.imageY = TextToNumber(text); break;
     }
 }
 
