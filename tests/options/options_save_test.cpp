@@ -45,6 +45,7 @@ TEST_F(OptionsSandbox, SaveThatCannotCompleteKeepsTheFileAsItWas) {
     }
     EXPECT_EQ(ReadFile(), before) << "neither short nor half new";
     EXPECT_FALSE(std::filesystem::exists(hostFile.string() + ".new"));
+    EXPECT_FALSE(std::filesystem::exists(hostFile.parent_path() / "opt.new"));
 
     SaveOptions();
     LoadOptions();
@@ -59,6 +60,7 @@ TEST_F(OptionsSandbox, FirstSaveThatCannotCompleteLeavesNoFile) {
     }
     EXPECT_FALSE(std::filesystem::exists(hostFile));
     EXPECT_FALSE(std::filesystem::exists(hostFile.string() + ".new"));
+    EXPECT_FALSE(std::filesystem::exists(hostFile.parent_path() / "opt.new"));
 }
 
 TEST_F(OptionsSandbox, SaveLeavesOnlyTheOptionsFile) {
