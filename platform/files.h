@@ -86,7 +86,11 @@ struct WIN32_FIND_DATAW {
 // Enumerates a folder: `pattern` is a folder path followed by "\" and a name that may hold '*' and
 // '?' ("\My Documents\My GPS\Track Log\*", "...\*.log"); names compare without regard to case.
 // Entries come sorted by name; "." and ".." are never listed. The special folders below a folder
-// (e.g. "My Documents" in "\") are listed as folders. No match: INVALID_HANDLE_VALUE with
+// (e.g. "My Documents" in "\") are listed as folders. Only files and folders are listed (links
+// followed): FIFOs, sockets, devices and dangling links are not. A host name that the folder's
+// device path + name would not open again (holding '\', '/', '*' or '?', not UTF-8, past
+// MAX_PATH, or a special folder's name) is not listed either; each listing that leaves such names
+// out says how many on stderr. No match: INVALID_HANDLE_VALUE with
 // ERROR_FILE_NOT_FOUND; a missing folder gives ERROR_PATH_NOT_FOUND, an unreadable one
 // ERROR_ACCESS_DENIED. FindNextFileW ends with FALSE and ERROR_NO_MORE_FILES.
 HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW *data);
