@@ -1,8 +1,8 @@
 #include "mapview/poi_reader.h"
 
-#include <cstdlib>
 #include <cstring>
 
+#include "mapmodel/number_text.h"
 #include "mapview/point_caps.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
@@ -22,7 +22,7 @@ void StoreText(const PoiReader *reader, wchar_t (&text)[POI_TEXT_CHARS]) {
 
 double ColumnNumber(PoiReader *reader) {
     reader->column[reader->length] = 0;
-    return std::strtod(reader->column, nullptr);
+    return TextToNumber(reader->column);
 }
 
 void ClearColumn(PoiReader *reader) {

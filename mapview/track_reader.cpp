@@ -1,11 +1,11 @@
 #include "mapview/track_reader.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "app/global_objects.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
+#include "mapmodel/number_text.h"
 #include "mapmodel/projection.h"
 #include "mapview/point_caps.h"
 #include "mapview/track_line.h"
@@ -23,7 +23,7 @@ void ClearLine(TrackLineReader *reader) {
     reader->latitudeRead = 0;
 }
 
-double FieldNumber(const TrackLineReader *reader) { return std::strtod(reader->field, nullptr); }
+double FieldNumber(const TrackLineReader *reader) { return TextToNumber(reader->field); }
 
 // One field has ended; 1 when it completed a point.
 int EndField(TrackLineReader *reader, TrackReadPoint *point) {

@@ -124,6 +124,7 @@ TEST(TrackReader, EachLineGivesAPointOnlyWhenItsFieldsAreThere) {
         {"an empty latitude", "1.5,,,20070102 03:04:05\r\n", {}},
         {"empty fields only", ",,,\r\n,,,\r\n", {}},
         {"a coordinate that is no number still reads 0", "x,2,,20070102 03:04:05\r\n", {0}},
+        {"nan, inf and hex are no numbers", "nan,2,,20070102 03:04:05\r\ninf,2,,x\r\n0x1p4,2,,x\r\n", {0, 0, 0}},
     };
     for (const auto &c : cases) {
         std::vector<TrackReadPoint> points = ReadAll(c.bytes);
