@@ -9,6 +9,7 @@
 //   [nmea]        talkers = GP,GN,GL,GA,GB,GQ (at most 8; default GP)
 //   [clock]       start = YYYY-MM-DD hh:mm:ss; zone = an IANA zone name
 #include "platform/internal/profile.h"
+#include "platform/internal/runtime_folder.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -326,9 +327,7 @@ DeviceProfile PlatformDefaultProfile() {
     profile.appdata = !data.empty() && data[0] == '/' ? Normal(data) : Normal(std::filesystem::path(home) / ".local/share");
     profile.storageCard.clear();
     profile.program = ProgramFolder(ExecutableFolder());
-    const std::string runtime = Env("XDG_RUNTIME_DIR");
-    profile.runtime = !runtime.empty() && runtime[0] == '/' ? Normal(std::filesystem::path(runtime) / "satrova")
-                                                            : "/tmp/satrova-" + std::to_string(getuid());
+    profile.runtime = PlatformRuntimeFolderDefaults().front();
     return profile;
 }
 

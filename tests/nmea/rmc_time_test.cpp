@@ -7,9 +7,11 @@
 #include "fix_fields.h"
 #include "nmea/nmea_parser.h"
 #include "nmea/rmc_time.h"
+#include "platform/internal/profile.h"
 #include "platform/internal/timefmt.h"
 #include "platform/timefmt.h"
 #include "platform/window.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ class RmcTimeWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(PlatformSetTimeZone("Europe/Berlin"));
+        // The window is listed in a runtime folder of its own, not in the user's.
+        PlatformMutableProfile().runtime = runtime.Path();
         WNDCLASSW wc = {};
         wc.lpfnWndProc = CountingProc;
         wc.lpszClassName = L"RmcTimeTest";
@@ -72,6 +76,7 @@ protected:
         if (window) DestroyWindow(window);
         UnregisterClassW(L"RmcTimeTest", nullptr);
     }
+    TempFolder runtime{"satrova-nmea"};
     HWND window = nullptr;
     GpsFix fix;
 };
