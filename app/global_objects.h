@@ -1,7 +1,7 @@
 // The program's global objects. They exist before the main window is created and live until the
 // process ends; they are constructed in the order below and destroyed in reverse.
 #pragma once
-#include "app/point_list.h"
+#include "shell/point_list.h"
 #include "gps/serial_link.h"
 #include "mapview/poi_records.h"
 #include "mapview/track_point.h"

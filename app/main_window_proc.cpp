@@ -10,7 +10,7 @@
 #include "platform/win.h"
 #include "resources/program_resources.h"
 #include "views/paint_view.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 const wchar_t kMainWindowClass[] = L"Corvanta_Satrova";
 

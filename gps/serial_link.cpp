@@ -5,14 +5,14 @@
 #include <cstring>
 
 #include "app/global_objects.h"
-#include "app/notify_window.h"
-#include "app/settings.h"
-#include "gps/start_stop.h"
+#include "shell/notify_window.h"
+#include "shell/settings.h"
+#include "app/start_stop.h"
 #include "gps/virtual_port.h"
-#include "nmea/nmea_log.h"
+#include "gps/nmea_log.h"
 #include "nmea/nmea_parser.h"
 #include "nmea/speed_alarm.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/projection.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "mapview/map_zoom.h"
 #include "mapview/track_log.h"
 #include "mapview/track_reader.h"

@@ -5,7 +5,7 @@
 // the world map and places each fix so that the view follows it. Everything runs on the
 // main window's thread.
 #pragma once
-#include "mapmodel/map_point.h"
+#include "shell/map_point.h"
 #include "platform/types.h"
 
 // ---- World map -------------------------------------------------------------------------------

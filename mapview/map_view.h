@@ -4,7 +4,7 @@
 // status icons, locator inset, position marker, warnings, coordinate bar, margins and the
 // strip, and one copy to the window.
 #pragma once
-#include "mapmodel/map_point.h"
+#include "shell/map_point.h"
 #include "platform/types.h"
 #include "resources/program_resources.h"
 

@@ -1,9 +1,9 @@
 #include "mapview/map_zoom.h"
 
-#include "app/key_state.h"
+#include "shell/key_state.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 
 double worldZoomInSteps[kZoomTableSize];
 double worldZoomOutSteps[kZoomTableSize];

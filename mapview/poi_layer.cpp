@@ -10,7 +10,7 @@
 #include "platform/win.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 
 HBITMAP poiIcons = nullptr;
 

@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "app/fatal_exit.h"
+#include "shell/fatal_exit.h"
 #include "platform/win.h"
 
 PoiFile::PoiFile()

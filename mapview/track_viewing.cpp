@@ -6,7 +6,7 @@
 #include "mapmodel/file_browser.h"
 #include "mapview/track_log.h"
 #include "mapview/track_reader.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
 

@@ -1,6 +1,6 @@
 #include "nmea/speed_alarm.h"
 
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "platform/sound.h"
 

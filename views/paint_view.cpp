@@ -1,11 +1,11 @@
 #include "views/paint_view.h"
 
-#include "app/settings.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/settings.h"
+#include "shell/screen_metrics.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "views/view_geometry.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 void PaintView(HWND window) {
     PAINTSTRUCT ps;

@@ -6,17 +6,17 @@
 #include "app/keys.h"
 #include "app/layout.h"
 #include "app/main_window.h"
-#include "app/menu_bar.h"
+#include "shell/menu_bar.h"
 #include "app/menu_rules.h"
-#include "app/notify_window.h"
-#include "gps/start_stop.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/notify_window.h"
+#include "app/start_stop.h"
+#include "shell/screen_metrics.h"
 #include "platform/win.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"
 #include "views/statistics_layout.h"
 #include "views/view_fix.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 
 HWND statisticsDialog = nullptr;
 

@@ -18,12 +18,12 @@
 
 #include "app/global_objects.h"
 #include "app/layout.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "mapmodel/calibration.h"
-#include "mapmodel/map_adoption.h"
+#include "mapview/map_adoption.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "app/fix_update.h"
 #include "mapview/poi_layer.h"
 #include "mapview/poi_records.h"
@@ -42,9 +42,9 @@
 #include "views/statistics_dialog.h"
 #include "views/statistics_layout.h"
 #include "views/view_bitmaps.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 #include "views/view_geometry.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 namespace {
 

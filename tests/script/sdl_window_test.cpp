@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "app/options_record.h"
+#include "shell/options_record.h"
 #include "tests/support/runner_sandbox.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/format_message.h"
+#include "shell/format_message.h"
 
 void FormatMessageWithCode(const wchar_t *format, const wchar_t *code, wchar_t *out, size_t size) {
     if (size == 0) return;

@@ -1,19 +1,19 @@
-#include "mapmodel/ref_point_dialog.h"
+#include "mapview/ref_point_dialog.h"
 
 #include <cwchar>
 
-#include "app/key_state.h"
+#include "shell/key_state.h"
 #include "app/layout.h"
 #include "app/main_window.h"
-#include "app/menu_bar.h"
+#include "shell/menu_bar.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/dms.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/ref_point_file.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "gps/serial_link.h"
 #include "platform/win.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "nmea/nmea_log.h"
+#include "gps/nmea_log.h"
 
 #include <cwchar>
 
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/win.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "shell/settings.h"
 
 int showMap = 1;
 int showTrack = 1;

@@ -1,4 +1,4 @@
-#include "app/options_record.h"
+#include "shell/options_record.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
-#include "mapmodel/map_adoption.h"
+#include "mapview/map_adoption.h"
 
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "mapview/map_zoom.h"
 #include "mapview/scaled_map.h"
 #include "mapview/track_log.h"

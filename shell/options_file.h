@@ -5,7 +5,7 @@
 // their initial values. When the file is there but could not be read, Exit leaves it as it is
 // unless a setting was changed in this run.
 #pragma once
-#include "app/options_record.h"
+#include "shell/options_record.h"
 #include "platform/types.h"
 
 // Program data folder + "\options"; start-up fills it before LoadOptions.

@@ -1,11 +1,11 @@
-#include "app/device_folders.h"
+#include "shell/device_folders.h"
 
 #include <cwchar>
 
-#include "app/options_file.h"
-#include "app/settings.h"
+#include "shell/options_file.h"
+#include "shell/settings.h"
 #include "nmea/speed_alarm.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/win.h"
 
 wchar_t myGpsFolder[MAX_PATH];

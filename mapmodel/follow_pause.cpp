@@ -1,4 +1,4 @@
-#include "app/follow_pause.h"
+#include "mapmodel/follow_pause.h"
 
 #include "mapmodel/map_state.h"
 #include "platform/win.h"

@@ -1,3 +1,3 @@
-#include "app/notify_window.h"
+#include "shell/notify_window.h"
 
 std::atomic<HWND> notificationWindow{nullptr};

@@ -1,8 +1,8 @@
-#include "views/view_font.h"
+#include "shell/view_font.h"
 
 #include <cwchar>
 
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 
 wchar_t viewFontFace[260] = L"";
 

@@ -1,11 +1,11 @@
-#include "app/fatal_exit.h"
+#include "shell/fatal_exit.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
-#include "app/options_file.h"
+#include "shell/options_file.h"
 #include "platform/win.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"

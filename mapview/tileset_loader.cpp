@@ -1,21 +1,21 @@
-#include "mapmodel/tileset_loader.h"
+#include "mapview/tileset_loader.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
-#include "app/format_message.h"
+#include "shell/format_message.h"
 #include "gps/serial_link.h"
 #include "mapmodel/browser_text.h"
 #include "mapmodel/calibration.h"
-#include "mapmodel/map_adoption.h"
+#include "mapview/map_adoption.h"
 #include "mapmodel/map_names.h"
 #include "mapmodel/map_source.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/tileset_mosaic.h"
 #include "nmea/fix_values.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/map_settings.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"

@@ -1,20 +1,20 @@
-#include "gps/start_stop.h"
+#include "app/start_stop.h"
 
 #include <cstring>
 #include <cwchar>
 
-#include "app/format_message.h"
+#include "shell/format_message.h"
 #include "app/global_objects.h"
 #include "app/main_window.h"
-#include "app/menu_bar.h"
-#include "app/settings.h"
+#include "shell/menu_bar.h"
+#include "shell/settings.h"
 #include "gps/radio_mode.h"
 #include "gps/serial_link.h"
 #include "gps/virtual_port.h"
 #include "mapmodel/map_state.h"
 #include "mapview/track_log.h"
 #include "nmea/gps_fix.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/win.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"

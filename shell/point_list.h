@@ -38,7 +38,7 @@ struct PointList {
 };
 
 // "Critical Error: 0x08200c01\nThe program will now exit." (no memory for a node, through the
-// program's memory failure, app/fatal_exit.h) and "Critical Error: 0x08200c02\nThe program will
+// program's memory failure, shell/fatal_exit.h) and "Critical Error: 0x08200c02\nThe program will
 // now exit." (Current without a cursor), caption "Satrova", error icon, no owner; then the
 // process ends with exit code 1.
 [[noreturn]] void PointListOutOfMemory();

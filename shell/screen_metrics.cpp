@@ -1,4 +1,4 @@
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 
 // The 96-dpi values until start-up measures the screen.
 int LayoutUnit = 15;

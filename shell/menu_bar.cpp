@@ -1,6 +1,6 @@
-#include "app/menu_bar.h"
+#include "shell/menu_bar.h"
 
-#include "app/fatal_exit.h"
+#include "shell/fatal_exit.h"
 #include "app/main_window.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"

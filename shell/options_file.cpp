@@ -1,11 +1,11 @@
-#include "app/options_file.h"
+#include "shell/options_file.h"
 
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 
-#include "app/bluetooth_table.h"
-#include "app/settings.h"
+#include "shell/bluetooth_table.h"
+#include "shell/settings.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/kernel.h"

@@ -1,8 +1,8 @@
-#include "app/point_list.h"
+#include "shell/point_list.h"
 
 #include <cstdlib>
 
-#include "app/fatal_exit.h"
+#include "shell/fatal_exit.h"
 #include "platform/win.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"

@@ -1,7 +1,7 @@
 // Screen metrics and the Map view's area, set by start-up and again on every relayout.
 // The map model reads them in place.
 #pragma once
-#include "mapmodel/map_point.h"
+#include "shell/map_point.h"
 #include "platform/types.h"
 
 // Pixels per layout unit: (vertical dpi * 15 + 48) / 96, 15 at 96 dpi and 30 at 192 dpi.

@@ -1,7 +1,7 @@
-#include "app/bluetooth_table.h"
+#include "shell/bluetooth_table.h"
 
-#include "app/settings.h"
-#include "nmea/text_copy.h"
+#include "shell/settings.h"
+#include "shell/text_copy.h"
 
 BluetoothDeviceEntry btDeviceTable[BT_TABLE_ENTRIES] = {};
 int btDeviceCount = 0;

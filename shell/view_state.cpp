@@ -1,4 +1,4 @@
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 int ViewId = VIEW_GPS_INFO;
 RECT viewRect = {0, 0, 0, 0};
