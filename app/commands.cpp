@@ -41,7 +41,6 @@
 
 namespace {
 
-enum : UINT { TRACK_TIMER_REQUEST = 1027 };
 
 // Room for a menu text built from a name.
 enum { NAMED_ITEM_CHARS = 2 * MAX_PATH };
@@ -143,14 +142,9 @@ void RemoveCloseLogItem(HWND window) {
     if (popup) DeleteMenu(popup, CMD_CLOSE_LOG_FILE, MF_BYCOMMAND);
 }
 
-void TrackTimerProc(HWND, UINT, UINT_PTR, DWORD) { TrackTimerTick(mainWindow); }
-
 // The track timer anew with trackIntervalMs; `failure` is shown (no owner) if it cannot be made.
 void RestartTrackTimer(const wchar_t *failure) {
-    KillTrackTimer();
-    trackTimer = SetTimer(nullptr, TRACK_TIMER_REQUEST, static_cast<UINT>(ValidTrackIntervalMs(trackIntervalMs)),
-                          TrackTimerProc);
-    if (!trackTimer) MessageBoxW(nullptr, failure, kProgramCaption, MB_OK | MB_ICONERROR);
+    if (!StartTrackTimer(mainWindow)) MessageBoxW(nullptr, failure, kProgramCaption, MB_OK | MB_ICONERROR);
 }
 
 void SetTrackInterval(HWND window, int intervalMs) {

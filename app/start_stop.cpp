@@ -5,6 +5,7 @@
 
 #include "shell/format_message.h"
 #include "app/global_objects.h"
+#include "gps/link_timers.h"
 #include "app/main_window.h"
 #include "shell/menu_bar.h"
 #include "shell/settings.h"
@@ -13,22 +14,14 @@
 #include "gps/virtual_port.h"
 #include "mapmodel/map_state.h"
 #include "mapview/track_log.h"
+#include "mapview/track_timer.h"
 #include "nmea/gps_fix.h"
 #include "shell/text_copy.h"
 #include "platform/win.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"
 
-int blinkPhase = 0;
-int clockRunning = 0;
-UINT_PTR clockTimer = 0;
-UINT_PTR trackTimer = 0;
-
 namespace {
-
-UINT_PTR blinkTimer = 0;
-HWND blinkWindow = nullptr;
-HWND trackWindow = nullptr;
 
 void ShowLinkMessage(HWND owner, UINT stringId, UINT icon, const wchar_t *code = nullptr) {
     wchar_t format[512];
@@ -37,10 +30,6 @@ void ShowLinkMessage(HWND owner, UINT stringId, UINT icon, const wchar_t *code =
     FormatMessageWithCode(format, code, text, 600);
     MessageBoxW(owner, text, kProgramCaption, MB_OK | icon);
 }
-
-void TrackTimerProc(HWND, UINT, UINT_PTR, DWORD) { TrackTimerTick(trackWindow); }
-
-void BlinkTimerProc(HWND, UINT, UINT_PTR, DWORD) { BlinkTimerTick(); }
 
 // The texts are normally registered at start-up; a start without it still shows them.
 void EnsureLinkStrings() {
@@ -51,44 +40,6 @@ void EnsureLinkStrings() {
 void SetWaitCursor(bool wait) { SetCursor(LoadCursorW(nullptr, wait ? IDC_WAIT : IDC_ARROW)); }
 
 }  // namespace
-
-void SetStartStopMenuItem(HWND window, int running) {
-    HMENU popup = MainMenuPopup(window);
-    if (popup == nullptr) return;
-    DeleteMenu(popup, CMD_START_GPS, MF_BYCOMMAND);
-    DeleteMenu(popup, CMD_STOP_GPS, MF_BYCOMMAND);
-    if (running) InsertMenuW(popup, 0, MF_BYPOSITION | MF_STRING, CMD_STOP_GPS, L"Stop GPS\t[0]");
-    else InsertMenuW(popup, 0, MF_BYPOSITION | MF_STRING, CMD_START_GPS, L"Start GPS\t[0]");
-}
-
-void StartBlinkTimer(HWND window) {
-    blinkPhase = 0;
-    KillBlinkTimer();
-    blinkWindow = window;
-    blinkTimer = SetTimer(nullptr, 0, 1000, BlinkTimerProc);
-}
-
-void KillBlinkTimer() {
-    if (blinkTimer != 0) KillTimer(nullptr, blinkTimer);
-    blinkTimer = 0;
-    blinkPhase = 0;
-}
-
-void BlinkTimerTick() {
-    if (!serialLink.running || serialLink.validFix) return;
-    blinkPhase = !blinkPhase;
-    if (blinkWindow != nullptr) Redraw(blinkWindow);
-}
-
-void KillClockTimer() {
-    if (clockTimer != 0) KillTimer(nullptr, clockTimer);
-    clockTimer = 0;
-}
-
-void KillTrackTimer() {
-    if (trackTimer != 0) KillTimer(nullptr, trackTimer);
-    trackTimer = 0;
-}
 
 void StartGps(HWND window) {
     EnsureLinkStrings();
@@ -133,10 +84,7 @@ void StartGps(HWND window) {
     showTrack = 1;
     if (trackLoggerEnabled) StartTrackLog(window);
 
-    KillTrackTimer();
-    trackWindow = window;
-    trackTimer = SetTimer(nullptr, 1027, static_cast<UINT>(ValidTrackIntervalMs(trackIntervalMs)), TrackTimerProc);
-    if (trackTimer == 0)
+    if (StartTrackTimer(window) == 0)
         MessageBoxW(window, kTrackTimerStartFailure, kProgramCaption,
                     MB_OK | MB_ICONERROR);
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "shell/format_message.h"
-#include "app/global_objects.h"
+#include "gps/serial_link.h"
 #include "shell/settings.h"
 #include "gps/gps_setup_dialog.h"
 #include "gps/radio_mode.h"

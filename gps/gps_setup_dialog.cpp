@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "shell/bluetooth_table.h"
-#include "app/global_objects.h"
+#include "gps/serial_link.h"
 #include "shell/menu_bar.h"
 #include "shell/settings.h"
 #include "gps/bluetooth_search.h"

@@ -4,10 +4,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "app/global_objects.h"
 #include "shell/notify_window.h"
 #include "shell/settings.h"
-#include "app/start_stop.h"
+#include "gps/link_timers.h"
 #include "gps/virtual_port.h"
 #include "gps/nmea_log.h"
 #include "nmea/nmea_parser.h"
@@ -17,6 +16,17 @@
 #include "resources/program_resources.h"
 
 std::atomic<int> linkFlushFlag{0};
+
+SerialLink serialLink;
+
+namespace {
+
+// What the rest of the program reads of the link is the one link, from before main on.
+struct ShowTheLink {
+    ShowTheLink() { linkState = LinkState{&serialLink.running, &serialLink.validFix, &serialLink.fix}; }
+} showTheLink;
+
+}  // namespace
 
 namespace {
 
@@ -389,14 +399,6 @@ int StopLink(SerialLink *link) {
     if (alarmPlaying) SilenceSpeedAlarm();
     return link->stopReason;
 }
-
-const GpsFix &DisplayFix() { return serialLink.fix; }
-
-int LinkRunning() { return serialLink.running; }
-
-int LinkValidFix() { return serialLink.validFix; }
-
-GpsFix *LinkFix() { return &serialLink.fix; }
 
 void SetStandInLink(int running, int validFix) {
     serialLink.running = running;

@@ -7,6 +7,7 @@
 #include "mapview/map_zoom.h"
 #include "mapview/scaled_map.h"
 #include "mapview/track_log.h"
+#include "mapview/track_reader.h"
 #include "platform/gdi.h"
 
 int AdoptMapImage(HBITMAP image, const RECT &mapViewRect) {
@@ -59,7 +60,7 @@ int AdoptMapImage(HBITMAP image, const RECT &mapViewRect) {
 
 void CalibrateAdoptedMap(HWND window, int pointsRead) {
     if (pointsRead) showRefPoints = 1;
-    if (!pointsRead || !Recalibrate(window)) ResetMapViews(1, 0);
+    if (!pointsRead || !RecalibrateMap(window)) ResetMapViews(1, 0);
     WorldZoomSteps = 0;
     MapZoomSteps = 0;
     ClearWorldZoomHistory();
@@ -67,7 +68,7 @@ void CalibrateAdoptedMap(HWND window, int pointsRead) {
 }
 
 void CalibratePlacedMap(HWND window) {
-    if (!Recalibrate(window)) ResetMapViews(1, 0);
+    if (!RecalibrateMap(window)) ResetMapViews(1, 0);
     WorldZoomSteps = 0;
     MapZoomSteps = 0;
     ClearWorldZoomHistory();

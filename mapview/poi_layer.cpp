@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "app/global_objects.h"
+#include "mapview/poi_records.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"

@@ -3,13 +3,13 @@
 #include <cwchar>
 
 #include "shell/key_state.h"
-#include "app/layout.h"
-#include "app/main_window.h"
+#include "shell/program_window.h"
 #include "shell/menu_bar.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/dms.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/ref_point_file.h"
+#include "mapview/track_reader.h"
 #include "shell/screen_metrics.h"
 #include "gps/serial_link.h"
 #include "platform/win.h"
@@ -152,7 +152,7 @@ void OnOk(HWND dialog) {
     point.imageX = MapViewCentrePoint.imageX;
     point.imageY = MapViewCentrePoint.imageY;
     SaveReferencePoints(dialog);
-    if (!Recalibrate(mainWindow)) MapViewCentrePoint = SavedViewCentrePoint;
+    if (!RecalibrateMap(mainWindow)) MapViewCentrePoint = SavedViewCentrePoint;
     RefPointPickMode = 0;
     arrowKeyMode = 0;
     EndDialog(dialog, IDOK);
@@ -180,7 +180,7 @@ INT_PTR RefPointDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     case WM_COMMAND: return OnCommand(dialog, LOWORD(wParam), HIWORD(wParam));
     case WM_SETTINGCHANGE:
         if (wParam == SETTINGCHANGE_RESET) {
-            Relayout(dialog);
+            HandToMainWindow(dialog, WM_SETTINGCHANGE, wParam, 0);
             InvalidateRect(dialog, nullptr, TRUE);
         }
         return FALSE;

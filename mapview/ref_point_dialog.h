@@ -9,8 +9,7 @@
 // Runs the dialog for refPointPickIndex over `owner`: IDOK or IDCANCEL.
 INT_PTR RunSetRefPointDialog(HWND owner);
 INT_PTR RefPointDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
-// Registers dialog 111, menu bar 104 and the dialog's texts (the run does it itself).
-void RegisterRefPointDialogResources();
+// The run registers dialog 111 itself (RegisterRefPointDialogResources).
 
 // Where the 20 controls go for LayoutUnit u, the client rectangle and lw, the width of
 // "Second:" in a bold font of height u.

@@ -4,7 +4,7 @@
 
 #include "mapmodel/follow_pause.h"
 #include "shell/key_state.h"
-#include "app/main_window.h"
+#include "shell/program_window.h"
 #include "shell/settings.h"
 #include "mapmodel/map_source.h"
 #include "mapmodel/map_state.h"

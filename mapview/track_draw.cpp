@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/global_objects.h"
+#include "mapview/track_lists.h"
 #include "gps/serial_link.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"

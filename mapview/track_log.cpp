@@ -2,10 +2,10 @@
 
 #include <cwchar>
 
-#include "app/global_objects.h"
+#include "mapview/track_lists.h"
 #include "shell/settings.h"
 #include "gps/serial_link.h"
-#include "app/start_stop.h"
+#include "mapview/track_timer.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"

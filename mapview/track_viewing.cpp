@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "app/global_objects.h"
+#include "mapview/track_lists.h"
 #include "mapmodel/file_browser.h"
 #include "mapview/track_log.h"
 #include "mapview/track_reader.h"

@@ -4,7 +4,6 @@
 
 #include "shell/options_file.h"
 #include "shell/settings.h"
-#include "nmea/speed_alarm.h"
 #include "shell/text_copy.h"
 #include "platform/win.h"
 
@@ -12,6 +11,8 @@ wchar_t myGpsFolder[MAX_PATH];
 wchar_t refPointFolder[MAX_PATH];
 wchar_t trackLogFolder[MAX_PATH];
 wchar_t nmeaLogFolder[MAX_PATH];
+
+wchar_t alarmSoundPath[MAX_PATH];
 
 const wchar_t kStorageCardFolder[] = L"\\Storage Card";
 const wchar_t kCardMyGpsFolder[] = L"\\Storage Card\\My Documents\\My GPS";

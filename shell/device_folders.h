@@ -22,6 +22,8 @@ extern const wchar_t kCardNmeaLogFolder[];
 // be read, into `folder`; optionsFilePath becomes that folder + "\options". 0 if the special
 // folder is not known.
 int PrepareProgramDataFolder(wchar_t folder[MAX_PATH]);
+// Folder of the program file + "\alarm.wav", the speed alarm's sound; set at start-up.
+extern wchar_t alarmSoundPath[MAX_PATH];
 // The folder of the program file + "\alarm.wav", into alarmSoundPath.
 void BuildAlarmSoundPath();
 

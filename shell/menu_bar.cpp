@@ -1,7 +1,7 @@
 #include "shell/menu_bar.h"
 
 #include "shell/fatal_exit.h"
-#include "app/main_window.h"
+#include "shell/program_window.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
 

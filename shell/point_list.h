@@ -5,7 +5,7 @@
 //   while (list.index < list.count) { Use(*Current(&list)); Next(&list); }
 //
 // Payloads: TrackPoint (the four track lists) and PoiFile (poiFiles), see mapview/track_point.h
-// and mapview/poi_records.h. The lists have no lock of
+// and mapview/poi_records.h (which moves a PoiFile in with an Append of its own). The lists have no lock of
 // their own; trackLock guards the track lists.
 //
 // Nodes come from the heap, one per payload, and are freed by Clear (and when the list is
@@ -13,7 +13,6 @@
 // the process with exit code 1.
 #pragma once
 #include <new>
-#include <utility>
 
 template <typename Payload>
 struct PointNode {
@@ -88,13 +87,6 @@ PointNode<Payload> *AppendNode(PointList<Payload> *list) {
 template <typename Payload>
 void Append(PointList<Payload> *list, const Payload &payload) {
     AppendNode(list)->payload = payload;
-}
-
-// The same for a payload that owns memory of its own: it moves into the node, and `payload` is
-// left empty for its owner.
-template <typename Payload>
-void Append(PointList<Payload> *list, Payload &&payload) {
-    AppendNode(list)->payload = std::move(payload);
 }
 
 // The payload under the cursor. Walking past the end and then asking is a programming error:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "app/start_stop.h"
+#include "gps/link_timers.h"
 #include "mapmodel/map_state.h"
 #include "nmea/fix_values.h"
 #include "platform/gdi.h"

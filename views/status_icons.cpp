@@ -1,7 +1,7 @@
 #include "views/status_icons.h"
 
 #include "shell/settings.h"
-#include "app/start_stop.h"
+#include "gps/link_timers.h"
 #include "platform/gdi.h"
 #include "views/view_fix.h"
 
