@@ -10,7 +10,7 @@
 #include "mapview/stylus.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
-#include "views/paint_view.h"
+#include "app/paint_view.h"
 #include "shell/view_state.h"
 
 ATOM RegisterMainWindowClass(HINSTANCE instance) {

@@ -38,7 +38,7 @@
 #include "platform/ui/menubar.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
-#include "views/paint_view.h"
+#include "app/paint_view.h"
 #include "views/statistics_dialog.h"
 #include "views/statistics_layout.h"
 #include "views/view_bitmaps.h"

@@ -24,7 +24,7 @@
 #include "platform/ui/menubar.h"
 #include "platform/win.h"
 #include "tests/support/temp_folder.h"
-#include "views/paint_view.h"
+#include "app/paint_view.h"
 #include "views/view_bitmaps.h"
 #include "shell/view_font.h"
 #include "views/view_geometry.h"

@@ -1,8 +1,9 @@
-#include "views/paint_view.h"
+#include "app/paint_view.h"
 
 #include "shell/settings.h"
 #include "shell/screen_metrics.h"
 #include "platform/gdi.h"
+#include "mapview/map_view.h"
 #include "platform/window.h"
 #include "views/view_geometry.h"
 #include "shell/view_state.h"
