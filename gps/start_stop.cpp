@@ -30,11 +30,13 @@ UINT_PTR blinkTimer = 0;
 HWND blinkWindow = nullptr;
 HWND trackWindow = nullptr;
 
-void ShowLinkMessage(HWND owner, UINT stringId, UINT icon, const wchar_t *code = nullptr) {
+// withCause: the failure came from the platform, whose reason becomes the last line.
+void ShowLinkMessage(HWND owner, UINT stringId, UINT icon, const wchar_t *code = nullptr, bool withCause = false) {
     wchar_t format[512];
     LoadStringW(GetModuleHandleW(nullptr), stringId, format, 512);
-    wchar_t text[600];
-    FormatMessageWithCode(format, code, text, 600);
+    wchar_t text[1100];
+    FormatMessageWithCode(format, code, text, 1100);
+    if (withCause) AppendFailureCause(text, 1100);
     MessageBoxW(owner, text, kProgramCaption, MB_OK | icon);
 }
 
@@ -111,7 +113,7 @@ void StartGps(HWND window) {
             return;
         }
         if (!RegisterVirtualPort(&serialLink)) {
-            ShowLinkMessage(window, IDS_START_NO_COM_PORT, MB_ICONERROR, serialLink.errorCode);
+            ShowLinkMessage(window, IDS_START_NO_COM_PORT, MB_ICONERROR, serialLink.errorCode, true);
             return;
         }
     } else {
@@ -119,7 +121,7 @@ void StartGps(HWND window) {
     }
 
     if (!OpenPort(&serialLink)) {
-        ShowLinkMessage(window, IDS_UNABLE_TO_CONNECT, MB_ICONINFORMATION, serialLink.errorCode);
+        ShowLinkMessage(window, IDS_UNABLE_TO_CONNECT, MB_ICONINFORMATION, serialLink.errorCode, true);
         return;
     }
     if (!StartReader(&serialLink)) {
