@@ -7,6 +7,7 @@
 #include "app/global_objects.h"
 #include "app/main_window.h"
 #include "app/menu_bar.h"
+#include "app/options_file.h"
 #include "app/settings.h"
 #include "gps/radio_mode.h"
 #include "gps/serial_link.h"
@@ -100,6 +101,7 @@ void StartGps(HWND window) {
         return;
     }
     Redraw(window);
+    ChooseFoundReceiver(1);
 
     if (autoBluetoothPower) {
         SetWaitCursor(true);

@@ -245,6 +245,10 @@ int PlatformPrintPorts(FILE *out) {
         const std::string source = PlatformPortSource(i);
         if (source.empty() && lookedUp && i == 0) {
             std::fprintf(out, "COM0  -  free for a Bluetooth virtual port\n");
+        } else if (source.empty() && lookedUp && i == 1 && !p.lookupGpsd.empty()) {
+            std::string why;
+            PlatformProbeGpsd(p.lookupGpsd, kGpsdAnswerMs, &why);
+            std::fprintf(out, "COM1  -  no gpsd at %s: %s\n", p.lookupGpsd.c_str(), why.c_str());
         } else if (source.empty()) {
             std::fprintf(out, "COM%d  -  not mapped\n", i);
         } else {
