@@ -11,6 +11,7 @@
 //   [maps]        tile_zoom = the tileset level Load Map uses (0..30; empty: the deepest)
 //   [clock]       start = YYYY-MM-DD hh:mm:ss; zone = an IANA zone name
 #include "platform/internal/profile.h"
+#include "platform/internal/runtime_folder.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -343,9 +344,7 @@ DeviceProfile PlatformDefaultProfile() {
     profile.appdata = !data.empty() && data[0] == '/' ? Normal(data) : Normal(std::filesystem::path(home) / ".local/share");
     profile.storageCard.clear();
     profile.program = ProgramFolder(ExecutableFolder());
-    const std::string runtime = Env("XDG_RUNTIME_DIR");
-    profile.runtime = !runtime.empty() && runtime[0] == '/' ? Normal(std::filesystem::path(runtime) / "satrova")
-                                                            : "/tmp/satrova-" + std::to_string(getuid());
+    profile.runtime = PlatformRuntimeFolderDefaults().front();
     return profile;
 }
 

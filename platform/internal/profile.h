@@ -27,8 +27,9 @@ struct DeviceProfile {
                                       // resources folder beside the executable, else the
                                       // installed data folder (bin/../share/satrova)
     std::string runtime;              // named mutexes and window registry of this "device";
-                                      // default $XDG_RUNTIME_DIR/satrova or /tmp/satrova-UID;
-                                      // checked before use (platform/runtime_folder.h)
+                                      // default $XDG_RUNTIME_DIR/satrova, else
+                                      // ~/.local/state/satrova/run; checked before use, with
+                                      // fall-backs (platform/internal/runtime_folder.h)
     // [ports] COM0..COM9: "" (no port), a tty path, "replay:FILE", "script", "gpsd:HOST:PORT"
     std::string ports[10];
     // [bluetooth]

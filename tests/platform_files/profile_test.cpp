@@ -83,7 +83,7 @@ TEST(Profile, DefaultsWithoutAFile) {
     EXPECT_EQ(p.documents, box.File("home/Documents"));
     EXPECT_EQ(p.appdata, box.File("home/.local/share"));
     EXPECT_EQ(p.storageCard, "");
-    EXPECT_EQ(p.runtime, "/tmp/satrova-" + std::to_string(getuid()));
+    EXPECT_EQ(p.runtime, box.File("home/.local/state/satrova/run"));  // no XDG_RUNTIME_DIR
     // The program folder is the resources folder beside this executable.
     EXPECT_EQ(p.program, std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/resources");
     EXPECT_TRUE(p.radioOn);

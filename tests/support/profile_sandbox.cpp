@@ -31,6 +31,7 @@ ProfileSandbox::ProfileSandbox() : TempFolder("satrova-device") {
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_DATA_HOME");
     unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("XDG_STATE_HOME");
     unsetenv("SATROVA_DEVICE");
     DeviceProfile &profile = PlatformMutableProfile();
     profile = DeviceProfile();
