@@ -319,7 +319,7 @@ void ParseProfileText(std::istream &in, const std::string &base, DeviceProfile *
             } else {
                 section = Lower(Trim(text.substr(1, close - 1)));
                 if (section != "screen" && section != "folders" && section != "ports" && section != "bluetooth" &&
-                    section != "nmea" && section != "maps" && section != "clock")
+                    section != "nmea" && section != "maps" && section != "link" && section != "clock")
                     Warn(profile, line, "unknown section " + section);
             }
             continue;
