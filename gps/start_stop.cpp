@@ -116,7 +116,7 @@ void StartGps(HWND window) {
             return;
         }
         if (!RegisterVirtualPort(&serialLink)) {
-            ShowLinkMessage(window, IDS_START_NO_COM_PORT, MB_ICONERROR, serialLink.errorCode, true);
+            ShowLinkMessage(window, IDS_START_NO_COM_PORT, MB_ICONERROR, serialLink.errorCode);
             return;
         }
     } else {
