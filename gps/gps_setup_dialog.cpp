@@ -5,6 +5,7 @@
 #include "shell/bluetooth_table.h"
 #include "gps/serial_link.h"
 #include "shell/menu_bar.h"
+#include "shell/options_file.h"
 #include "shell/settings.h"
 #include "gps/bluetooth_search.h"
 #include "gps/virtual_port.h"
@@ -113,6 +114,7 @@ void LayOut(HWND dialog) {
 }
 
 void OnInitDialog(HWND dialog) {
+    ChooseFoundReceiver(1);
     gpsSetupDialog = dialog;
     searchThread = nullptr;
     searching = false;

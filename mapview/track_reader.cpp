@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "mapview/track_lists.h"
+#include "shell/format_message.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/number_text.h"
@@ -136,7 +137,9 @@ int ReadViewedLog(HWND window) {
     if (file == INVALID_HANDLE_VALUE) {
         SetCursorShape(IDC_ARROW);
         LeaveTrackLock();
-        MessageBoxW(window, L"Open Track Log failed!", kProgramCaption, MB_OK | MB_ICONERROR);
+        wchar_t text[600] = L"Open Track Log failed!";
+        AppendFailureCause(text, 600);
+        MessageBoxW(window, text, kProgramCaption, MB_OK | MB_ICONERROR);
         return 0;
     }
     Clear(&viewedLogWorld);

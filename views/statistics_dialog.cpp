@@ -4,6 +4,7 @@
 #include "shell/menu_bar.h"
 #include "shell/notify_window.h"
 #include "gps/link_timers.h"
+#include "nmea/link_state.h"
 #include "shell/screen_metrics.h"
 #include "platform/win.h"
 #include "resources/failure_texts.h"
@@ -95,7 +96,7 @@ void OnInitDialog(HWND dialog) {
 // dialog's own menu follows.
 void OnStartStop(HWND dialog, int command) {
     HandToMainWindow(mainWindow, WM_COMMAND, static_cast<WPARAM>(command), 0);
-    if (IsWindow(dialog)) SetStartStopMenuItem(dialog, ViewLinkRunning());
+    if (IsWindow(dialog)) SetStartStopMenuItem(dialog, LinkRunning());
 }
 
 void OnCommandMessage(HWND dialog, WPARAM wParam, LPARAM lParam) {
