@@ -47,6 +47,7 @@ std::atomic<bool> windowGone{false};
 std::atomic<bool> displayLost{false};
 bool quitAsked = false;
 unsigned long windowId = 0;  // the X window, 0 on other video drivers
+Display *xDisplay = nullptr;
 std::atomic<Uint32> wakeEvent{0};
 std::atomic<bool> wakePending{false};
 
@@ -106,6 +107,18 @@ bool MakeTexture(int width, int height) {
     return true;
 }
 
+// Where the window is now. SDL's own idea can be stale after another client moved it, and SDL
+// puts the window back there when its size limits change.
+void RefreshPosition() {
+    if (xDisplay == nullptr || windowId == 0 || windowGone) return;
+    int x = 0, y = 0;
+    ::Window child;
+    if (!XTranslateCoordinates(xDisplay, windowId, DefaultRootWindow(xDisplay), 0, 0, &x, &y, &child)) return;
+    int sx = 0, sy = 0;
+    SDL_GetWindowPosition(sdl.window, &sx, &sy);
+    if (sx != x || sy != y) SDL_SetWindowPosition(sdl.window, x, y);
+}
+
 // Moves the window back inside the work area where it would pass an edge (its frame counted).
 void KeepOnScreen(int width, int height) {
     SDL_Rect area;
@@ -134,6 +147,7 @@ void Resize(int width, int height) {
     const int fit = FitScale();
     sdl.scale = drawn < fit ? drawn : fit;
     if (sdl.scale < 1) sdl.scale = 1;
+    RefreshPosition();
     SDL_SetWindowMinimumSize(sdl.window, width, height);
     SDL_SetWindowSize(sdl.window, width * sdl.scale, height * sdl.scale);
     KeepOnScreen(width * sdl.scale, height * sdl.scale);
@@ -173,6 +187,7 @@ void WatchTheXWindow() {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(sdl.window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     windowId = info.info.x11.window;
+    xDisplay = info.info.x11.display;
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXIOError);
     XSetIOErrorExitHandler(info.info.x11.display, OnXConnectionLost, nullptr);
@@ -216,6 +231,7 @@ bool OpenWindow() {
     displayLost = false;
     quitAsked = false;
     windowId = 0;
+    xDisplay = nullptr;
     sdl.window = SDL_CreateWindow("Satrova", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   sdl.width * sdl.scale, sdl.height * sdl.scale,
                                   SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);

@@ -46,7 +46,7 @@ TEST(Profile, EveryKeyIsRead) {
     EXPECT_EQ(p.height, 640);
     EXPECT_EQ(p.dpi, 192);
     EXPECT_EQ(p.accelerated, 1);
-    EXPECT_EQ(p.root, box.File("home"));  // left out: the home folder
+    EXPECT_EQ(p.root, "/");
     EXPECT_EQ(p.documents, box.File("home/Docs"));
     EXPECT_EQ(p.appdata, box.File("conf/data"));
     EXPECT_EQ(p.storageCard, box.File("card"));
