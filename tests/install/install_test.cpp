@@ -155,7 +155,9 @@ TEST_F(Installed, FilesLieWhereTheDesktopLooks) {
     ProcessResult man = RunProcess({Command("gzip"), "-dc", usr("share/man/man1/satrova.1.gz")});
     ASSERT_EQ(man.exitCode, 0) << man.err;
     EXPECT_EQ(man.out.rfind(".TH SATROVA 1 ", 0), 0u) << man.out.substr(0, 80);
-    for (const char *section : {"\n.SH DEVICE PROFILE\n", "\n.SH KEYS\n", "\n.SH FILES\n", "\n.B [ports]\n"})
+    for (const char *section : {"\n.SH DEVICE PROFILE\n", "\n.SH KEYS\n", "\n.SH FILES\n", "\n.B [ports]\n",
+                                "\n.SH MAPS AND REFERENCE POINTS\n", "\n.SH POI FILES\n", "\n.SH TRACK LOG\n",
+                                "Referent Points/Ref Pt_NAME.rpt", "\\fIlongitude,latitude,name,comment\\fR"})
         EXPECT_TRUE(Has(man.out, section)) << section;
     EXPECT_TRUE(Has(man.out, std::string("SATROVA_DEVICE=") + SATROVA_INSTALL_PREFIX +
                                   "/share/satrova/demo/device.ini satrova"));
@@ -202,7 +204,7 @@ TEST_F(Installed, ProgramAnswersHelpAndVersionOnly) {
     const std::string program = usr("bin/satrova");
     ProcessResult version = RunHidden({program, "--version"});
     EXPECT_EQ(version.exitCode, 0) << version.err;
-    EXPECT_EQ(version.out, "satrova 0.1.0\n");
+    EXPECT_EQ(version.out, "satrova 1.0\n");  // the About box's version
 
     ProcessResult help = RunHidden({program, "--help"});
     EXPECT_EQ(help.exitCode, 0) << help.err;
