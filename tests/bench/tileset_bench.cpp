@@ -153,7 +153,9 @@ void BM_LoadPngMap4096(benchmark::State &state) {
         rmdir(folder);
         return state.SkipWithError("the PNG was not written");
     }
-    // The device path of the same file: the device root is the host's.
+    // The device path of the same file, with the device root at the host's.
+    const std::string wasRoot = PlatformMutableProfile().root;
+    PlatformMutableProfile().root = std::string(1, '/');
     wchar_t widePath[64] = {};
     for (size_t i = 0; path[i] && i + 1 < 64; i++) widePath[i] = path[i] == '/' ? L'\\' : static_cast<wchar_t>(path[i]);
     std::vector<uint8_t> decoded(static_cast<size_t>(side) * side * 4);
@@ -171,13 +173,14 @@ void BM_LoadPngMap4096(benchmark::State &state) {
         auto t2 = std::chrono::steady_clock::now();
         if (!done || !map) {
             if (map) DeleteObject(map);
-            state.SkipWithError("the PNG did not decode");
+            state.SkipWithError(!done ? "libpng did not decode the PNG" : "the PNG map did not load");
             break;
         }
         DeleteObject(map);
         decodeSeconds += std::chrono::duration<double>(t1 - t0).count();
         loadSeconds += std::chrono::duration<double>(t2 - t1).count();
     }
+    PlatformMutableProfile().root = wasRoot;
     unlink(path);
     rmdir(folder);
     state.counters["ratio_to_decode"] = decodeSeconds > 0 ? loadSeconds / decodeSeconds : 0;
