@@ -10,7 +10,7 @@
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "mapview/poi_categories.h"
 #include "platform/win.h"
 #include "resources/failure_texts.h"

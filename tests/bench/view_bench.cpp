@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "app/global_objects.h"
-#include "app/key_state.h"
+#include "shell/key_state.h"
 #include "app/layout.h"
 #include "shell/settings.h"
 #include "mapmodel/calibration.h"
