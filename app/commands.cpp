@@ -25,6 +25,7 @@
 #include "mapmodel/map_state.h"
 #include "mapmodel/ref_point_dialog.h"
 #include "mapmodel/screen_metrics.h"
+#include "mapmodel/tileset_follow.h"
 #include "mapview/map_frame.h"
 #include "mapview/poi_file.h"
 #include "mapview/poi_layer.h"
@@ -305,6 +306,7 @@ void ShutDownProgram(HWND window) {
     }
     CloseStatisticsDialog();
 
+    EndTilesetFollow();
     if (MapImage) DeleteObject(MapImage);
     MapImage = nullptr;
     ReleaseMapFrameSurfaces();

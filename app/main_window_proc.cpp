@@ -6,6 +6,7 @@
 #include "app/layout.h"
 #include "app/main_window.h"
 #include "app/menu_rules.h"
+#include "mapmodel/tileset_follow.h"
 #include "mapview/stylus.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
@@ -97,6 +98,9 @@ LRESULT MainWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_APP_RMC_TIME:
         OnRmcTime(window);
         return 1;
+    case WM_APP_MOSAIC_READY:
+        OnMosaicReady(window);
+        return 0;
     default: return DefWindowProcW(window, msg, wParam, lParam);
     }
 }
