@@ -198,5 +198,64 @@ TEST_F(TileFollow, ADriveLongerThanOneMosaicIsFollowedOffTheUiThreadWithFlatMemo
     ExpectDrawnRight(at(19), Shot("rebuilt3.png"), 19, "after the third rebuild");
 }
 
+// A rebuild in flight, held back on the worker, when the GPS is stopped, another map is loaded or
+// the program exits: it is dropped (the map and the bitmaps stay as they were), the worker ends
+// and nothing leaks or is used after it is freed (the sanitizers would end the run).
+TEST_F(TileFollow, StopGpsLoadingAnotherMapAndExitDropARebuildInFlight) {
+    MakeStrip();
+    // An 8 x 8 BMP to load instead; it sorts before the tileset.
+    std::string bmp = "BM" + std::string(52, '\0') + std::string(8 * 8 * 3, '\x60');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; i++) bmp[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    put32(2, static_cast<uint32_t>(bmp.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 8);
+    put32(22, 8);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    Put("a-photo.bmp", bmp);
+    std::string drive = LoadRootFile(1) + "key 0x30\n";
+    for (int k = 0; k < 6; k++) drive += Fix(kDriveLatitude, StepLongitude(k));
+    drive += "dump\nmosaichold 1\n" + Fix(kDriveLatitude, StepLongitude(6)) + "dump\n";
+    const struct {
+        const char *name;
+        std::string then;
+        const char *source;
+        int requests, rebuilds;
+    } cases[] = {
+        // Started again, fixes near the edge ask again and their mosaic comes.
+        {"stop", "key 0x30\nmosaichold 0\ndump\nkey 0x30\n" + Fix(kDriveLatitude, StepLongitude(6)) +
+                     Fix(kDriveLatitude, StepLongitude(6)) + "dump\n",
+         "tileset", 2, 1},
+        {"load", LoadRootFile(0) + "mosaichold 0\ndump\n" + Fix(kDriveLatitude, StepLongitude(7)) + "dump\n", "image", 1,
+         0},
+        {"exit", "answer IDYES\nmenu Menu>Exit\n", "", 1, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult run = Play(drive + c.then);
+        EXPECT_TRUE(Has(run.out, "exit 0")) << run.out.substr(run.out.size() > 300 ? run.out.size() - 300 : 0);
+        const std::vector<std::string> dumps = Dumps(run.out);
+        if (std::string(c.name) == "exit") {
+            ASSERT_EQ(dumps.size(), 2u);
+            EXPECT_EQ(Number(dumps[1], "mosaic", "pending"), 1);
+            continue;
+        }
+        ASSERT_EQ(dumps.size(), 4u);
+        const std::string &before = dumps[0], &held = dumps[1], &dropped = dumps[2], &last = dumps[3];
+        EXPECT_EQ(Number(held, "mosaic", "pending"), 1);
+        EXPECT_EQ(Number(held, "mosaic", "bitmaps"), Number(before, "mosaic", "bitmaps") + 1);
+        EXPECT_EQ(Number(dropped, "mosaic", "pending"), 0);
+        EXPECT_EQ(Number(dropped, "mosaic", "rebuilds"), 0);
+        EXPECT_LE(Number(dropped, "mosaic", "bitmaps"), Number(before, "mosaic", "bitmaps"));
+        EXPECT_EQ(Text(dropped, "MapSource"), c.source);
+        EXPECT_EQ(Number(last, "mosaic", "requests"), c.requests);
+        EXPECT_EQ(Number(last, "mosaic", "rebuilds"), c.rebuilds);
+        EXPECT_EQ(Text(last, "MapSource"), c.source);
+    }
+}
+
 }  // namespace
 }  // namespace placed
