@@ -218,6 +218,7 @@ TEST_P(HeldConnect, TheProgramGoesOnWhileTheConnectPagesAndEndsTheAttemptsAtOnce
         std::wstring menuItem;
         std::wstring errorCode = L"(unset)";
         std::wstring attemptError;
+        int cursorDuring = -1;
     } seen;
     Run([&] {
         useBluetooth = 1;
@@ -251,6 +252,7 @@ TEST_P(HeldConnect, TheProgramGoesOnWhileTheConnectPagesAndEndsTheAttemptsAtOnce
         }
         PlatformAdvanceClock(2000);
         ASSERT_TRUE(Holding()) << "the second attempt pages";
+        seen.cursorDuring = PlatformHeadlessCursor();
 
         // The user-interface thread is not in the connect: a key changes the view and it shows.
         seen.viewBefore = ViewId;
@@ -282,6 +284,7 @@ TEST_P(HeldConnect, TheProgramGoesOnWhileTheConnectPagesAndEndsTheAttemptsAtOnce
     EXPECT_EQ(seen.viewBefore, VIEW_GPS_INFO);
     EXPECT_EQ(seen.viewDuring, VIEW_SPEED);
     EXPECT_TRUE(seen.repainted);
+    EXPECT_EQ(seen.cursorDuring, PLATFORM_CURSOR_ARROW) << "no wait cursor while the attempt pages";
     EXPECT_EQ(seen.attemptsDuring, 2);
     EXPECT_EQ(seen.connectsDuring, 3) << "the start's connect, the failed one and the held one";
     EXPECT_EQ(seen.attemptError, L"0x08200a06");
