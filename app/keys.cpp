@@ -162,6 +162,14 @@ void OnKeyDown(HWND window, UINT vk) {
     }
 }
 
+void OnMouseWheel(HWND window, int delta) {
+    if (ViewId != VIEW_MAP) return;
+    int notches = delta / WHEEL_DELTA;
+    if (notches == 0 && delta != 0) notches = delta > 0 ? 1 : -1;
+    for (; notches > 0; --notches) ZoomIn(window);
+    for (; notches < 0; ++notches) ZoomOut(window);
+}
+
 void OnKeyUp(HWND, UINT vk) {
     if (ViewId != VIEW_MAP || vk < VK_LEFT || vk > VK_DOWN) return;
     panRequest = PAN_NONE;
