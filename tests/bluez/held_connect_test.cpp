@@ -1,7 +1,8 @@
 // The whole program on BlueZ with reconnecting on, its receiver out of range: the connect of a
 // reconnect attempt pages for as long as the radio holds it (here: until the test lets it go).
 // Meanwhile the program answers keys and paints, the 2 s timer starts no second attempt, and
-// Stop GPS, Exit or the window's close end the attempts at once. The connect's late end is then
+// Stop GPS, Exit or the window's close end the attempts at once; a page that outlasts the ten
+// minutes ends them with the stop's message. The connect's late end is then
 // discarded: its socket is closed and its virtual port given up.
 #include <sys/socket.h>
 #include <unistd.h>
@@ -138,7 +139,7 @@ int ReceiverSeesClosed() {
     return radio.end >= 0 && read(radio.end, &byte, 1) == 0 ? 1 : 0;
 }
 
-enum class Ending { StopGpsKey, Exit, WindowClose };
+enum class Ending { StopGpsKey, Exit, WindowClose, TenMinutes };
 
 struct EndingCase {
     const char *name;
@@ -219,6 +220,7 @@ TEST_P(HeldConnect, TheProgramGoesOnWhileTheConnectPagesAndEndsTheAttemptsAtOnce
         std::wstring errorCode = L"(unset)";
         std::wstring attemptError;
         int cursorDuring = -1;
+        DWORD sinceDropMs = 0;
     } seen;
     Run([&] {
         useBluetooth = 1;
@@ -271,6 +273,11 @@ TEST_P(HeldConnect, TheProgramGoesOnWhileTheConnectPagesAndEndsTheAttemptsAtOnce
         case Ending::StopGpsKey: Key('0'); break;
         case Ending::Exit: SendMessageW(mainWindow, WM_COMMAND, CMD_EXIT, 0); break;
         case Ending::WindowClose: SendMessageW(mainWindow, WM_CLOSE, 0, 0); break;
+        case Ending::TenMinutes:
+            // A page that never ends does not keep the GPS on past the attempts' ten minutes.
+            while (serialLink.running && GetTickCount() - serialLink.reconnectSince < 700000) PlatformAdvanceClock(1000);
+            seen.sinceDropMs = GetTickCount() - serialLink.reconnectSince;
+            break;
         }
         seen.endedAfterMs = GetTickCount() - start;
         seen.running = serialLink.running;
@@ -289,7 +296,12 @@ TEST_P(HeldConnect, TheProgramGoesOnWhileTheConnectPagesAndEndsTheAttemptsAtOnce
     EXPECT_EQ(seen.connectsDuring, 3) << "the start's connect, the failed one and the held one";
     EXPECT_EQ(seen.attemptError, L"0x08200a06");
     EXPECT_EQ(seen.errorCode, L"") << "the attempts leave the shown failure code alone";
-    EXPECT_EQ(seen.endedAfterMs, 0u);
+    if (ending == Ending::TenMinutes) {
+        EXPECT_GE(seen.sinceDropMs, 600000u);
+        EXPECT_LE(seen.sinceDropMs, 602000u);
+    } else {
+        EXPECT_EQ(seen.endedAfterMs, 0u);
+    }
     EXPECT_EQ(seen.running, 0);
     EXPECT_EQ(seen.reconnecting, 0);
     if (ending == Ending::StopGpsKey) {
@@ -299,7 +311,11 @@ TEST_P(HeldConnect, TheProgramGoesOnWhileTheConnectPagesAndEndsTheAttemptsAtOnce
     std::vector<std::wstring> boxes;
     for (const PlatformMessageBoxRecord &box : PlatformRecordedMessageBoxes())
         if (box.type != (MB_YESNO | MB_ICONQUESTION)) boxes.push_back(box.text);  // Exit's own question
-    EXPECT_TRUE(boxes.empty());
+    if (ending == Ending::TenMinutes)
+        EXPECT_EQ(boxes, std::vector<std::wstring>{
+                             L"GPS Disconnected!\n\nPlease check the GPS state and make sure it is within range."});
+    else
+        EXPECT_TRUE(boxes.empty());
 
     // The page ends with the receiver back: nobody takes the late connect.
     {
@@ -318,7 +334,8 @@ TEST_P(HeldConnect, TheProgramGoesOnWhileTheConnectPagesAndEndsTheAttemptsAtOnce
 
 INSTANTIATE_TEST_SUITE_P(Endings, HeldConnect,
                          testing::Values(EndingCase{"StopGpsKey", Ending::StopGpsKey}, EndingCase{"Exit", Ending::Exit},
-                                         EndingCase{"WindowClose", Ending::WindowClose}),
+                                         EndingCase{"WindowClose", Ending::WindowClose},
+                                         EndingCase{"TenMinutes", Ending::TenMinutes}),
                          [](const testing::TestParamInfo<EndingCase> &info) { return std::string(info.param.name); });
 
 }  // namespace
