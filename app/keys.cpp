@@ -1,17 +1,17 @@
 #include "app/keys.h"
 
-#include "app/follow_pause.h"
-#include "app/key_state.h"
+#include "mapmodel/follow_pause.h"
+#include "shell/key_state.h"
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "app/commands.h"
 #include "gps/serial_link.h"
 #include "mapmodel/map_state.h"
-#include "mapmodel/ref_point_dialog.h"
-#include "mapmodel/screen_metrics.h"
+#include "mapview/ref_point_dialog.h"
+#include "shell/screen_metrics.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 namespace {
 

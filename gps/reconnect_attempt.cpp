@@ -4,7 +4,7 @@
 #include <new>
 
 #include "gps/virtual_port.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "resources/failure_texts.h"
 
 namespace {

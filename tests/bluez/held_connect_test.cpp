@@ -16,12 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/bluetooth_table.h"
 #include "app/entry.h"
-#include "app/global_objects.h"
-#include "app/main_window.h"
-#include "app/menu_bar.h"
-#include "app/settings.h"
 #include "gps/serial_link.h"
 #include "gps/virtual_port.h"
 #include "platform/headless/headless_backend.h"
@@ -34,9 +29,12 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/ui_script.h"
 #include "resources/program_resources.h"
+#include "shell/bluetooth_table.h"
+#include "shell/program_window.h"
+#include "shell/settings.h"
+#include "shell/view_state.h"
 #include "tests/bluez/sdp_bytes.h"
 #include "tests/support/profile_sandbox.h"
-#include "views/view_state.h"
 
 namespace {
 

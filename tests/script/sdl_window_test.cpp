@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/options_record.h"
+#include "shell/options_record.h"
 #include "tests/support/runner_sandbox.h"
 
 namespace {
