@@ -64,11 +64,12 @@ void DrawPois(HWND, HDC dc, RECT, int layoutUnit) {
 
     for (const PointNode<PoiFile> *node = poiFiles.head; node; node = node->next) {
         const PoiFile &file = node->payload;
-        const int cellX = POI_ICON_SIZE * ValidIcon(file.iconIndex);
         POINT last = {0, 0};
+        int lastCell = -1;
         bool lastWasIconOnly = false;
         for (int n = 0; n < file.count; n++) {
             const PoiPoint &point = file.points[n];
+            const int cellX = POI_ICON_SIZE * ValidIcon(PoiIconAt(&file, n));
             const POINT at = PlacePoi(point, world);
             // Kept in int: a point held at the edge of the pixel range must not overflow.
             const int x = at.x < -(1 << 29) ? -(1 << 29) : at.x > (1 << 29) ? (1 << 29) : at.x;
@@ -76,8 +77,9 @@ void DrawPois(HWND, HDC dc, RECT, int layoutUnit) {
             // A nameless point on the one drawn just before it would copy the same cell to the
             // same place again (a file of empty lines is a million of them at 0, 0).
             const bool iconOnly = point.name < 0;
-            if (iconOnly && lastWasIconOnly && x == last.x && y == last.y) continue;
+            if (iconOnly && lastWasIconOnly && x == last.x && y == last.y && cellX == lastCell) continue;
             last = POINT{x, y};
+            lastCell = cellX;
             lastWasIconOnly = iconOnly;
             if (strip) BitBlt(dc, x - 8, y - 8, POI_ICON_SIZE, POI_ICON_SIZE, strip, cellX, 0, SRCCOPY);
             if (iconOnly) continue;

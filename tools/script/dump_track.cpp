@@ -3,6 +3,7 @@
 //
 //   "track":{"trackLogPath":"\\My Documents\\My GPS\\Track Log\\20070119153045.log",
 //            "trackTimer":true,"viewedLogLoaded":0,"viewedLogPath":"","viewedLogTitle":"",
+//            "viewedLogSource":"","viewedLogSkipped":0,
 //            "recordedTrackWorld":{"count":1,"points":[[120,118]]},...}
 #include "app/global_objects.h"
 #include "gps/start_stop.h"
@@ -37,6 +38,9 @@ void WriteTrack(JsonWriter &out) {
     out.Member("viewedLogLoaded", viewedLogLoaded);
     out.Member("viewedLogPath", viewedLogPath);
     out.Member("viewedLogTitle", viewedLogTitle);
+    // The form the viewed log was read from ("" while none is).
+    out.Member("viewedLogSource", viewedLogPath[0] == 0 ? "" : viewedLogSource == TRACK_SOURCE_GPX ? "gpx" : "log");
+    out.Member("viewedLogSkipped", static_cast<int64_t>(viewedLogSkipped));
     WriteList(out, "recordedTrackWorld", recordedTrackWorld);
     WriteList(out, "recordedTrackMap", recordedTrackMap);
     WriteList(out, "viewedLogWorld", viewedLogWorld);
