@@ -75,7 +75,8 @@ void KillBlinkTimer() {
 }
 
 void BlinkTimerTick() {
-    if (!serialLink.running || serialLink.validFix) return;
+    // While reconnecting the icon is the crossed one; nothing blinks.
+    if (!serialLink.running || serialLink.validFix || serialLink.reconnecting) return;
     blinkPhase = !blinkPhase;
     if (blinkWindow != nullptr) Redraw(blinkWindow);
 }

@@ -6,6 +6,7 @@
 //   [ports]       COM0 .. COM9 = a tty path | replay:FILE | script | gpsd:HOST:PORT
 //   [bluetooth]   radio = on|off; device = name, address, stream (repeated);
 //                 backend = bluez|simulated; bus = a D-Bus address
+//   [link]        reconnect = 0|1 (1: a dropped receiver is opened again; default 0)
 //   [nmea]        talkers = GP,GN,GL,GA,GB,GQ (at most 8; default GP)
 //   [maps]        tile_zoom = the tileset level Load Map uses (0..30; empty: the deepest)
 //   [clock]       start = YYYY-MM-DD hh:mm:ss; zone = an IANA zone name
@@ -259,6 +260,12 @@ void ApplyKey(DeviceProfile *p, const std::string &section, const std::string &k
         } else {
             Warn(p, line, "unknown key " + key);
         }
+    } else if (section == "link") {
+        if (key != "reconnect") {
+            Warn(p, line, "unknown key " + key);
+        } else if (!ParseInt(value, 0, 1, &p->linkReconnect)) {
+            Warn(p, line, "reconnect must be 0 or 1: \"" + value + "\"");
+        }
     } else if (section == "nmea") {
         if (key == "talkers") {
             if (!ParseTalkers(value, &p->nmeaTalkers))
@@ -312,7 +319,7 @@ void ParseProfileText(std::istream &in, const std::string &base, DeviceProfile *
             } else {
                 section = Lower(Trim(text.substr(1, close - 1)));
                 if (section != "screen" && section != "folders" && section != "ports" && section != "bluetooth" &&
-                    section != "nmea" && section != "maps" && section != "clock")
+                    section != "nmea" && section != "maps" && section != "link" && section != "clock")
                     Warn(profile, line, "unknown section " + section);
             }
             continue;

@@ -10,6 +10,7 @@
 #include "platform/internal/serial_port.h"
 #include "platform/internal/serial_registry.h"
 #include "platform/internal/serial_rfcomm.h"
+#include "platform/internal/serial_script.h"
 
 namespace {
 
@@ -32,6 +33,11 @@ std::shared_ptr<PortCore> PlatformOpenPortSource(const std::string &source, Port
     std::unique_ptr<SerialDevice> device;
     DWORD baud = CBR_4800;
     if (source == "script") {
+        const DWORD away = PlatformScriptPortAwayError(origin.comIndex, origin.bluetooth);
+        if (away != 0) {
+            *error = away;
+            return nullptr;
+        }
         device = std::make_unique<SerialDevice>();
         origin.script = true;
     } else if (StartsWith(source, "replay:")) {

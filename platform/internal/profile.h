@@ -40,6 +40,8 @@ struct DeviceProfile {
     std::string bluetoothBackend;
     // The D-Bus address BlueZ is reached at ("": the system bus).
     std::string bluetoothBus;
+    // [link] 1: a receiver that drops out is opened again instead of stopping the GPS
+    int linkReconnect = 0;
     // [nmea] the talkers whose RMC, GGA, GSA and GSV are taken, two upper-case letters each
     std::vector<std::string> nmeaTalkers = {"GP"};
     // [maps] the tileset level Load Map uses; -1: the deepest the tileset holds
