@@ -1,12 +1,14 @@
 // dump section "track": the track log's state, by the names the program uses. The four lists
-// give their points as [x, y] pairs (the first 100 of a longer list) and their count.
+// give their count, their points as [x, y] pairs and their times as the log writes them (the
+// first 100 of a longer list).
 //
 //   "track":{"trackLogPath":"\\My Documents\\My GPS\\Track Log\\20070119153045.log",
 //            "trackTimer":true,"viewedLogLoaded":0,"viewedLogPath":"","viewedLogTitle":"",
 //            "viewedLogSource":"","viewedLogSkipped":0,
-//            "recordedTrackWorld":{"count":1,"points":[[120,118]]},...}
+//            "recordedTrackWorld":{"count":1,"points":[[120,118]],"times":["20070119 15:30:45"]},...}
 #include "app/global_objects.h"
 #include "gps/start_stop.h"
+#include "mapview/track_line.h"
 #include "mapview/track_log.h"
 #include "tools/script/json_writer.h"
 #include "tools/script/script_registry.h"
@@ -25,6 +27,16 @@ void WriteList(JsonWriter &out, const char *key, const PointList<TrackPoint> &li
         out.Number(static_cast<int>(node->payload.x));
         out.Number(static_cast<int>(node->payload.y));
         out.EndArray();
+    }
+    out.EndArray();
+    // Their times in the log's own form, local time.
+    out.Key("times");
+    out.BeginArray();
+    n = 0;
+    for (const PointNode<TrackPoint> *node = list.head; node && n < 100; node = node->next, n++) {
+        char text[TRACK_TIME_CHARS];
+        TrackTimeText(node->payload.time, text);
+        out.String(text);
     }
     out.EndArray();
     out.EndObject();
