@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/kernel.h"
+#include "platform/serial.h"
 #include "platform/strings.h"
 
 wchar_t optionsFilePath[MAX_PATH] = {};
@@ -24,6 +25,8 @@ void RecordNameToWide(const OptionsRecord *record, wchar_t *name) {
 // Set when the load gave up on a file that is there (held by another program, unreadable):
 // the bytes the settings then made, so Exit can tell whether the user changed any of them.
 bool loadGaveUp = false;
+// No options file at the start: the found receiver is still to be chosen.
+bool receiverChoicePending = false;
 BYTE bytesAtFailedLoad[OPTIONS_RECORD_SIZE];
 
 // Opens `path`, trying up to five times 200 ms apart. A missing file (error 2) ends the tries
@@ -149,9 +152,20 @@ void OptionsRecordFromSettings(OptionsRecord *record) {
     record->storageLocation = storageLocation;
 }
 
+void ChooseFoundReceiver(int wait) {
+    if (!receiverChoicePending) return;
+    const int port = GetFoundReceiverPort(wait ? TRUE : FALSE);
+    if (port == -2) return;
+    receiverChoicePending = false;
+    if (port < 0) return;
+    useBluetooth = 0;
+    comPort = port;
+}
+
 void LoadOptions() {
     optionsRecord = DefaultOptionsRecord();
     loadGaveUp = false;
+    receiverChoicePending = false;
     wchar_t sidePath[MAX_PATH];
     const wchar_t *path = TakeUnfinishedSave(sidePath);
     DWORD error = ERROR_SUCCESS;
@@ -162,6 +176,9 @@ void LoadOptions() {
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
             loadGaveUp = true;
             EncodeSettings(optionsRecord, bytesAtFailedLoad);
+        } else {
+            receiverChoicePending = true;
+            ChooseFoundReceiver(0);
         }
         return;
     }
@@ -184,6 +201,7 @@ void LoadOptions() {
 }
 
 void SaveOptions() {
+    ChooseFoundReceiver(1);
     BYTE bytes[OPTIONS_RECORD_SIZE];
     EncodeSettings(optionsRecord, bytes);
     if (loadGaveUp && std::memcmp(bytes, bytesAtFailedLoad, OPTIONS_RECORD_SIZE) == 0) return;

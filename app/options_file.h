@@ -28,6 +28,12 @@ void LoadOptions();
 // load that gave up on an existing file, writes nothing while the settings are still as they were.
 void SaveOptions();
 
+// A first start (no options file) uses a receiver the platform found attached: wired, on the COM
+// port it mapped, instead of a Bluetooth search. LoadOptions asks without waiting for the
+// platform's look-up; Start GPS, GPS Setup and Exit ask again (wait 1) while it had not answered.
+// Nothing happens on later starts or when nothing was found.
+void ChooseFoundReceiver(int wait);
+
 // The two halves of the copy, between the settings and the record. The name crosses from
 // UTF-16 to wide text here; a name the settings did not change keeps the record's bytes.
 void SettingsFromOptionsRecord(const OptionsRecord *record);

@@ -35,6 +35,7 @@ int LoadMap(HWND owner, const RECT &mapViewRect) {
         wchar_t format[128], text[128 + MAX_PATH];
         LoadStringW(instance, IDS_LOADING_MAP_FAILED, format, 128);
         FormatMessageWithCode(format, name, text, sizeof text / sizeof text[0]);
+        AppendFailureCause(text, sizeof text / sizeof text[0]);
         ShowError(owner, text);
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/format_message.h"
 #include "app/global_objects.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
@@ -137,7 +138,9 @@ int ReadViewedLog(HWND window) {
     if (file == INVALID_HANDLE_VALUE) {
         SetCursorShape(IDC_ARROW);
         LeaveTrackLock();
-        MessageBoxW(window, L"Open Track Log failed!", kProgramCaption, MB_OK | MB_ICONERROR);
+        wchar_t text[600] = L"Open Track Log failed!";
+        AppendFailureCause(text, 600);
+        MessageBoxW(window, text, kProgramCaption, MB_OK | MB_ICONERROR);
         return 0;
     }
     Clear(&viewedLogWorld);

@@ -10,6 +10,9 @@
 //   [nmea]        talkers = GP,GN,GL,GA,GB,GQ (at most 8; default GP)
 //   [maps]        tile_zoom = the tileset level Load Map uses (0..30; empty: the deepest)
 //   [clock]       start = YYYY-MM-DD hh:mm:ss; zone = an IANA zone name
+//   [lookup]      dev = the device folder, gpsd = HOST:PORT (""): where receivers are looked
+//                 for when [ports] names none
+//   [messages]    causes = on|off: the host's reason as a failure message's last line
 #include "platform/internal/profile.h"
 #include "platform/internal/runtime_folder.h"
 
@@ -235,6 +238,26 @@ void ApplyKey(DeviceProfile *p, const std::string &section, const std::string &k
             Warn(p, line, "unknown port " + key);
         } else {
             p->ports[number] = value.empty() ? value : ResolveStream(value, base);
+            p->portsListed = true;
+        }
+    } else if (section == "lookup") {
+        if (key == "dev") {
+            p->lookupDev = ResolvePath(value, base);
+            p->lookupSet = true;
+        } else if (key == "gpsd") {
+            p->lookupGpsd = value;
+            p->lookupSet = true;
+        } else {
+            Warn(p, line, "unknown key " + key);
+        }
+    } else if (section == "messages") {
+        bool on = false;
+        if (key != "causes") {
+            Warn(p, line, "unknown key " + key);
+        } else if (!ParseSwitch(value, &on)) {
+            Warn(p, line, "causes must be on or off: \"" + value + "\"");
+        } else {
+            p->failureCauses = on ? 1 : 0;
         }
     } else if (section == "bluetooth") {
         if (key == "radio") {
@@ -319,7 +342,8 @@ void ParseProfileText(std::istream &in, const std::string &base, DeviceProfile *
             } else {
                 section = Lower(Trim(text.substr(1, close - 1)));
                 if (section != "screen" && section != "folders" && section != "ports" && section != "bluetooth" &&
-                    section != "nmea" && section != "maps" && section != "link" && section != "clock")
+                    section != "nmea" && section != "maps" && section != "link" && section != "clock" &&
+                    section != "lookup" && section != "messages")
                     Warn(profile, line, "unknown section " + section);
             }
             continue;

@@ -32,6 +32,17 @@ struct DeviceProfile {
                                       // fall-backs (platform/internal/runtime_folder.h)
     // [ports] COM0..COM9: "" (no port), a tty path, "replay:FILE", "script", "gpsd:HOST:PORT"
     std::string ports[10];
+    // Some COMn key was given in [ports] (even an empty one): the profile maps the ports, and the
+    // look-up of what is attached (platform/internal/port_lookup.h) does not run.
+    bool portsListed = false;
+    // [lookup] where that look-up searches: the host's device folder and the gpsd it asks.
+    // lookupSet: the profile named them (the test backend looks up nothing otherwise).
+    std::string lookupDev = "/dev";
+    std::string lookupGpsd = "127.0.0.1:2947";
+    bool lookupSet = false;
+    // [messages] causes: 1 a failure's message gains the host's reason as its last line, 0 not,
+    // -1 (not given) on for the real program, off under the test backend.
+    int failureCauses = -1;
     // [bluetooth]
     bool radioOn = true;
     std::vector<ProfileBluetoothDevice> bluetoothDevices;

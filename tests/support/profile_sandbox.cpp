@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/internal/bluetooth.h"
+#include "platform/internal/port_lookup.h"
 #include "platform/internal/power.h"
 #include "platform/internal/sound.h"
 #include "platform/internal/profile.h"
@@ -17,6 +18,7 @@ void ResetDevices() {
     PlatformBluetoothReset();
     PlatformPowerReset();
     PlatformSoundReset();
+    PlatformResetPortLookup();
 }
 
 }  // namespace
