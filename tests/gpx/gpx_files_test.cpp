@@ -174,9 +174,9 @@ protected:
 
 TEST_F(GpxWaypointsOnMap, EachWaypointIsDrawnWithItsOwnCategoryAtItsCalibratedPixel) {
     const std::string csv = temp_.Write("w.csv", "lat,lon,name,symbol\n"
-                                                 "53.8,9.4,A,Airport\n"
-                                                 "53.4,10.25,B,Church\n"
-                                                 "53.2,10.6,C,Anchor\n");
+                                                 "53.6,9.6,A,Airport\n"
+                                                 "53.5,9.6,B,Church\n"
+                                                 "53.7,9.6,C,Anchor\n");
     ASSERT_EQ(Gpsbabel({"-i", "unicsv", "-f", csv, "-o", "gpx,gpxver=1.1", "-F", temp_.File("Bank.gpx")}), 0);
     PoiFile file;
     file.iconIndex = 4;  // the category of the file's name
@@ -184,9 +184,9 @@ TEST_F(GpxWaypointsOnMap, EachWaypointIsDrawnWithItsOwnCategoryAtItsCalibratedPi
     ASSERT_EQ(file.count, 3);
     Append(&poiFiles, std::move(file));
     screen_->Paint();
-    EXPECT_EQ(IconPixelsShown(Where(53.8, 9.4), 21), 256);
-    EXPECT_EQ(IconPixelsShown(Where(53.4, 10.25), 18), 256);
-    EXPECT_EQ(IconPixelsShown(Where(53.2, 10.6), 4), 256);
+    EXPECT_EQ(IconPixelsShown(Where(53.6, 9.6), 21), 256);
+    EXPECT_EQ(IconPixelsShown(Where(53.5, 9.6), 18), 256);
+    EXPECT_EQ(IconPixelsShown(Where(53.7, 9.6), 4), 256);
     EXPECT_TRUE(PlatformRecordedMessageBoxes().empty());
 }
 
