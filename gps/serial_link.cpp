@@ -4,21 +4,31 @@
 #include <cstddef>
 #include <cstring>
 
-#include "app/global_objects.h"
-#include "app/main_window.h"
-#include "app/notify_window.h"
-#include "app/settings.h"
-#include "gps/start_stop.h"
+#include "shell/notify_window.h"
+#include "shell/program_window.h"
+#include "shell/settings.h"
+#include "gps/link_timers.h"
 #include "gps/virtual_port.h"
-#include "nmea/nmea_log.h"
+#include "gps/nmea_log.h"
 #include "nmea/nmea_parser.h"
 #include "nmea/speed_alarm.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/link_settings.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"
 
 std::atomic<int> linkFlushFlag{0};
+
+SerialLink serialLink;
+
+namespace {
+
+// What the rest of the program reads of the link is the one link, from before main on.
+struct ShowTheLink {
+    ShowTheLink() { linkState = LinkState{&serialLink.running, &serialLink.validFix, &serialLink.reconnecting, &serialLink.fix}; }
+} showTheLink;
+
+}  // namespace
 
 namespace {
 
@@ -535,16 +545,6 @@ int StopLink(SerialLink *link) {
     if (alarmPlaying) SilenceSpeedAlarm();
     return link->stopReason;
 }
-
-const GpsFix &DisplayFix() { return serialLink.fix; }
-
-int LinkRunning() { return serialLink.running; }
-
-int LinkValidFix() { return serialLink.validFix; }
-
-int LinkReconnecting() { return serialLink.reconnecting; }
-
-GpsFix *LinkFix() { return &serialLink.fix; }
 
 void SetStandInLink(int running, int validFix) {
     serialLink.running = running;

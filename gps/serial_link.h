@@ -37,6 +37,7 @@
 #include <atomic>
 
 #include "nmea/gps_fix.h"
+#include "nmea/link_state.h"
 #include "nmea/nmea_parser.h"
 #include "platform/win.h"
 
@@ -128,18 +129,9 @@ void ReconnectTick(SerialLink *link);
 // window. Returns the number of synchronisations.
 int ParseLinkBatch(NmeaParser *parser, GpsFix *fix, const char *text, HWND timeWindow);
 
-// The one fix record for views, OnFixUpdate and the statistics table (see above).
-const GpsFix &DisplayFix();
-
-// What the rest of the program reads of the one link (serialLink).
-// 1 between Start GPS and Stop GPS.
-int LinkRunning();
-// 1 when the last batch left rmcStatus 'A'.
-int LinkValidFix();
-// 1 while a dropped receiver is being opened again (running stays 1 meanwhile).
-int LinkReconnecting();
-// The one fix record.
-GpsFix *LinkFix();
+// The one link, the program's global object; LinkRunning, LinkValidFix, LinkFix and DisplayFix
+// (nmea/link_state.h) read it.
+extern SerialLink serialLink;
 
 // For tests that need the flags of a running link without a port: sets them on the one link.
 void SetStandInLink(int running, int validFix);

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/bluetooth_table.h"
+#include "shell/bluetooth_table.h"
 #include "gps/serial_link.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "resources/failure_texts.h"
 
 const GUID serialPortProfileUuid = {0x00001101, 0x0000, 0x1000, {0x80, 0x00, 0x00, 0x80, 0x5F, 0x9B, 0x34, 0xFB}};

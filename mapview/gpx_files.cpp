@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/global_objects.h"
+#include "mapview/track_lists.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"

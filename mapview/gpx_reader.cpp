@@ -11,7 +11,7 @@
 #include "mapmodel/number_text.h"
 #include "mapview/poi_categories.h"
 #include "mapview/point_caps.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/timefmt.h"
 #include "platform/win.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/global_objects.h"
+#include "mapview/poi_records.h"
 #include "mapmodel/file_browser.h"
 #include "mapview/gpx_files.h"
 #include "mapview/gpx_reader.h"

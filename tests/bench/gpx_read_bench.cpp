@@ -12,7 +12,7 @@
 #include "mapview/track_line.h"
 #include "mapview/track_log.h"
 #include "mapview/track_reader.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/internal/profile.h"
 #include "platform/win.h"
 

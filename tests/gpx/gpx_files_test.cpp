@@ -11,7 +11,7 @@
 
 #include "app/global_objects.h"
 #include "mapmodel/calibration.h"
-#include "mapmodel/map_adoption.h"
+#include "mapview/map_adoption.h"
 #include "mapmodel/projection.h"
 #include "mapview/gpx_files.h"
 #include "mapview/gpx_reader.h"

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/options_record.h"
+#include "shell/options_record.h"
 #include "tests/gpx/gpx_files.h"
 #include "tests/support/runner_sandbox.h"
 

@@ -7,7 +7,7 @@
 //            "viewedLogSource":"","viewedLogSkipped":0,
 //            "recordedTrackWorld":{"count":1,"points":[[120,118]],"times":["20070119 15:30:45"]},...}
 #include "app/global_objects.h"
-#include "gps/start_stop.h"
+#include "app/start_stop.h"
 #include "mapview/track_line.h"
 #include "mapview/track_log.h"
 #include "tools/script/json_writer.h"
