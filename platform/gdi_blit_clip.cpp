@@ -24,7 +24,7 @@ BlitPlan BlitClip(const BlitTarget &target, const BlitRequest &q, const BlitSour
     int64_t vb = top + q.height < target.clip.bottom ? top + q.height : target.clip.bottom;
     if (vr <= vl || vb <= vt) return BlitPlan::kNothing;
 
-    BlitJob j;
+    BlitJob &j = *job;
     j.target = target.surface;
     j.destLeft = left;
     j.destTop = top;
@@ -55,11 +55,12 @@ BlitPlan BlitClip(const BlitTarget &target, const BlitRequest &q, const BlitSour
             if (vr <= vl || vb <= vt) return BlitPlan::kNothing;
         }
     } else {
+        j.source = nullptr;
+        j.srcLeft = j.srcTop = 0;
         j.widthSrc = q.width;
         j.heightSrc = q.height;
     }
     j.visible = RECT{static_cast<int>(vl), static_cast<int>(vt), static_cast<int>(vr), static_cast<int>(vb)};
-    *job = j;
     return BlitPlan::kDraw;
 }
 
@@ -70,10 +71,15 @@ BlitKind BlitKindOf(const BlitJob &j) {
     return kBlitRop;
 }
 
-bool BlitFastFits(const BlitJob &j) {
-    if (BlitKindOf(j) == kBlitFill) return true;
-    return j.target->bpp == 32 && (!j.source || j.source->bpp == 32);
+namespace {
+
+bool FastFits(const BlitJob &j, BlitKind kind) {
+    return kind == kBlitFill || (j.target->bpp == 32 && (!j.source || j.source->bpp == 32));
 }
+
+}  // namespace
+
+bool BlitFastFits(const BlitJob &j) { return FastFits(j, BlitKindOf(j)); }
 
 const BlitRoutines kBlitRoutines[kBlitKinds] = {
     {"fill", BlitFill, BlitFillPlain},
@@ -84,6 +90,7 @@ const BlitRoutines kBlitRoutines[kBlitKinds] = {
 };
 
 void BlitDraw(const BlitJob &job) {
-    const BlitRoutines &r = kBlitRoutines[BlitKindOf(job)];
-    (BlitFastFits(job) ? r.fast : r.plain)(job);
+    const BlitKind kind = BlitKindOf(job);
+    const BlitRoutines &r = kBlitRoutines[kind];
+    (FastFits(job, kind) ? r.fast : r.plain)(job);
 }

@@ -4,12 +4,14 @@
 // 32-bit rows, no column lookup: BlitClip kept only pixels whose source lies inside.
 void BlitCopy(const BlitJob &j) {
     assert(j.target->bpp == 32 && j.source->bpp == 32 && j.OneToOne());
-    const RECT &v = j.visible;
+    // The job in locals: the stores could otherwise alias it.
+    const RECT v = j.visible;
+    const Surface &target = *j.target, &source = *j.source;
     const int shiftX = static_cast<int>(j.srcLeft - j.destLeft), shiftY = static_cast<int>(j.srcTop - j.destTop);
     const int n = v.right - v.left;
     for (int y = v.top; y < v.bottom; ++y) {
-        uint32_t *d = SurfacePixel32(*j.target, v.left, y);
-        const uint32_t *s = SurfacePixel32(*j.source, v.left + shiftX, y + shiftY);
+        uint32_t *d = SurfacePixel32(target, v.left, y);
+        const uint32_t *s = SurfacePixel32(source, v.left + shiftX, y + shiftY);
         for (int i = 0; i < n; ++i) d[i] = s[i] & kBlitRgbMask;
     }
 }

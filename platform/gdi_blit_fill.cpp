@@ -13,7 +13,7 @@ int FillBit(const BlitJob &j) {
 
 // Whole spans; on 1 bpp whole bytes of bits.
 void BlitFill(const BlitJob &j) {
-    const RECT &v = j.visible;
+    const RECT v = j.visible;
     if (j.target->bpp == 32) {
         const uint32_t rgb = FillRgb(j);
         for (int y = v.top; y < v.bottom; ++y) SurfaceFillSpan(*j.target, y, v.left, v.right, rgb);

@@ -15,16 +15,19 @@ void RopRow(uint32_t *d, const uint32_t *src, int n, uint32_t rop, uint32_t patt
 // 32-bit rows: 1:1 straight from the source, scaled through the gathered rows.
 void BlitRop(const BlitJob &j) {
     assert(j.target->bpp == 32 && (!j.source || j.source->bpp == 32));
-    const RECT &v = j.visible;
+    const uint32_t rop = j.rop, pattern = j.patternRgb;
     if (!j.OneToOne()) {
-        BlitGatheredRows(j, [&](uint32_t *d, const uint32_t *src, int n) { RopRow(d, src, n, j.rop, j.patternRgb); });
+        BlitGatheredRows(j, [rop, pattern](uint32_t *d, const uint32_t *src, int n) { RopRow(d, src, n, rop, pattern); });
         return;
     }
+    // The job in locals: the stores could otherwise alias it.
+    const RECT v = j.visible;
+    const Surface &target = *j.target;
+    const Surface *source = j.source;
     const int shiftX = static_cast<int>(j.srcLeft - j.destLeft), shiftY = static_cast<int>(j.srcTop - j.destTop);
     for (int y = v.top; y < v.bottom; ++y)
-        RopRow(SurfacePixel32(*j.target, v.left, y),
-               j.source ? SurfacePixel32(*j.source, v.left + shiftX, y + shiftY) : nullptr, v.right - v.left, j.rop,
-               j.patternRgb);
+        RopRow(SurfacePixel32(target, v.left, y), source ? SurfacePixel32(*source, v.left + shiftX, y + shiftY) : nullptr,
+               v.right - v.left, rop, pattern);
 }
 
 // Plain reference, any depth: the operation on each pixel and the source pixel under its centre.

@@ -16,15 +16,18 @@ void KeyedRow(uint32_t *d, const uint32_t *src, int n, uint32_t key) {
 // 32-bit rows: 1:1 straight from the source, scaled through the gathered rows.
 void BlitTransparent(const BlitJob &j) {
     assert(j.target->bpp == 32 && j.source->bpp == 32);
-    const RECT &v = j.visible;
+    const uint32_t key = j.keyRgb;
     if (!j.OneToOne()) {
-        BlitGatheredRows(j, [&](uint32_t *d, const uint32_t *src, int n) { KeyedRow(d, src, n, j.keyRgb); });
+        BlitGatheredRows(j, [key](uint32_t *d, const uint32_t *src, int n) { KeyedRow(d, src, n, key); });
         return;
     }
+    // The job in locals: the stores could otherwise alias it.
+    const RECT v = j.visible;
+    const Surface &target = *j.target, &source = *j.source;
     const int shiftX = static_cast<int>(j.srcLeft - j.destLeft), shiftY = static_cast<int>(j.srcTop - j.destTop);
     for (int y = v.top; y < v.bottom; ++y)
-        KeyedRow(SurfacePixel32(*j.target, v.left, y), SurfacePixel32(*j.source, v.left + shiftX, y + shiftY),
-                 v.right - v.left, j.keyRgb);
+        KeyedRow(SurfacePixel32(target, v.left, y), SurfacePixel32(source, v.left + shiftX, y + shiftY),
+                 v.right - v.left, key);
 }
 
 // Plain reference, any depth: a pixel takes its source pixel unless that has the key colour.

@@ -68,8 +68,8 @@ enum class BlitPlan {
 };
 
 // The clip-and-check step: the request's rules, the destination clipped to the DC's clip and,
-// for a 1:1 blit, to the source. Reads no pixels. The caller snapshots a source that shares
-// pixels with the target.
+// for a 1:1 blit, to the source; *job is filled in for kDraw only. Reads no pixels. The caller
+// snapshots a source that shares pixels with the target.
 BlitPlan BlitClip(const BlitTarget &target, const BlitRequest &request, const BlitSource &source,
                   BlitJob *job);
 
@@ -157,22 +157,24 @@ template <class RowOp>
 void BlitGatheredRows(const BlitJob &j, RowOp rowOp) {
     BlitStretchTable t;
     BlitMakeStretchTable(j, &t);
-    const int vw = j.visible.right - j.visible.left, vh = j.visible.bottom - j.visible.top;
+    const RECT v = j.visible;
+    const Surface &target = *j.target, &source = *j.source;
+    const int vw = v.right - v.left, vh = v.bottom - v.top;
     std::vector<uint32_t> gathered(vw);
     for (int r = 0; r < vh; ++r) {
         if (t.sy[r] < 0) continue;
-        const uint32_t *row = reinterpret_cast<const uint32_t *>(SurfaceRow(*j.source, t.sy[r]));
+        const uint32_t *row = reinterpret_cast<const uint32_t *>(SurfaceRow(source, t.sy[r]));
         // A source row of a large image is a page of its own, where the hardware's stream
         // prefetch stops: ask for the next row's span while this one is gathered.
         if (!t.runs.empty() && r + 1 < vh && t.sy[r + 1] >= 0 && t.sy[r + 1] != t.sy[r]) {
-            const uint32_t *next = reinterpret_cast<const uint32_t *>(SurfaceRow(*j.source, t.sy[r + 1]));
+            const uint32_t *next = reinterpret_cast<const uint32_t *>(SurfaceRow(source, t.sy[r + 1]));
             const int from = t.sx[t.runs.front().first], to = t.sx[t.runs.back().second - 1];
             for (int c = from < to ? from : to; c <= (from < to ? to : from); c += 16) __builtin_prefetch(next + c);
         }
         for (const auto &run : t.runs) {
-            for (int k = run.first; k < run.second; ++k) gathered[k] = row[t.sx[k]];
-            rowOp(SurfacePixel32(*j.target, j.visible.left + run.first, j.visible.top + r),
-                  &gathered[run.first], run.second - run.first);
+            const int first = run.first, last = run.second;  // in locals: the stores could alias them
+            for (int k = first; k < last; ++k) gathered[k] = row[t.sx[k]];
+            rowOp(SurfacePixel32(target, v.left + first, v.top + r), &gathered[first], last - first);
         }
     }
 }
