@@ -21,12 +21,14 @@
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_loader.h"
 #include "mapmodel/map_names.h"
+#include "mapmodel/map_source.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/ref_point_dialog.h"
 #include "mapmodel/screen_metrics.h"
 #include "mapview/map_frame.h"
 #include "mapview/poi_file.h"
 #include "mapview/poi_layer.h"
+#include "mapview/point_caps.h"
 #include "mapview/track_log.h"
 #include "mapview/track_viewing.h"
 #include "nmea/text_copy.h"
@@ -171,6 +173,7 @@ void ToggleTrackLogger(HWND window) {
     Redraw(window);
 }
 
+// A file cut at its point cap is said once the command's own steps are done.
 void OnLoadMap(HWND window) {
     if (!LoadMap(window, MapViewRect)) return;
     CloseStatisticsDialog();
@@ -178,12 +181,14 @@ void OnLoadMap(HWND window) {
     ViewId = VIEW_MAP;
     EditMenus(window, PutLoadedMapItem);
     Redraw(window);
+    ShowNotedFileCuts(window);
 }
 
 void AddPoi(HWND window) {
     if (!AddPoiFile(window)) return;
     showPoi = 1;
     SwitchToMapView(window);
+    ShowNotedFileCuts(window);
 }
 
 void ViewLogFile(HWND window) {
@@ -193,6 +198,7 @@ void ViewLogFile(HWND window) {
     showTrack = 1;
     viewedLogLoaded = 1;
     SwitchToMapView(window);
+    ShowNotedFileCuts(window);
 }
 
 void CloseLogFile(HWND window) {
@@ -269,6 +275,7 @@ void FinishRefPointDialog(HWND window, INT_PTR result) {
         SetSoftKeyText(window, CMD_PICK_OK, IDS_OK);
     }
     Redraw(window);
+    ShowNotedFileCuts(window);
 }
 
 void ExitProgram(HWND window) {
@@ -362,6 +369,7 @@ void OnCommand(HWND window, int command, int, HWND) {
     default: break;
     }
     if (command >= CMD_SET_REF_POINT_1 && command <= CMD_SET_REF_POINT_5) {
+        if (MapIsTileset()) return;
         showRefPoints = 1;
         refPointPickIndex = command - CMD_SET_REF_POINT_1;
         EnterRefPointPicking(window);

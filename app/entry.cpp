@@ -65,6 +65,7 @@ void RegisterResources() {
 
 int SatrovaWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCmd) {
     programInstance = instance;
+    PrepareForMemoryFailure();
     if (CheckSingleInstance() != FIRST_INSTANCE) return 0;
 
     RegisterResources();
@@ -77,6 +78,7 @@ int SatrovaWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCmd) {
     PrepareProgramDataFolder(dataFolder);
     BuildAlarmSoundPath();
     LoadOptions();
+    saveSettingsOnMemoryFailure = 1;
     LoadTalkerFilter();
     if (keepBacklightOn) SetBacklightRequirement();
     Redraw(mainWindow);

@@ -1,5 +1,9 @@
 #include "app/format_message.h"
 
+#include <cwchar>
+
+#include "platform/failure_cause.h"
+
 void FormatMessageWithCode(const wchar_t *format, const wchar_t *code, wchar_t *out, size_t size) {
     if (size == 0) return;
     size_t n = 0;
@@ -14,4 +18,13 @@ void FormatMessageWithCode(const wchar_t *format, const wchar_t *code, wchar_t *
         }
     }
     out[n] = L'\0';
+}
+
+void AppendFailureCause(wchar_t *text, size_t size) {
+    wchar_t cause[512];
+    if (TakeFailureCause(cause, 512) == 0 || size == 0) return;
+    size_t n = std::wcslen(text);
+    if (n > 0 && text[n - 1] != L'\n' && n + 1 < size) text[n++] = L'\n';
+    for (const wchar_t *c = cause; *c != 0 && n + 1 < size; ++c) text[n++] = *c;
+    text[n] = L'\0';
 }

@@ -9,6 +9,7 @@
 #include "app/notify_window.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_names.h"
+#include "mapmodel/map_source.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
@@ -68,6 +69,7 @@ LRESULT OnMainWindowCreate(HWND window) {
     FinishLayout(window, dc);
 
     ClearMapNames();
+    ResetMapSource();
 
     int failure = LoadViewBitmaps(programInstance, LayoutUnit);
     ReleaseDC(window, dc);

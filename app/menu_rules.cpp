@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "gps/serial_link.h"
 #include "mapmodel/calibration.h"
+#include "mapmodel/map_source.h"
 #include "mapmodel/map_state.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
@@ -78,7 +79,8 @@ void OnInitMenuPopup(HWND window, HMENU) {
         Radio(menu, CMD_UNIT_METRIC, CMD_UNIT_NAUTICAL, UnitRadioItem(unitSystem));
 
         Check(menu, CMD_ENABLE_LOGGER, trackLoggerEnabled);
-        int picking = ViewId == VIEW_MAP && MapImageLoaded() && MapMode == MAP_MODE_LOADED;
+        // A tileset places itself: its points are not the user's to set.
+        int picking = ViewId == VIEW_MAP && MapImageLoaded() && MapMode == MAP_MODE_LOADED && !MapIsTileset();
         for (int i = 0; i < kReferencePointCount; ++i) {
             Check(menu, CMD_SET_REF_POINT_1 + i, ReferencePoints[i].valid);
             Enable(menu, CMD_SET_REF_POINT_1 + i, picking);

@@ -4,8 +4,8 @@
 //   Seek(&list, 0);
 //   while (list.index < list.count) { Use(*Current(&list)); Next(&list); }
 //
-// Payloads: TrackPoint (the four track lists), PoiEntry (inside each PoiFile) and PoiFile
-// (poiFiles), see mapview/track_point.h and mapview/poi_records.h. The lists have no lock of
+// Payloads: TrackPoint (the four track lists) and PoiFile (poiFiles), see mapview/track_point.h
+// and mapview/poi_records.h. The lists have no lock of
 // their own; trackLock guards the track lists.
 //
 // Nodes come from the heap, one per payload, and are freed by Clear (and when the list is
@@ -13,6 +13,7 @@
 // the process with exit code 1.
 #pragma once
 #include <new>
+#include <utility>
 
 template <typename Payload>
 struct PointNode {
@@ -36,9 +37,10 @@ struct PointList {
     PointList &operator=(const PointList &) = delete;
 };
 
-// "Critical Error: 0x08200c01\nThe program will now exit." (no memory for a node) and
-// "Critical Error: 0x08200c02\nThe program will now exit." (Current without a cursor), caption
-// "Satrova", error icon, no owner; then the process ends with exit code 1.
+// "Critical Error: 0x08200c01\nThe program will now exit." (no memory for a node, through the
+// program's memory failure, app/fatal_exit.h) and "Critical Error: 0x08200c02\nThe program will
+// now exit." (Current without a cursor), caption "Satrova", error icon, no owner; then the
+// process ends with exit code 1.
 [[noreturn]] void PointListOutOfMemory();
 [[noreturn]] void PointListNoCursor();
 
@@ -66,20 +68,33 @@ void Next(PointList<Payload> *list) {
     list->index++;
 }
 
-// Copies the payload into a new last node and puts the cursor on it.
+// A new last node (its payload default-made), linked in with the cursor on it.
 template <typename Payload>
-void Append(PointList<Payload> *list, const Payload &payload) {
+PointNode<Payload> *AppendNode(PointList<Payload> *list) {
     list->previous = list->tail;
     auto *node = new (std::nothrow) PointNode<Payload>();
     if (node == nullptr) PointListOutOfMemory();
     node->next = nullptr;
-    node->payload = payload;
     if (list->tail != nullptr) list->tail->next = node;
     else list->head = node;
     list->tail = node;
     list->cursor = node;
     list->count++;
     list->index = list->count - 1;
+    return node;
+}
+
+// Copies the payload into a new last node and puts the cursor on it.
+template <typename Payload>
+void Append(PointList<Payload> *list, const Payload &payload) {
+    AppendNode(list)->payload = payload;
+}
+
+// The same for a payload that owns memory of its own: it moves into the node, and `payload` is
+// left empty for its owner.
+template <typename Payload>
+void Append(PointList<Payload> *list, Payload &&payload) {
+    AppendNode(list)->payload = std::move(payload);
 }
 
 // The payload under the cursor. Walking past the end and then asking is a programming error:

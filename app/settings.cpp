@@ -44,3 +44,5 @@ int ValidTrackIntervalMs(int intervalMs) {
     default: return 10000;
     }
 }
+
+int ValidSpeedAlarmLimit(int limit) { return limit >= 50 && limit <= 120 && limit % 10 == 0 ? limit : 50; }

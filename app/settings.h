@@ -2,9 +2,9 @@
 // these initial values from process start; LoadOptions overwrites them from the options file
 // after the main window exists, SaveOptions stores them at Exit.
 //
-// Values from the file are kept as they were stored, even when out of range, so the file is
-// written back unchanged. Code that turns a setting into a table index or a port name goes
-// through the Valid... accessors below, which fall back to the initial value.
+// A value the options file holds outside its setting's choices is replaced by the initial value
+// when the file is loaded. Code that turns a setting into a table index or a port name still goes
+// through the Valid... accessors below, which fall back to the initial value the same way.
 #pragma once
 #include <cstdint>
 
@@ -45,3 +45,4 @@ int ValidComPort(int port);               // 0..9, else 0 (so "COM%d:" always fi
 UnitSystem ValidUnitSystem(int system);   // 0..2, else Metric
 int ValidStorageLocation(int location);   // 0 or 1, else 0
 int ValidTrackIntervalMs(int intervalMs); // 10000, 20000, 30000 or 60000, else 10000
+int ValidSpeedAlarmLimit(int limit);      // 50, 60, .. 120, else 50

@@ -63,6 +63,7 @@ void ShowSearchString(HWND dialog, UINT stringId, UINT icon, const wchar_t *code
     LoadStringW(GetModuleHandleW(nullptr), stringId, format, 256);
     wchar_t text[320];
     FormatMessageWithCode(format, code, text, 320);
+    if (stringId != IDS_BT_NONE_FOUND) AppendFailureCause(text, 320);
     ShowSearchMessage(dialog, text, icon);
 }
 

@@ -5,6 +5,7 @@
 #include "app/bluetooth_table.h"
 #include "app/global_objects.h"
 #include "app/menu_bar.h"
+#include "app/options_file.h"
 #include "app/settings.h"
 #include "gps/bluetooth_search.h"
 #include "gps/virtual_port.h"
@@ -113,6 +114,7 @@ void LayOut(HWND dialog) {
 }
 
 void OnInitDialog(HWND dialog) {
+    ChooseFoundReceiver(1);
     gpsSetupDialog = dialog;
     searchThread = nullptr;
     searching = false;

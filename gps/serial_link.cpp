@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/global_objects.h"
+#include "app/main_window.h"
 #include "app/notify_window.h"
 #include "app/settings.h"
 #include "gps/start_stop.h"
@@ -13,6 +14,7 @@
 #include "nmea/nmea_parser.h"
 #include "nmea/speed_alarm.h"
 #include "nmea/text_copy.h"
+#include "platform/link_settings.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"
 
@@ -30,6 +32,9 @@ const wchar_t kLinkWindowClass[] = L"SatrovaSerialLink";
 SerialLink *watchedLink = nullptr;
 // The link's hidden window on the user-interface thread (see serial_link.h).
 std::atomic<HWND> linkWindow{nullptr};
+// The user-interface thread is inside a send from the reader: a modal loop there may run the
+// watchdog, which must not then wait for that reader.
+int readerSendDepth = 0;
 
 int Fail(SerialLink *link, const wchar_t *code) {
     CopyText(link->errorCode, code);
@@ -62,7 +67,9 @@ LRESULT RelayRmcTime() {
     if (link == nullptr || link->stopRequested) return 0;
     SetLocalTime(&link->fix, LocalTime(&link->parseFix));
     HWND window = notificationWindow;
+    ++readerSendDepth;
     if (window != nullptr) SendMessageW(window, WM_APP_RMC_TIME, 0, 0);
+    --readerSendDepth;
     return 1;
 }
 
@@ -73,8 +80,12 @@ LRESULT LinkWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     // Once a stop has begun, the batch is not shown any more.
     if (link->stopRequested) return 0;
     PublishFix(link, wParam != 0);
+    // Bytes came on a reopened port: the receiver is back.
+    link->reconnectUnconfirmed = 0;
     HWND window = notificationWindow;
+    ++readerSendDepth;
     if (window != nullptr) SendMessageW(window, WM_APP_FIX_UPDATE, 0, 0);
+    --readerSendDepth;
     return 1;
 }
 
@@ -177,6 +188,8 @@ DWORD ReaderThread(void *param) {
     const HWND timeWindow = linkWindow;
 
     linkFlushFlag = 0;
+    // A receiver that came back shows its fix at its first bytes, not a tick later.
+    if (link->flushFirstRead.exchange(0)) linkFlushFlag = 1;
     std::memset(link->batch, 0, sizeof link->batch);
     link->batchLength = 0;
     PurgeComm(port, kPurgeAll);
@@ -243,6 +256,79 @@ void StopFromWatchdog(SerialLink *link, int reason) {
     CloseLinkPort(link);
 }
 
+void RepaintForLink() {
+    HWND shown = notificationWindow;
+    if (shown != nullptr) Redraw(shown);
+    if (mainWindow != nullptr && mainWindow != shown) Redraw(mainWindow);
+}
+
+void ReconnectTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+    if (watchedLink != nullptr) ReconnectTick(watchedLink);
+}
+
+void KillReconnectTimer(SerialLink *link) {
+    if (link->reconnectTimer != 0) KillTimer(nullptr, link->reconnectTimer);
+    link->reconnectTimer = 0;
+}
+
+// Reconnecting gives up: the stop the watchdog would have made, with its message.
+void GiveUpReconnect(SerialLink *link) {
+    link->stopReason = link->reconnectReason;
+    HWND window = notificationWindow;
+    if (window != nullptr) SendMessageW(window, WM_COMMAND, CMD_STOP_GPS, 0);
+    // Nobody took the stop: the attempts end all the same.
+    if (link->reconnecting) StopLink(link);
+}
+
+int StartReaderThread(SerialLink *link);
+
+// The receiver dropped out (reason: STOP_REASON_*): end the reader, close the port, and try it
+// again every LINK_RECONNECT_PERIOD_MS. The GPS stays on.
+void BeginReconnect(SerialLink *link, int reason) {
+    if (link->watchdogTimer != 0) KillTimer(nullptr, link->watchdogTimer);
+    link->watchdogTimer = 0;
+    linkFlushFlag = 0;
+    // A reopen that never brought a byte goes on counting from the first drop.
+    const bool sameDrop = link->reconnectUnconfirmed != 0;
+    if (!sameDrop) {
+        link->reconnectSince = GetTickCount();
+        link->reconnectAttempts = 0;
+        link->reconnectBluetooth = 0;
+    }
+    link->reconnectReason = reason;
+    link->reconnectBluetooth |= link->portRegistered || link->deviceHandle != nullptr;
+    link->reconnecting = 1;
+    CloseLinkPort(link);
+    link->validFix = 0;
+    SetIdleSeconds(link, 0);
+    link->tickCounter = 0;
+    if (alarmPlaying) SilenceSpeedAlarm();
+    if (sameDrop && GetTickCount() - link->reconnectSince >= static_cast<DWORD>(LINK_RECONNECT_LIMIT_MS)) {
+        GiveUpReconnect(link);
+        return;
+    }
+    link->reconnectTimer = SetTimer(nullptr, 2, LINK_RECONNECT_PERIOD_MS, ReconnectTimerProc);
+    if (link->reconnectTimer == 0) {
+        GiveUpReconnect(link);
+        return;
+    }
+    RepaintForLink();
+}
+
+// One open of the dropped port: 1 when it is open again with a reader on it.
+int ReopenPort(SerialLink *link) {
+    if (link->reconnectBluetooth && !link->portRegistered && !RegisterVirtualPort(link)) return 0;
+    if (!OpenPort(link)) return 0;
+    link->flushFirstRead = 1;
+    if (StartReaderThread(link)) return 1;
+    link->flushFirstRead = 0;
+    link->running = 1;  // still on: the next attempt tries again
+    // No reader started on it: nothing else uses the port.
+    CloseHandle(link->portHandle);
+    link->portHandle = INVALID_HANDLE_VALUE;
+    return 0;
+}
+
 }  // namespace
 
 SerialLink::SerialLink()
@@ -250,7 +336,9 @@ SerialLink::SerialLink()
       baudRate(CBR_38400), stopBits(ONESTOPBIT), byteSize(8), parity(NOPARITY), portRegistered(0),
       running(0), stopRequested(0), readerThread(nullptr), idleSeconds(0), batch{}, batchLength(0),
       fix{}, watchdogTimer(0), validFix(0), tickCounter(0), stopReason(STOP_REASON_NONE),
-      errorCode{}, logPath{}, lock{}, parseFix{}, parser{}, orphanPort(INVALID_HANDLE_VALUE) {
+      errorCode{}, logPath{}, lock{}, parseFix{}, parser{}, orphanPort(INVALID_HANDLE_VALUE), reconnecting(0),
+      reconnectAttempts(0), reconnectTimer(0), reconnectSince(0), reconnectReason(STOP_REASON_NONE),
+      reconnectUnconfirmed(0), reconnectBluetooth(0), flushFirstRead(0) {
     ResetFix(&fix);
     ResetFix(&parseFix);
     InitializeCriticalSection(&lock);
@@ -259,6 +347,7 @@ SerialLink::SerialLink()
 SerialLink::~SerialLink() {
     if (watchdogTimer != 0) KillTimer(nullptr, watchdogTimer);
     watchdogTimer = 0;
+    KillReconnectTimer(this);
     if (watchedLink == this) watchedLink = nullptr;
     // A reader that will not end keeps what it uses: the process is ending anyway.
     if (!EndReader(this, 5 * kReaderJoinMs)) return;
@@ -302,6 +391,16 @@ int OpenPort(SerialLink *link) {
 
 int StartReader(SerialLink *link) {
     if (logNmea) BuildNmeaLogPath(link);
+    // A start of the GPS: no drop is being recovered from.
+    link->reconnectUnconfirmed = 0;
+    link->reconnectAttempts = 0;
+    return StartReaderThread(link);
+}
+
+namespace {
+
+// StartReader without a new NMEA log: a reopened port goes on in the same file.
+int StartReaderThread(SerialLink *link) {
     if (link->watchdogTimer != 0) KillTimer(nullptr, link->watchdogTimer);
     watchedLink = link;
     link->watchdogTimer = SetTimer(nullptr, 1, 1000, WatchdogTimerProc);
@@ -332,6 +431,8 @@ int StartReader(SerialLink *link) {
     return 1;
 }
 
+}  // namespace
+
 int ParseLinkBatch(NmeaParser *parser, GpsFix *fix, const char *text, HWND timeWindow) {
     int synced = 0;
     for (NmeaParseResult part = ParseNmeaSentences(parser, fix, text); part.rmcTimeSynced;
@@ -356,19 +457,64 @@ void WatchdogTick(SerialLink *link) {
     const BOOL maskRead = GetCommMask(link->portHandle, &mask);
     const DWORD error = maskRead ? 0 : GetLastError();
     LeaveCriticalSection(&link->lock);
+    // Reconnecting waits for the reader, so not from inside one of its sends: the next tick
+    // finds the receiver still gone.
+    const bool reconnect = GetLinkReconnectSetting() != 0;
+    if (reconnect && readerSendDepth > 0) return;
     // The stops run outside the lock: Stop GPS waits for the reader, which may be waiting for it.
-    if (!maskRead && error == ERROR_DEVICE_REMOVED) StopFromWatchdog(link, STOP_REASON_DISCONNECTED);
+    if (!maskRead && error == ERROR_DEVICE_REMOVED) {
+        if (reconnect) {
+            BeginReconnect(link, STOP_REASON_DISCONNECTED);
+            return;
+        }
+        StopFromWatchdog(link, STOP_REASON_DISCONNECTED);
+    }
 
     EnterCriticalSection(&link->lock);
     const int idle = link->idleSeconds;
     LeaveCriticalSection(&link->lock);
     if (idle >= 30) {
         GetCommMask(link->portHandle, &mask);
-        StopFromWatchdog(link, STOP_REASON_TIMEOUT);
+        if (reconnect) BeginReconnect(link, STOP_REASON_TIMEOUT);
+        else StopFromWatchdog(link, STOP_REASON_TIMEOUT);
     }
 }
 
+void ReconnectTick(SerialLink *link) {
+    if (!link->reconnecting) return;
+    link->reconnectAttempts++;
+    if (ReopenPort(link)) {
+        KillReconnectTimer(link);
+        link->reconnecting = 0;
+        link->reconnectUnconfirmed = 1;
+        RepaintForLink();
+        return;
+    }
+    if (GetTickCount() - link->reconnectSince >= static_cast<DWORD>(LINK_RECONNECT_LIMIT_MS)) GiveUpReconnect(link);
+}
+
+namespace {
+
+// StopLink while reconnecting: the port is closed already; the attempts end.
+int EndReconnect(SerialLink *link) {
+    KillReconnectTimer(link);
+    link->reconnecting = 0;
+    link->reconnectUnconfirmed = 0;
+    JoinReader(link, kReaderJoinMs);
+    if (link->portRegistered || link->deviceHandle != nullptr) DeregisterVirtualPort(link);
+    SetIdleSeconds(link, 0);
+    link->tickCounter = 0;
+    link->running = 0;
+    link->validFix = 0;
+    clockRunning = 0;
+    if (alarmPlaying) SilenceSpeedAlarm();
+    return link->stopReason;
+}
+
+}  // namespace
+
 int StopLink(SerialLink *link) {
+    if (link->reconnecting) return EndReconnect(link);
     if (link->portHandle == INVALID_HANDLE_VALUE) return link->stopReason;
     if (link->watchdogTimer != 0) KillTimer(nullptr, link->watchdogTimer);
     link->watchdogTimer = 0;
@@ -395,6 +541,8 @@ const GpsFix &DisplayFix() { return serialLink.fix; }
 int LinkRunning() { return serialLink.running; }
 
 int LinkValidFix() { return serialLink.validFix; }
+
+int LinkReconnecting() { return serialLink.reconnecting; }
 
 GpsFix *LinkFix() { return &serialLink.fix; }
 

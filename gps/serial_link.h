@@ -24,6 +24,15 @@
 // sent to the UI thread while it waits for the reader, so a reader blocked in a send is let go;
 // a reader that has not ended keeps its thread handle (and its port) until a later join, before
 // the next start or when the link is destroyed. A port is never closed under a running reader.
+//
+// Reconnecting ([link] reconnect = 1 in the device profile). When the watchdog finds the receiver
+// gone or silent, the reader is ended and the port closed as for a stop, but the GPS stays on
+// (running 1, validFix 0, reconnecting 1): the views show a stopped link with the last fix, the
+// track timer finds no fix, and a thread timer on the user-interface thread opens the same port
+// again every 2 s (registering the virtual port again when a failed open dropped it). A reopen
+// starts a reader that goes on with the same NMEA log. After 10 minutes without bytes the stop
+// reason is set and Stop GPS is sent as the watchdog sends it. StopLink ends the attempts.
+// reconnecting is an atomic word; the other reconnect fields belong to the UI thread.
 #pragma once
 #include <atomic>
 
@@ -32,6 +41,8 @@
 #include "platform/win.h"
 
 enum {
+    LINK_RECONNECT_PERIOD_MS = 2000,     // between two opens while reconnecting
+    LINK_RECONNECT_LIMIT_MS = 600000,    // reconnecting gives up after 10 minutes
     LINK_BATCH_BYTES = 2048,        // the batch, NUL included
     LINK_READ_BUFFER_BYTES = 1026,  // the reader's local buffer
     LINK_MAX_READ = 1024,           // at most this many bytes per read
@@ -76,6 +87,14 @@ struct SerialLink {
     GpsFix parseFix;                           // the reader thread's working record
     NmeaParser parser;                         // its parser's state (reader thread)
     HANDLE orphanPort;                         // a port given up while its reader could not be joined
+    std::atomic<int> reconnecting;             // the receiver dropped out and is being opened again
+    int reconnectAttempts;                     // opens tried since the drop
+    UINT_PTR reconnectTimer;                   // 0 when not reconnecting
+    DWORD reconnectSince;                      // GetTickCount at the drop that began the attempts
+    int reconnectReason;                       // the stop reason the drop would have given
+    int reconnectUnconfirmed;                  // reopened, but no batch has come since
+    int reconnectBluetooth;                    // the dropped port was the Bluetooth virtual port
+    std::atomic<int> flushFirstRead;           // the next reader flushes its first read at once
 
     SerialLink();
     // Ends a reader still running, closes the port, unregisters the virtual port, deletes the lock.
@@ -95,10 +114,13 @@ int OpenPort(SerialLink *link);
 // is set). 1, or 0 with errorCode 0x08200a0d (timer) or 0x08200a0e (thread).
 int StartReader(SerialLink *link);
 // Stops the reader and the watchdog; returns the stop reason. Does nothing more when the port
-// handle is already invalid (after a watchdog stop).
+// handle is already invalid (after a watchdog stop). While reconnecting it ends the attempts and
+// unregisters the virtual port.
 int StopLink(SerialLink *link);
 // One watchdog tick (the timer procedure calls it for the one link).
 void WatchdogTick(SerialLink *link);
+// One reconnect attempt (the reconnect timer's procedure calls it for the one link).
+void ReconnectTick(SerialLink *link);
 
 // The reader's parse of one batch into `fix`: after each RMC that synchronised localTime, and
 // before the sentences that follow it, WM_APP_RMC_TIME goes with a blocking send to `timeWindow`,
@@ -114,6 +136,8 @@ const GpsFix &DisplayFix();
 int LinkRunning();
 // 1 when the last batch left rmcStatus 'A'.
 int LinkValidFix();
+// 1 while a dropped receiver is being opened again (running stays 1 meanwhile).
+int LinkReconnecting();
 // The one fix record.
 GpsFix *LinkFix();
 

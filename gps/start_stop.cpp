@@ -7,6 +7,7 @@
 #include "app/global_objects.h"
 #include "app/main_window.h"
 #include "app/menu_bar.h"
+#include "app/options_file.h"
 #include "app/settings.h"
 #include "gps/radio_mode.h"
 #include "gps/serial_link.h"
@@ -30,11 +31,13 @@ UINT_PTR blinkTimer = 0;
 HWND blinkWindow = nullptr;
 HWND trackWindow = nullptr;
 
-void ShowLinkMessage(HWND owner, UINT stringId, UINT icon, const wchar_t *code = nullptr) {
+// withCause: the failure came from the platform, whose reason becomes the last line.
+void ShowLinkMessage(HWND owner, UINT stringId, UINT icon, const wchar_t *code = nullptr, bool withCause = false) {
     wchar_t format[512];
     LoadStringW(GetModuleHandleW(nullptr), stringId, format, 512);
-    wchar_t text[600];
-    FormatMessageWithCode(format, code, text, 600);
+    wchar_t text[1100];
+    FormatMessageWithCode(format, code, text, 1100);
+    if (withCause) AppendFailureCause(text, 1100);
     MessageBoxW(owner, text, kProgramCaption, MB_OK | icon);
 }
 
@@ -75,7 +78,8 @@ void KillBlinkTimer() {
 }
 
 void BlinkTimerTick() {
-    if (!serialLink.running || serialLink.validFix) return;
+    // While reconnecting the icon is the crossed one; nothing blinks.
+    if (!serialLink.running || serialLink.validFix || serialLink.reconnecting) return;
     blinkPhase = !blinkPhase;
     if (blinkWindow != nullptr) Redraw(blinkWindow);
 }
@@ -98,6 +102,7 @@ void StartGps(HWND window) {
         return;
     }
     Redraw(window);
+    ChooseFoundReceiver(1);
 
     if (autoBluetoothPower) {
         SetWaitCursor(true);
@@ -119,7 +124,7 @@ void StartGps(HWND window) {
     }
 
     if (!OpenPort(&serialLink)) {
-        ShowLinkMessage(window, IDS_UNABLE_TO_CONNECT, MB_ICONINFORMATION, serialLink.errorCode);
+        ShowLinkMessage(window, IDS_UNABLE_TO_CONNECT, MB_ICONINFORMATION, serialLink.errorCode, true);
         return;
     }
     if (!StartReader(&serialLink)) {

@@ -24,6 +24,8 @@ int BrowseModeListsFile(int mode, const wchar_t *name) {
                                                              : nullptr;
     if (!list || !name) return 0;
     size_t length = std::wcslen(name);
+    // Tilesets carry a longer extension than the four characters of the image types.
+    if (mode == BROWSE_MAP_IMAGES && length >= 8 && CompareNamesNoCase(name + length - 8, L".mbtiles") == 0) return 1;
     if (length < 4) return 0;
     for (; *list; list++)
         if (CompareNamesNoCase(name + length - 4, *list) == 0) return 1;

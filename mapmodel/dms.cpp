@@ -3,9 +3,13 @@
 #include <cmath>
 #include <cwchar>
 
+#include "mapmodel/number_text.h"
+
 double DmsToDegrees(const wchar_t *degrees, const wchar_t *minutes, const wchar_t *seconds, int hemisphere) {
-    const double value = (std::wcstod(seconds, nullptr) * (1.0 / 3600) + std::wcstod(minutes, nullptr) * (1.0 / 60)) +
-                         std::wcstod(degrees, nullptr);
+    const double value = (WideTextToNumber(seconds) * (1.0 / 3600) + WideTextToNumber(minutes) * (1.0 / 60)) +
+                         WideTextToNumber(degrees);
+    // Fields near the double range can still add up past it.
+    if (!std::isfinite(value)) return 0.0;
     return hemisphere == 1 && value > 0 ? -value : value;
 }
 

@@ -9,9 +9,10 @@ struct Dms {
     int hemisphere;  // 0 North or East (values >= 0), 1 South or West
 };
 
-// (seconds / 3600 + minutes / 60) + degrees, each text parsed as a number (text that is no
-// number reads as 0); negated when the hemisphere is 1 and the value is above 0, so a negative
-// number typed with North or East stays negative. Nothing is range-limited.
+// (seconds / 3600 + minutes / 60) + degrees, each text read by WideTextToNumber (text that is no
+// finite decimal number reads as 0, "nan" and "inf" too); negated when the hemisphere is 1 and
+// the value is above 0, so a negative number typed with North or East stays negative. Nothing is
+// range-limited, but a sum past the double range reads as 0.
 double DmsToDegrees(const wchar_t *degrees, const wchar_t *minutes, const wchar_t *seconds, int hemisphere);
 
 // A stored value taken apart for the dialog: whole degrees and minutes by floor of its absolute

@@ -1,5 +1,6 @@
 #include "mapmodel/file_browser.h"
 
+#include <cstdlib>
 #include <cwchar>
 
 #include "mapmodel/file_size_format.h"
@@ -40,10 +41,9 @@ void ShowCreateFailure(HWND owner, const wchar_t *caption) {
 
 void SetWaitCursor(bool wait) { SetCursor(LoadCursorW(nullptr, wait ? IDC_WAIT : IDC_ARROW)); }
 
-int SmallIconOf(const wchar_t *path, DWORD *attributes) {
+int SmallIconOf(const wchar_t *path) {
     SHFILEINFOW info = {};
-    SHGetFileInfo(path, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_ATTRIBUTES);
-    if (attributes) *attributes = info.dwAttributes;
+    SHGetFileInfo(path, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
     return info.iIcon;
 }
 
@@ -82,22 +82,62 @@ void SetCellText(HWND list, int row, int column, const wchar_t *text) {
     SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
-// The ".." row names the parent folder, so it counts as a folder like any other.
-bool RowIsFolder(const wchar_t *name) {
-    if (std::wcscmp(name, L"..") == 0) return true;
-    wchar_t full[MAX_PATH];
-    std::swprintf(full, MAX_PATH, L"%ls%ls", browser.currentFolder, name);
-    return IsFolder(full);
+// What the sort knows of each row, by row number: its name and whether it was listed as a folder.
+// The names lie one after another in one block, so a folder of any size costs two allocations
+// that grow, and the comparison asks neither the list nor the file system.
+struct RowKey {
+    int folder;
+    size_t nameAt;
+};
+struct RowKeys {
+    RowKey *keys;
+    int count;
+    int capacity;
+    wchar_t *names;
+    size_t used;
+    size_t size;
+};
+
+void FreeRowKeys(RowKeys *k) {
+    std::free(k->keys);
+    std::free(k->names);
+    *k = RowKeys{};
 }
 
-int CompareRows(LPARAM first, LPARAM second, LPARAM listParam) {
-    HWND list = reinterpret_cast<HWND>(listParam);
-    wchar_t a[MAX_PATH], b[MAX_PATH];
-    RowText(list, static_cast<int>(first), a, MAX_PATH);
-    RowText(list, static_cast<int>(second), b, MAX_PATH);
-    bool folderA = RowIsFolder(a), folderB = RowIsFolder(b);
-    if (folderA != folderB) return folderA ? -1 : 1;
-    return CompareNamesNoCase(a, b);
+// 0 when memory runs out.
+int AddRowKey(RowKeys *k, const wchar_t *name, int folder) {
+    size_t length = std::wcslen(name) + 1;
+    if (k->count == k->capacity) {
+        int capacity = k->capacity ? k->capacity * 2 : 256;
+        RowKey *grown = static_cast<RowKey *>(std::realloc(k->keys, sizeof(RowKey) * static_cast<size_t>(capacity)));
+        if (!grown) return 0;
+        k->keys = grown;
+        k->capacity = capacity;
+    }
+    if (k->used + length > k->size) {
+        size_t size = k->size ? k->size * 2 : 4096;
+        while (size < k->used + length) size *= 2;
+        wchar_t *grown = static_cast<wchar_t *>(std::realloc(k->names, sizeof(wchar_t) * size));
+        if (!grown) return 0;
+        k->names = grown;
+        k->size = size;
+    }
+    std::wmemcpy(k->names + k->used, name, length);
+    k->keys[k->count].folder = folder;
+    k->keys[k->count].nameAt = k->used;
+    k->used += length;
+    k->count++;
+    return 1;
+}
+
+// A folder comes before a file, otherwise the names without regard to case. The ".." row (row
+// number 0) names the parent folder, so it counts as a folder like any other.
+int CompareRows(LPARAM first, LPARAM second, LPARAM keysParam) {
+    const RowKeys *k = reinterpret_cast<const RowKeys *>(keysParam);
+    if (first < 0 || second < 0 || first >= k->count || second >= k->count) return 0;
+    const RowKey &a = k->keys[first], &b = k->keys[second];
+    if (a.folder != b.folder) return a.folder ? -1 : 1;
+    return CompareNamesNoCase(k->names + a.nameAt, k->names + b.nameAt);
 }
 
 int ListClientWidth(HWND list) {
@@ -108,8 +148,10 @@ int ListClientWidth(HWND list) {
 
 void FillList(HWND list, const wchar_t *folder) {
     SetWaitCursor(true);
+    RowKeys keys = {};
     int rowNumber = 0;
-    if (std::wcscmp(folder, L"\\") != 0) InsertRow(list, L"..", SmallIconOf(folder, nullptr), rowNumber);
+    int room = AddRowKey(&keys, L"..", 1);
+    if (std::wcscmp(folder, L"\\") != 0) InsertRow(list, L"..", SmallIconOf(folder), rowNumber);
     size_t length = CopyText(browser.currentFolder, MAX_PATH, folder);
     if (length == 0 || browser.currentFolder[length - 1] != L'\\')
         CopyText(browser.currentFolder + length, MAX_PATH - length, L"\\");
@@ -117,17 +159,21 @@ void FillList(HWND list, const wchar_t *folder) {
     wchar_t pattern[MAX_PATH + 2];
     std::swprintf(pattern, MAX_PATH + 2, L"%ls*", browser.currentFolder);
     WIN32_FIND_DATAW data = {};
-    HANDLE find = FindFirstFileW(pattern, &data);
+    HANDLE find = room ? FindFirstFileW(pattern, &data) : INVALID_HANDLE_VALUE;
     if (find != INVALID_HANDLE_VALUE) {
         do {
             wchar_t full[MAX_PATH];
             if (std::swprintf(full, MAX_PATH, L"%ls%ls", browser.currentFolder, data.cFileName) < 0) continue;
-            DWORD shell = 0;
-            int icon = SmallIconOf(full, &shell);
-            bool folderEntry = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || (shell & SFGAO_FOLDER) != 0;
+            // A folder is what the listing says it is; its icon follows from that and its name.
+            bool folderEntry = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
             if (!folderEntry && !BrowseModeListsFile(browseMode, data.cFileName)) continue;
             if (browseMode < BROWSE_MAP_IMAGES || browseMode > BROWSE_POI_FILES) continue;
-            int row = InsertRow(list, data.cFileName, icon, ++rowNumber);
+            // Out of memory the folder is listed as far as it got.
+            if (!AddRowKey(&keys, data.cFileName, folderEntry ? 1 : 0)) break;
+            SHFILEINFOW shell = {};
+            SHGetFileInfo(full, data.dwFileAttributes, &shell, sizeof shell,
+                          SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
+            int row = InsertRow(list, data.cFileName, shell.iIcon, ++rowNumber);
             if (row >= 0 && !folderEntry) {
                 wchar_t size[FILE_SIZE_TEXT_CHARS];
                 FormatFileSize((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, size);
@@ -137,7 +183,8 @@ void FillList(HWND list, const wchar_t *folder) {
         FindClose(find);
     }
     SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(ListClientWidth(list) - browser.sizeColumnWidth, 0));
-    SendMessageW(list, LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(&CompareRows));
+    SendMessageW(list, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&keys), reinterpret_cast<LPARAM>(&CompareRows));
+    FreeRowKeys(&keys);
     SetWaitCursor(false);
 }
 
@@ -250,8 +297,12 @@ HWND MakeList(HWND dialog, const RECT &client, int id) {
     column.cx = browser.sizeColumnWidth;
     column.iSubItem = 1;
     SendMessageW(list, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
-    FillList(list, L"\\");
-    SelectRow(list, 0);
+    // The hidden list is cleared and filled on every change of folder, so only the shown one is
+    // filled now.
+    if (id == IDC_BROWSER_LIST_FIRST) {
+        FillList(list, L"\\");
+        SelectRow(list, 0);
+    }
     return list;
 }
 

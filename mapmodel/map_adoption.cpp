@@ -65,3 +65,11 @@ void CalibrateAdoptedMap(HWND window, int pointsRead) {
     ClearWorldZoomHistory();
     ClearMapZoomHistory();
 }
+
+void CalibratePlacedMap(HWND window) {
+    if (!Recalibrate(window)) ResetMapViews(1, 0);
+    WorldZoomSteps = 0;
+    MapZoomSteps = 0;
+    ClearWorldZoomHistory();
+    ClearMapZoomHistory();
+}

@@ -14,3 +14,7 @@ int AdoptMapImage(HBITMAP image, const RECT &mapViewRect);
 // EnabledRefPointCount: showRefPoints, and the calibration with both maps reset when they
 // calibrate; otherwise the loaded map alone centred at zoom 0.
 void CalibrateAdoptedMap(HWND window, int pointsRead);
+
+// A map placed by the file it came from (a tileset's mosaic): ReferencePoints already hold its
+// corners; the calibration and both maps reset, without showing the points.
+void CalibratePlacedMap(HWND window);

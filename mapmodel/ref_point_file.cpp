@@ -9,6 +9,7 @@
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_names.h"
 #include "mapmodel/map_state.h"
+#include "mapmodel/number_text.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
 
@@ -22,10 +23,10 @@ void StoreToken(MapPoint points[5], int token, const char *text, int *enabled) {
         p.valid = std::atoi(text) == 1 ? 1 : 0;
         if (p.valid) ++*enabled;
         break;
-    case 1: p.latitude = std::atof(text); break;
-    case 2: p.longitude = std::atof(text); break;
-    case 3: p.imageX = std::atof(text); break;
-    default: p.imageY = std::atof(text); break;
+    case 1: p.latitude = TextToNumber(text); break;
+    case 2: p.longitude = TextToNumber(text); break;
+    case 3: p.imageX = TextToNumber(text); break;
+    default: p.imageY = TextToNumber(text); break;
     }
 }
 
@@ -113,22 +114,11 @@ int SaveReferencePoints(HWND owner) {
     // Five lines of five numbers; a latitude of 1e300 still fits in "%f".
     char text[5 * 5 * 320];
     const int length = FormatReferencePoints(ReferencePoints, text, sizeof text);
-    wchar_t path[MAX_PATH], newPath[MAX_PATH];
-    bool written = false;
-    if (length >= 0 && BuildReferenceFilePath(path, storageLocation)) {
-        const int n = std::swprintf(newPath, MAX_PATH, L"%ls.new", path);
-        if (n > 0 && n < MAX_PATH) {
-            HANDLE file = CreateFileW(newPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (file != INVALID_HANDLE_VALUE) {
-                DWORD done = 0;
-                written = WriteFile(file, text, static_cast<DWORD>(length), &done, nullptr) &&
-                          done == static_cast<DWORD>(length) && FlushFileBuffers(file);
-                CloseHandle(file);
-                if (written) written = MoveFileExW(newPath, path, MOVEFILE_REPLACE_EXISTING) != 0;
-                if (!written) DeleteFileW(newPath);
-            }
-        }
-    }
+    wchar_t path[MAX_PATH];
+    // Beside the old file and then over it, through a link to its target, under a side name no
+    // longer than its own.
+    const bool written = length >= 0 && BuildReferenceFilePath(path, storageLocation) &&
+                         PlatformReplaceFileContent(path, text, static_cast<DWORD>(length));
     if (!written) MessageBoxW(owner, L"Save Referent Point Information failed!", kProgramCaption, MB_OK | MB_ICONERROR);
     return written ? 1 : 0;
 }

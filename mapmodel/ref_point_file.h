@@ -23,15 +23,16 @@ int ReadReferencePoints();
 
 // Recounts EnabledRefPointCount and writes the file whole, beside the old one and then in its
 // place, so a failed write keeps the old file: "Save Referent Point Information failed!" then.
-// 1 when written.
+// A file that is a symbolic link is written through to its target and stays a link. 1 when
+// written.
 int SaveReferencePoints(HWND owner);
 
 // ---- the format, pure -------------------------------------------------------------------------
 
 // Parses up to `length` bytes: tokens end at a comma or NUL, CR and LF between tokens are
 // skipped, a NUL ends the parse; token t is field t % 5 of point t / 5 (enabled by atoi == 1,
-// the others by atof). A token that reaches 19 characters starts over empty, so only what
-// follows the last full 19 counts. Tokens past the 25th are ignored. Returns the number of
+// the others by TextToNumber, so "nan" or "inf" reads 0). A token that reaches 19 characters
+// starts over empty, so only what follows the last full 19 counts. Tokens past the 25th are ignored. Returns the number of
 // enabled points read; the points it does not reach are left as they were.
 int ParseReferencePoints(const char *bytes, size_t length, MapPoint points[5]);
 

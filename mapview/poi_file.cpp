@@ -1,10 +1,13 @@
 #include "mapview/poi_file.h"
 
+#include <utility>
+
 #include "app/global_objects.h"
 #include "mapmodel/file_browser.h"
 #include "mapview/poi_categories.h"
 #include "mapview/poi_layer.h"
 #include "mapview/poi_reader.h"
+#include "mapview/point_caps.h"
 #include "platform/win.h"
 
 void PoiCategoryKey(const wchar_t *fileName, wchar_t key[20]) {
@@ -24,11 +27,20 @@ int AddPoiFile(HWND window) {
     browseMode = BROWSE_POI_FILES;
     if (!BrowseForFile(window, caption, path, name)) return 0;
     PoiFile file;
-    if (ReadPoiFile(window, path, &file.entries)) {
+    if (ReadPoiFile(window, path, &file, PoiRoomForNextFile())) {
         wchar_t key[20];
         PoiCategoryKey(name, key);
         file.iconIndex = FindPoiCategory(key);
-        Append(&poiFiles, file);
+        // Its points move into the list; nothing is copied.
+        Append(&poiFiles, std::move(file));
     }
     return 1;
+}
+
+int PoiRoomForNextFile() {
+    long long held = 0;
+    for (const PointNode<PoiFile> *file = poiFiles.head; file; file = file->next) held += file->payload.count;
+    const long long left = POI_ALL_POINT_CAP - held;
+    if (left <= 0) return 0;
+    return left < POI_FILE_POINT_CAP ? static_cast<int>(left) : POI_FILE_POINT_CAP;
 }

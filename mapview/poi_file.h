@@ -8,6 +8,10 @@
 // (then after its message, with nothing added).
 int AddPoiFile(HWND window);
 
+// How many points the next added file may bring: POI_FILE_POINT_CAP, or less when all files
+// together would pass POI_ALL_POINT_CAP (mapview/point_caps.h).
+int PoiRoomForNextFile();
+
 // The part of a file name that picks the category: up to, not including, the first '.', at most
 // 19 characters.
 void PoiCategoryKey(const wchar_t *fileName, wchar_t key[20]);

@@ -37,14 +37,14 @@ namespace {
 
 bool OnCalibratedMap() { return MapMode == MAP_MODE_LOADED && MapImageLoaded() && Calibrated; }
 
-// Where an entry falls on the view of the current map.
-POINT PlacePoi(const PoiEntry &entry, bool world) {
+// Where a point falls on the view of the current map.
+POINT PlacePoi(const PoiPoint &point, bool world) {
     PointD v;
     if (world) {
-        v = ProjectToWorld(WorldOrigin, entry.latitude, entry.longitude, WorldScale);
+        v = ProjectToWorld(WorldOrigin, point.latitude, point.longitude, WorldScale);
     } else {
         MapPoint target = {};
-        v = MapImageToView(GeoToImage(entry.latitude, entry.longitude, &target));
+        v = MapImageToView(GeoToImage(point.latitude, point.longitude, &target));
     }
     return POINT{TruncToPixel(v.x), TruncToPixel(v.y)};
 }
@@ -62,15 +62,27 @@ void DrawPois(HWND, HDC dc, RECT, int layoutUnit) {
     HFONT previous = nullptr;
     HFONT font = CreateViewFont(dc, PoiLabelFontHeight(layoutUnit), 400, &previous);
 
-    for (const PointNode<PoiFile> *file = poiFiles.head; file; file = file->next) {
-        const int cellX = POI_ICON_SIZE * ValidIcon(file->payload.iconIndex);
-        for (const PointNode<PoiEntry> *node = file->payload.entries.head; node; node = node->next) {
-            const POINT at = PlacePoi(node->payload, world);
+    for (const PointNode<PoiFile> *node = poiFiles.head; node; node = node->next) {
+        const PoiFile &file = node->payload;
+        const int cellX = POI_ICON_SIZE * ValidIcon(file.iconIndex);
+        POINT last = {0, 0};
+        bool lastWasIconOnly = false;
+        for (int n = 0; n < file.count; n++) {
+            const PoiPoint &point = file.points[n];
+            const POINT at = PlacePoi(point, world);
             // Kept in int: a point held at the edge of the pixel range must not overflow.
             const int x = at.x < -(1 << 29) ? -(1 << 29) : at.x > (1 << 29) ? (1 << 29) : at.x;
             const int y = at.y < -(1 << 29) ? -(1 << 29) : at.y > (1 << 29) ? (1 << 29) : at.y;
+            // A nameless point on the one drawn just before it would copy the same cell to the
+            // same place again (a file of empty lines is a million of them at 0, 0).
+            const bool iconOnly = point.name < 0;
+            if (iconOnly && lastWasIconOnly && x == last.x && y == last.y) continue;
+            last = POINT{x, y};
+            lastWasIconOnly = iconOnly;
             if (strip) BitBlt(dc, x - 8, y - 8, POI_ICON_SIZE, POI_ICON_SIZE, strip, cellX, 0, SRCCOPY);
-            const wchar_t *name = node->payload.name;
+            if (iconOnly) continue;
+            wchar_t name[POI_TEXT_CHARS];
+            PoiTextAt(&file, point.name, name);
             const int length = static_cast<int>(std::wcslen(name));
             if (length == 0) continue;
             SIZE text = {0, 0};

@@ -1,8 +1,9 @@
 #include "mapview/poi_reader.h"
 
-#include <cstdlib>
 #include <cstring>
 
+#include "mapmodel/number_text.h"
+#include "mapview/point_caps.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
 
@@ -21,7 +22,7 @@ void StoreText(const PoiReader *reader, wchar_t (&text)[POI_TEXT_CHARS]) {
 
 double ColumnNumber(PoiReader *reader) {
     reader->column[reader->length] = 0;
-    return std::strtod(reader->column, nullptr);
+    return TextToNumber(reader->column);
 }
 
 void ClearColumn(PoiReader *reader) {
@@ -92,7 +93,7 @@ void SetCursorShape(LPCWSTR shape) { SetCursor(LoadCursorW(nullptr, shape)); }
 
 }  // namespace
 
-int ReadPoiFile(HWND window, const wchar_t *path, PointList<PoiEntry> *list) {
+int ReadPoiFile(HWND window, const wchar_t *path, PoiFile *poiFile, int room) {
     SetCursorShape(IDC_WAIT);
     HANDLE file = CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -105,14 +106,27 @@ int ReadPoiFile(HWND window, const wchar_t *path, PointList<PoiEntry> *list) {
     unsigned char chunk[READ_CHUNK];
     DWORD got = 0;
     PoiEntry point;
+    int line = 1;     // the line of the byte being read
+    int cutAt = 0;    // the line of the first point beyond `room`, 0 while none
     // Read in chunks; the rules still go byte by byte.
-    while (ReadFile(file, chunk, READ_CHUNK, &got, nullptr) && got > 0) {
+    while (cutAt == 0 && ReadFile(file, chunk, READ_CHUNK, &got, nullptr) && got > 0) {
         for (DWORD i = 0; i < got; i++) {
-            if (FeedPoiByte(&reader, chunk[i], &point)) Append(list, point);
+            if (FeedPoiByte(&reader, chunk[i], &point)) {
+                if (poiFile->count >= room) {
+                    cutAt = line;
+                    break;
+                }
+                AppendPoiEntry(poiFile, point);
+            }
+            if (chunk[i] == '\n' && line < 0x7FFFFFFF) line++;
         }
     }
-    if (FinishPoiReader(&reader, &point)) Append(list, point);
+    if (cutAt == 0 && FinishPoiReader(&reader, &point)) {
+        if (poiFile->count >= room) cutAt = line;
+        else AppendPoiEntry(poiFile, point);
+    }
     CloseHandle(file);
     SetCursorShape(IDC_ARROW);
+    if (cutAt != 0) NoteFileCut(path, cutAt, poiFile->count);
     return 1;
 }

@@ -30,6 +30,8 @@ int FeedPoiByte(PoiReader *reader, unsigned char byte, PoiEntry *point);
 // The end of the file: 1 when a column was still open and made a last point (*point).
 int FinishPoiReader(PoiReader *reader, PoiEntry *point);
 
-// Reads the file at `path` into `list` (appending) with the wait cursor shown. 1 when the file
-// was read; 0 after "Open POI File failed!" when it cannot be opened, the list then unchanged.
-int ReadPoiFile(HWND window, const wchar_t *path, PointList<PoiEntry> *list);
+// Reads the file at `path` into `file` (appending) with the wait cursor shown. 1 when the file
+// was read; 0 after "Open POI File failed!" when it cannot be opened, `file` then unchanged.
+// Reading stops at the point that would make `file` hold more than `room` points: the points
+// before it are kept, and the line where the file was cut is noted (mapview/point_caps.h).
+int ReadPoiFile(HWND window, const wchar_t *path, PoiFile *file, int room);

@@ -1,6 +1,9 @@
-// Points of interest as the program keeps them: one PoiEntry per point, one PoiFile per added
-// file (its entries and the category icon its name selected). poiFiles lists the files in the
-// order they were added.
+// Points of interest as the program keeps them: one PoiFile per added file, holding its points
+// and the category icon its name selected. poiFiles lists the files in the order they were added.
+//
+// A file keeps its points in one array of small fixed records and their texts in one block
+// beside it, so a file of a million points is two heap blocks, not a million. PoiEntry is the
+// point as the reader makes it and as callers see it again.
 #pragma once
 #include "app/point_list.h"
 
@@ -13,22 +16,39 @@ struct PoiEntry {
     wchar_t comment[POI_TEXT_CHARS];  // fourth column, kept but not shown
 };
 
-// The handheld kept 16-bit characters (96 bytes); wide characters are 32-bit here.
-static_assert(sizeof(PoiEntry) == 16 + 2 * POI_TEXT_CHARS * sizeof(wchar_t) && alignof(PoiEntry) == 8,
-              "a POI entry is two doubles and two 20-character texts");
+// One kept point: its position and where its texts start in the file's text block (-1: empty).
+struct PoiPoint {
+    double latitude;
+    double longitude;
+    int name;
+    int comment;
+};
+
+static_assert(sizeof(PoiPoint) == 24, "a kept point is two doubles and two text offsets");
 
 struct PoiFile {
-    PointList<PoiEntry> entries;  // in file order
-    int iconIndex;                // 0..30, the category found for the file's name; 0 none
+    PoiPoint *points;  // in file order
+    int count;
+    int capacity;
+    char *texts;       // the non-empty names and comments as UTF-8, each ended by a NUL
+    int textBytes;
+    int textCapacity;
+    int iconIndex;     // 0..30, the category found for the file's name; 0 none
 
-    PoiFile() : iconIndex(0) {}
-    // A PoiFile owns its entries: copies are made only by Append (see app/point_list.h).
+    PoiFile();
+    ~PoiFile();
+    // A PoiFile owns its blocks: it is moved into poiFiles, never copied.
+    PoiFile(PoiFile &&other) noexcept;
+    PoiFile &operator=(PoiFile &&other) noexcept;
     PoiFile(const PoiFile &) = delete;
     PoiFile &operator=(const PoiFile &) = delete;
 };
 
-// Appending a file copies it deeply: the new element gets its own entry list holding every
-// entry of `file` in order (its cursor ends on the last one) and the same iconIndex, so the
-// caller may clear `file` afterwards. (Clear on poiFiles empties each file's entries first: a
-// node's PoiFile clears its own list as it goes.)
-void Append(PointList<PoiFile> *list, const PoiFile &file);
+// Adds a point after the last one. No memory ends the program (app/fatal_exit.h).
+void AppendPoiEntry(PoiFile *file, const PoiEntry &entry);
+// Point n (0 <= n < count) with both texts, as it was read.
+PoiEntry PoiEntryAt(const PoiFile *file, int n);
+// The text that starts at `at` in the file's text block ("" for -1).
+void PoiTextAt(const PoiFile *file, int at, wchar_t (&text)[POI_TEXT_CHARS]);
+// Frees the points and texts; iconIndex stays.
+void ClearPoiFile(PoiFile *file);

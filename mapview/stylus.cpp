@@ -6,6 +6,7 @@
 #include "app/key_state.h"
 #include "app/main_window.h"
 #include "app/settings.h"
+#include "mapmodel/map_source.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
@@ -78,7 +79,8 @@ void ShowRefPointMenu(HWND window, int x, int y) {
     wchar_t text[32];
     for (int n = 0; n < 5; n++) {
         std::swprintf(text, 32, L"Set Ref Point %d", n + 1);
-        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(CMD_SET_REF_POINT_1 + n), text);
+        AppendMenuW(menu, MF_STRING | (MapIsTileset() ? static_cast<UINT>(MF_GRAYED) : 0u), static_cast<UINT_PTR>(CMD_SET_REF_POINT_1 + n),
+                    text);
     }
     POINT at = {x, y};
     ClientToScreen(window, &at);

@@ -1,12 +1,14 @@
 #include "mapview/track_reader.h"
 
-#include <cstdlib>
 #include <cstring>
 
+#include "app/format_message.h"
 #include "app/global_objects.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
+#include "mapmodel/number_text.h"
 #include "mapmodel/projection.h"
+#include "mapview/point_caps.h"
 #include "mapview/track_line.h"
 #include "mapview/track_log.h"
 #include "platform/win.h"
@@ -22,20 +24,21 @@ void ClearLine(TrackLineReader *reader) {
     reader->latitudeRead = 0;
 }
 
-double FieldNumber(const TrackLineReader *reader) { return std::strtod(reader->field, nullptr); }
+double FieldNumber(const TrackLineReader *reader) { return TextToNumber(reader->field); }
 
 // One field has ended; 1 when it completed a point.
 int EndField(TrackLineReader *reader, TrackReadPoint *point) {
     reader->field[reader->length] = 0;
     int done = 0;
     switch (reader->index) {
+    // An empty coordinate is a missing one: its line gives no point.
     case 0:
         reader->longitude = FieldNumber(reader);
-        reader->longitudeRead = 1;
+        reader->longitudeRead = reader->length > 0;
         break;
     case 1:
         reader->latitude = FieldNumber(reader);
-        reader->latitudeRead = 1;
+        reader->latitudeRead = reader->length > 0;
         break;
     case 3:
         if (reader->longitudeRead && reader->latitudeRead) {
@@ -82,20 +85,34 @@ HANDLE OpenTrackFile(const wchar_t *path) {
     return CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Reads the whole open file through the line reader, handing each point to `store`; closes it.
+// Reads the open file through the line reader, handing each point to `store`, and closes it.
+// Reading stops at the first point beyond TRACK_FILE_POINT_CAP; the result is the line of that
+// point, 0 when the whole file was read.
 template <typename Store>
-void ReadTrackFile(HANDLE file, Store store) {
+int ReadTrackFile(HANDLE file, Store store) {
     TrackLineReader reader;
     StartTrackLineReader(&reader);
     unsigned char chunk[READ_CHUNK];
     DWORD got = 0;
-    while (ReadFile(file, chunk, READ_CHUNK, &got, nullptr) && got > 0) {
+    int points = 0;
+    int line = 1;  // the line of the byte being read
+    int cutAt = 0;
+    while (cutAt == 0 && ReadFile(file, chunk, READ_CHUNK, &got, nullptr) && got > 0) {
         for (DWORD i = 0; i < got; i++) {
             TrackReadPoint point;
-            if (FeedTrackByte(&reader, chunk[i], &point)) store(point);
+            if (FeedTrackByte(&reader, chunk[i], &point)) {
+                if (points >= TRACK_FILE_POINT_CAP) {
+                    cutAt = line;
+                    break;
+                }
+                store(point);
+                points++;
+            }
+            if (chunk[i] == '\n' && line < 0x7FFFFFFF) line++;
         }
     }
     CloseHandle(file);
+    return cutAt;
 }
 
 bool CalibratedMapLoaded() { return MapImageLoaded() && Calibrated; }
@@ -118,18 +135,21 @@ int ReadViewedLog(HWND window) {
     if (file == INVALID_HANDLE_VALUE) {
         SetCursorShape(IDC_ARROW);
         LeaveTrackLock();
-        MessageBoxW(window, L"Open Track Log failed!", kProgramCaption, MB_OK | MB_ICONERROR);
+        wchar_t text[600] = L"Open Track Log failed!";
+        AppendFailureCause(text, 600);
+        MessageBoxW(window, text, kProgramCaption, MB_OK | MB_ICONERROR);
         return 0;
     }
     Clear(&viewedLogWorld);
     Clear(&viewedLogMap);
     const bool onMap = CalibratedMapLoaded();
-    ReadTrackFile(file, [&](const TrackReadPoint &p) {
+    const int cutAt = ReadTrackFile(file, [&](const TrackReadPoint &p) {
         Append(&viewedLogWorld, BaseWorldPoint(p.latitude, p.longitude, p.time));
         if (onMap) Append(&viewedLogMap, ImagePoint(p));
     });
     SetCursorShape(IDC_ARROW);
     LeaveTrackLock();
+    if (cutAt != 0) NoteFileCut(viewedLogPath, cutAt, TRACK_FILE_POINT_CAP);
     return 1;
 }
 
@@ -137,16 +157,20 @@ int RebuildRecordedTrackOnMap(HWND) {
     EnterTrackLock();
     SetCursorShape(IDC_WAIT);
     int ok = 0;
+    int cutAt = 0;
     HANDLE file = OpenTrackFile(trackLogPath);
     if (file != INVALID_HANDLE_VALUE) {
         Clear(&recordedTrackMap);
-        const bool onMap = CalibratedMapLoaded();
-        ReadTrackFile(file, [&](const TrackReadPoint &p) {
-            if (onMap) Append(&recordedTrackMap, ImagePoint(p));
-        });
+        // Without a calibrated map no point would be kept: the file need not be read.
+        if (CalibratedMapLoaded()) {
+            cutAt = ReadTrackFile(file, [&](const TrackReadPoint &p) { Append(&recordedTrackMap, ImagePoint(p)); });
+        } else {
+            CloseHandle(file);
+        }
         ok = 1;
     }
     SetCursorShape(IDC_ARROW);
     LeaveTrackLock();
+    if (cutAt != 0) NoteFileCut(trackLogPath, cutAt, TRACK_FILE_POINT_CAP);
     return ok;
 }

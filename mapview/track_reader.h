@@ -4,7 +4,9 @@
 // LF ends a line; ',' and CR end a field; a field that reaches 259 bytes is thrown away and
 // reading goes on. Field 0 is the longitude, 1 the latitude, 3 the time; the others are
 // ignored. A point is complete when the time field ends on a line whose two coordinates were
-// read. End of file drops the field being collected.
+// read; an empty coordinate field is no coordinate. End of file drops the field being collected.
+// A file gives at most TRACK_FILE_POINT_CAP points: reading stops at the next one, and the line
+// where the file was cut is noted for the command to show (mapview/point_caps.h).
 #pragma once
 #include "platform/types.h"
 

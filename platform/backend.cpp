@@ -7,6 +7,7 @@
 #include "platform/internal/backend.h"
 #include "platform/clock.h"
 #include "platform/internal/clock.h"
+#include "platform/internal/port_lookup.h"
 #include "platform/internal/quit_request.h"
 #include "platform/internal/window_internal.h"
 
@@ -29,6 +30,8 @@ bool PlatformStart() {
         WmLock lock(WmMutex());
         WmEnsureScreenLocked();
     }
+    // The look-up of attached receivers runs beside the window's creation.
+    PlatformStartPortLookup();
     const PlatformBackend *b = PlatformCurrentBackend();
     return !b || !b->init || b->init();
 }

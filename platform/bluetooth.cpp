@@ -11,7 +11,9 @@
 #include "platform/internal/bluetooth.h"
 #include "platform/internal/bluetooth_backend.h"
 #include "platform/internal/clock.h"
+#include "platform/internal/failure_cause.h"
 #include "platform/internal/kernel_object.h"
+#include "platform/internal/port_lookup.h"
 #include "platform/internal/profile.h"
 #include "platform/kernel.h"
 
@@ -124,6 +126,7 @@ int WSAGetLastError() { return static_cast<int>(GetLastError()); }
 void WSASetLastError(int error) { SetLastError(static_cast<DWORD>(error)); }
 
 int WSALookupServiceBeginW(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup) {
+    PlatformClearFailureCause();
     return PlatformCurrentBluetooth()->lookupBegin(query, flags, lookup);
 }
 
@@ -148,7 +151,7 @@ HANDLE RegisterDevice(LPCWSTR prefix, DWORD index, LPCWSTR library, DWORD_PTR in
     Prepare();
     Shared &s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.ports[index] != nullptr || !PlatformProfile().ports[index].empty()) {
+    if (s.ports[index] != nullptr || !PlatformPortSource(static_cast<int>(index)).empty()) {
         SetLastError(ERROR_ALREADY_EXISTS);
         return nullptr;
     }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/bluetooth.h"
+#include "platform/internal/failure_cause.h"
 #include "platform/internal/bluetooth_address.h"
 #include "platform/internal/bluetooth_backend.h"
 #include "platform/internal/bluetooth_result.h"
@@ -73,6 +74,15 @@ void Log(BluezFailure failure, const char *doing) {
         s.lastLogged = failure;
     }
     if (failure != BLUEZ_OK) std::fprintf(stderr, "satrova: Bluetooth %s: %s\n", doing, BluezFailureText(failure));
+}
+
+// The search's cause line for a failure.
+const char *SearchCause(BluezFailure failure) {
+    switch (failure) {
+    case BLUEZ_NO_SERVICE: return "bluetoothd is not running";
+    case BLUEZ_NO_ADAPTER: return "no Bluetooth adapter";
+    default: return BluezFailureText(failure);
+    }
 }
 
 // Opens the bus and finds the adapter.
@@ -266,6 +276,7 @@ int LookupBegin(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup) {
     Inquiry inquiry;
     const BluezFailure f = RunInquiry(static_cast<uint64_t>(length) * 1280, &inquiry);
     Log(f, "search");
+    if (f != BLUEZ_OK) PlatformSetFailureCause(SearchCause(f));
     if (f != BLUEZ_OK && !inquiry.radioOff) {
         SetLastError(WSASYSNOTREADY);
         return SOCKET_ERROR;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cwctype>
 
+#include "platform/internal/failure_cause.h"
 #include "platform/internal/files_fault.h"
 #include "platform/internal/files_object.h"
 #include "platform/kernel.h"
@@ -27,12 +28,42 @@ HANDLE Fail(DWORD code) {
     return INVALID_HANDLE_VALUE;
 }
 
+// The cause line of a file that would not open: its host path and the system's reason.
+void SetFileCause(LPCWSTR name, DWORD code, int error) {
+    PlatformMappedPath mapped;
+    std::string where = PlatformMapDevicePath(name, &mapped) == ERROR_SUCCESS ? mapped.host : std::string();
+    std::string reason;
+    if (code == ERROR_SHARING_VIOLATION) reason = "in use";
+    else if (error != 0) reason = PlatformErrnoText(error);
+    else if (code == ERROR_ACCESS_DENIED) reason = PlatformErrnoText(EACCES);
+    else if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) reason = PlatformErrnoText(ENOENT);
+    else reason = "error " + std::to_string(code);
+    PlatformSetFailureCause(where.empty() ? reason : where + ": " + reason);
+}
+
+HANDLE OpenHostFile(LPCWSTR name, DWORD access, DWORD share, DWORD creation);
+
 }  // namespace
 
 HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES, DWORD creation, DWORD,
                    HANDLE) {
     if (name == nullptr) return Fail(ERROR_PATH_NOT_FOUND);
     if (IsSerialPortName(name)) return PlatformOpenSerialPort(name, access);
+    PlatformClearFailureCause();
+    errno = 0;
+    HANDLE file = OpenHostFile(name, access, share, creation);
+    if (file == INVALID_HANDLE_VALUE) {
+        const int error = errno;
+        const DWORD code = GetLastError();
+        SetFileCause(name, code, error);
+        SetLastError(code);
+    }
+    return file;
+}
+
+namespace {
+
+HANDLE OpenHostFile(LPCWSTR name, DWORD access, DWORD share, DWORD creation) {
     if (creation < CREATE_NEW || creation > TRUNCATE_EXISTING) return Fail(ERROR_INVALID_PARAMETER);
     if (creation == TRUNCATE_EXISTING && !(access & GENERIC_WRITE)) return Fail(ERROR_INVALID_PARAMETER);
 
@@ -92,6 +123,8 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTE
                                                                                    : ERROR_SUCCESS);
     return file;
 }
+
+}  // namespace
 
 BOOL ReadFile(HANDLE handle, void *buffer, DWORD toRead, DWORD *read, void *overlapped) {
     if (read != nullptr) *read = 0;

@@ -86,7 +86,11 @@ struct WIN32_FIND_DATAW {
 // Enumerates a folder: `pattern` is a folder path followed by "\" and a name that may hold '*' and
 // '?' ("\My Documents\My GPS\Track Log\*", "...\*.log"); names compare without regard to case.
 // Entries come sorted by name; "." and ".." are never listed. The special folders below a folder
-// (e.g. "My Documents" in "\") are listed as folders. No match: INVALID_HANDLE_VALUE with
+// (e.g. "My Documents" in "\") are listed as folders. Only files and folders are listed (links
+// followed): FIFOs, sockets, devices and dangling links are not. A host name that the folder's
+// device path + name would not open again (holding '\', '/', '*' or '?', not UTF-8, past
+// MAX_PATH, or a special folder's name) is not listed either; each listing that leaves such names
+// out says how many on stderr. No match: INVALID_HANDLE_VALUE with
 // ERROR_FILE_NOT_FOUND; a missing folder gives ERROR_PATH_NOT_FOUND, an unreadable one
 // ERROR_ACCESS_DENIED. FindNextFileW ends with FALSE and ERROR_NO_MORE_FILES.
 HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW *data);
@@ -104,3 +108,20 @@ enum : int { CSIDL_PERSONAL = 0x0005, CSIDL_APPDATA = 0x001A, CSIDL_PROGRAM_FILE
 // With `create` the host folder is made when missing. FALSE for an unknown folder or when it
 // cannot be created.
 BOOL SHGetSpecialFolderPath(HWND owner, LPWSTR buffer, int csidl, BOOL create);
+
+// ---- beyond the handheld's calls ------------------------------------------------------------
+
+// Replaces the whole content of the file `name` with `size` bytes so that no reader, nor a later
+// start after the process was killed, meets a part of them: they go to a side file in the file's
+// folder (PlatformSideFileName), are flushed, and the side file is renamed over the file. A
+// symbolic link is written through: its target (in the target's folder) gets the new bytes and
+// keeps its permissions, the link stays. On failure the file is as it was and no side file is
+// left: FALSE with the last error (5 a folder or a read-only place, 32 the file is held open
+// without delete sharing, 112 full storage, or CreateFileW's codes).
+BOOL PlatformReplaceFileContent(LPCWSTR name, const void *bytes, DWORD size);
+// The side file the replacement of `name` writes (a file that is no link): the same folder, the
+// name with its last four characters replaced by ".new" (by ".tmp" when they are ".new"; a name
+// of up to four characters has its first replaced by '~', or '_' when that is '~'), so it is
+// never longer than the name it stands in for. FALSE when it does not fit in `size` characters
+// or `name` ends in a folder separator.
+BOOL PlatformSideFileName(LPCWSTR name, LPWSTR side, size_t size);

@@ -7,6 +7,7 @@ namespace {
 std::mutex faultMutex;
 int64_t diskSpace = -1;
 std::string readOnlyFolder;
+bool stopBeforeRename = false;
 
 }  // namespace
 
@@ -21,9 +22,15 @@ void PlatformSetReadOnlyFolder(const std::string &hostFolder) {
     while (readOnlyFolder.size() > 1 && readOnlyFolder.back() == '/') readOnlyFolder.pop_back();
 }
 
+void PlatformSetStopBeforeRename(bool stop) {
+    std::lock_guard<std::mutex> lock(faultMutex);
+    stopBeforeRename = stop;
+}
+
 void PlatformClearStorageFaults() {
     PlatformSetDiskSpace(-1);
     PlatformSetReadOnlyFolder("");
+    PlatformSetStopBeforeRename(false);
 }
 
 size_t PlatformTakeDiskSpace(size_t wanted) {
@@ -39,4 +46,9 @@ bool PlatformIsReadOnlyPath(const std::string &hostPath) {
     if (readOnlyFolder.empty()) return false;
     return hostPath.compare(0, readOnlyFolder.size(), readOnlyFolder) == 0 &&
            (hostPath.size() == readOnlyFolder.size() || hostPath[readOnlyFolder.size()] == '/');
+}
+
+bool PlatformStopsBeforeRename() {
+    std::lock_guard<std::mutex> lock(faultMutex);
+    return stopBeforeRename;
 }

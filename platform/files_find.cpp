@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -16,8 +17,17 @@
 
 namespace {
 
+// An entry as listed; WIN32_FIND_DATAW holds a whole MAX_PATH name, so entries are kept small
+// and sorted as these.
+struct FoundEntry {
+    std::wstring name;
+    DWORD attributes = 0;
+    FILETIME created{}, accessed{}, written{};
+    uint64_t size = 0;
+};
+
 struct PlatformFind final : PlatformKernelObject {
-    std::vector<WIN32_FIND_DATAW> entries;
+    std::vector<FoundEntry> entries;
     size_t next = 0;
 };
 
@@ -52,31 +62,54 @@ FILETIME FileTimeOf(const struct timespec &when) {
     return FILETIME{static_cast<DWORD>(value & 0xFFFFFFFFu), static_cast<DWORD>(value >> 32)};
 }
 
-bool Fill(const std::wstring &name, const struct stat *info, const std::string &hostName, WIN32_FIND_DATAW *data) {
+bool Fill(const std::wstring &name, const struct stat *info, const std::string &hostName, FoundEntry *entry) {
     if (name.size() >= MAX_PATH) return false;
-    *data = WIN32_FIND_DATAW{};
+    *entry = FoundEntry{};
+    entry->name = name;
     if (info == nullptr) {
-        data->dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
-    } else {
-        data->dwFileAttributes = PlatformAttributesFromStat(*info, hostName);
-        data->ftCreationTime = FileTimeOf(info->st_ctim);
-        data->ftLastAccessTime = FileTimeOf(info->st_atim);
-        data->ftLastWriteTime = FileTimeOf(info->st_mtim);
-        if (!S_ISDIR(info->st_mode)) {
-            const auto size = static_cast<uint64_t>(info->st_size);
-            data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
-            data->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
-        }
+        entry->attributes = FILE_ATTRIBUTE_DIRECTORY;
+        return true;
     }
-    name.copy(data->cFileName, name.size());
-    data->cFileName[name.size()] = L'\0';
+    entry->attributes = PlatformAttributesFromStat(*info, hostName);
+    entry->created = FileTimeOf(info->st_ctim);
+    entry->accessed = FileTimeOf(info->st_atim);
+    entry->written = FileTimeOf(info->st_mtim);
+    if (!S_ISDIR(info->st_mode)) entry->size = static_cast<uint64_t>(info->st_size);
     return true;
+}
+
+void Copy(const FoundEntry &entry, WIN32_FIND_DATAW *data) {
+    *data = WIN32_FIND_DATAW{};
+    data->dwFileAttributes = entry.attributes;
+    data->ftCreationTime = entry.created;
+    data->ftLastAccessTime = entry.accessed;
+    data->ftLastWriteTime = entry.written;
+    data->nFileSizeHigh = static_cast<DWORD>(entry.size >> 32);
+    data->nFileSizeLow = static_cast<DWORD>(entry.size & 0xFFFFFFFFu);
+    entry.name.copy(data->cFileName, entry.name.size());
+    data->cFileName[entry.name.size()] = L'\0';
 }
 
 bool SameFolded(const std::wstring &a, const std::wstring &b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
                return Fold(x) == Fold(y);
            });
+}
+
+// Whether the device path `folder` + `name` leads back to the host entry `host`: a name without
+// '\\', '/', '*' or '?', given back unchanged by the host's UTF-8, within the device's path
+// length, and not taken by a special folder of that name.
+bool ReachedAs(const std::wstring &folder, const std::wstring &name, const std::string &hostName,
+               const std::string &host, const std::vector<std::wstring> &mountNames) {
+    if (name.find_first_of(L"\\/*?") != std::wstring::npos) return false;
+    if (PlatformWideToUtf8(name) != hostName) return false;
+    if (folder.size() + name.size() >= MAX_PATH) return false;
+    for (const std::wstring &mount : mountNames) {
+        if (!SameFolded(mount, name)) continue;
+        PlatformMappedPath child;
+        return PlatformMapDevicePath((folder + name).c_str(), &child) == ERROR_SUCCESS && child.host == host;
+    }
+    return true;
 }
 
 HANDLE Fail(DWORD code) {
@@ -125,16 +158,29 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW *data) {
         return false;
     };
 
+    // A host name that is not listed as itself would open something else or nothing: it is left
+    // out, and the folder's count of them goes to stderr.
+    const std::vector<std::wstring> mountNames = PlatformMountNames(mapped.components);
+    size_t unreachable = 0;
     auto *find = new PlatformFind;
     const std::string base = mapped.host == "/" ? std::string() : mapped.host;
     for (const auto &[name, hostName] : names) {
         if (isVirtual(name) || !Matches(leaf.c_str(), name.c_str())) continue;
-        struct stat info;
         const std::string host = base + "/" + hostName;
-        if (::stat(host.c_str(), &info) != 0 && ::lstat(host.c_str(), &info) != 0) continue;
-        WIN32_FIND_DATAW entry;
-        if (Fill(name, &info, hostName, &entry)) find->entries.push_back(entry);
+        if (!ReachedAs(folder, name, hostName, host, mountNames)) {
+            ++unreachable;
+            continue;
+        }
+        // Files and folders only (links followed): a dangling link, a FIFO, a socket or a device
+        // is neither on the device.
+        struct stat info;
+        if (::stat(host.c_str(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) continue;
+        FoundEntry entry;
+        if (Fill(name, &info, hostName, &entry)) find->entries.push_back(std::move(entry));
     }
+    if (unreachable > 0)
+        std::fprintf(stderr, "satrova: %s: %zu name(s) not listed (with \\, * or ?, not UTF-8, or no device path leads to them)\n",
+                     PlatformWideToUtf8(folder).c_str(), unreachable);
     for (const std::wstring &name : virtualNames) {
         if (!Matches(leaf.c_str(), name.c_str())) continue;
         std::wstring device = L"\\";
@@ -144,18 +190,18 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW *data) {
         struct stat info;
         const bool real = PlatformMapDevicePath(device.c_str(), &child) == ERROR_SUCCESS &&
                           ::stat(child.host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-        WIN32_FIND_DATAW entry;
-        if (Fill(name, real ? &info : nullptr, std::string(), &entry)) find->entries.push_back(entry);
+        FoundEntry entry;
+        if (Fill(name, real ? &info : nullptr, std::string(), &entry)) find->entries.push_back(std::move(entry));
     }
     if (find->entries.empty()) {
         delete find;
         return Fail(ERROR_FILE_NOT_FOUND);
     }
-    std::sort(find->entries.begin(), find->entries.end(), [](const WIN32_FIND_DATAW &a, const WIN32_FIND_DATAW &b) {
-        const int folded = wcscasecmp(a.cFileName, b.cFileName);
-        return folded != 0 ? folded < 0 : std::wcscmp(a.cFileName, b.cFileName) < 0;
+    std::sort(find->entries.begin(), find->entries.end(), [](const FoundEntry &a, const FoundEntry &b) {
+        const int folded = wcscasecmp(a.name.c_str(), b.name.c_str());
+        return folded != 0 ? folded < 0 : a.name < b.name;
     });
-    *data = find->entries[0];
+    Copy(find->entries[0], data);
     find->next = 1;
     SetLastError(ERROR_SUCCESS);
     return find;
@@ -171,7 +217,7 @@ BOOL FindNextFileW(HANDLE handle, WIN32_FIND_DATAW *data) {
         SetLastError(ERROR_NO_MORE_FILES);
         return FALSE;
     }
-    *data = find->entries[find->next++];
+    Copy(find->entries[find->next++], data);
     return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -13,16 +14,26 @@
 #include "platform/gdi.h"
 #include "platform/internal/gdi_surface.h"
 #include "platform/internal/image_decoders.h"
+#include "platform/internal/failure_cause.h"
 #include "platform/internal/image.h"
 #include "platform/kernel.h"
 #include "platform/internal/paths.h"
 #include "platform/internal/profile.h"
 
 bool PlatformImageSizeAllowed(int64_t width, int64_t height) {
-    if (width <= 0 || height <= 0) return false;
-    if (width > kImageSideLimit || height > kImageSideLimit) return false;
+    const std::string size = std::to_string(width) + " \u00d7 " + std::to_string(height) + " pixels";
+    if (width <= 0 || height <= 0) {
+        PlatformSetFailureCause(size + " is no picture");
+        return false;
+    }
+    if (width > kImageSideLimit || height > kImageSideLimit) {
+        PlatformSetFailureCause(size + " is over the " + std::to_string(kImageSideLimit) + "-pixel side limit");
+        return false;
+    }
     const int64_t pixels = width * height;
-    return pixels <= kImagePixelLimit && pixels <= kPlatformMaxBitmapPixels;
+    if (pixels <= kImagePixelLimit && pixels <= kPlatformMaxBitmapPixels) return true;
+    PlatformSetFailureCause(size + " is over the 4096 \u00d7 4096 limit");
+    return false;
 }
 
 PlatformImageResult PlatformDecodeImage(const uint8_t *bytes, size_t size, PlatformImage *out) {
@@ -114,7 +125,59 @@ HBITMAP PlatformBitmapFromImage(const PlatformImage &image) {
     return bitmap;
 }
 
+namespace {
+
+// What a file that decodes as no image is, by the format its name claims.
+std::string NotAnImageCause(const std::string &hostPath) {
+    const size_t dot = hostPath.find_last_of("./");
+    std::string extension = dot != std::string::npos && hostPath[dot] == '.' ? hostPath.substr(dot + 1) : "";
+    for (char &c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "jpg" || extension == "jpeg") return "not a JPEG file";
+    if (extension == "png") return "not a PNG file";
+    if (extension == "gif") return "not a GIF file";
+    if (extension == "bmp") return "not a BMP file";
+    return "not a BMP, JPEG, GIF or PNG file";
+}
+
+// The format the first bytes tell ("" for none), as PlatformDecodeImage tells it.
+std::string FormatOf(const std::vector<uint8_t> &b) {
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() < 8) return "";
+    if (std::memcmp(b.data(), kPng, 8) == 0) return "PNG";
+    if (b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return "JPEG";
+    if (std::memcmp(b.data(), "GIF87a", 6) == 0 || std::memcmp(b.data(), "GIF89a", 6) == 0) return "GIF";
+    if (b[0] == 'B' && b[1] == 'M') return "BMP";
+    return "";
+}
+
+// True when the file stops before its format's end: PNG's IEND chunk, JPEG's end-of-image
+// marker, GIF's trailer, or BMP's declared file size.
+bool Truncated(const std::vector<uint8_t> &b, const std::string &format) {
+    const size_t n = b.size();
+    if (format == "PNG") return n < 20 || std::memcmp(b.data() + n - 8, "IEND", 4) != 0;
+    if (format == "JPEG") return n < 4 || b[n - 2] != 0xFF || b[n - 1] != 0xD9;
+    if (format == "GIF") return b[n - 1] != 0x3B;
+    if (format == "BMP" && n >= 6) {
+        const uint32_t declared = b[2] | (b[3] << 8) | (b[4] << 16) | (static_cast<uint32_t>(b[5]) << 24);
+        return declared > n;
+    }
+    return false;
+}
+
+// The cause line of a failed load; a decoder's own (the size limits) stands.
+void SetDecodeCause(PlatformImageResult r, const std::vector<uint8_t> &bytes, const std::string &hostPath) {
+    if (r == PlatformImageResult::Ok || !PlatformFailureCause().empty()) return;
+    const std::string format = FormatOf(bytes);
+    if (r == PlatformImageResult::TooLarge) PlatformSetFailureCause("too large");
+    else if (format.empty()) PlatformSetFailureCause(NotAnImageCause(hostPath));
+    else if (Truncated(bytes, format)) PlatformSetFailureCause("truncated");
+    else PlatformSetFailureCause("damaged " + format + " data");
+}
+
+}  // namespace
+
 HBITMAP SHLoadImageFile(LPCWSTR path) {
+    PlatformClearFailureCause();
     if (path == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -126,8 +189,20 @@ HBITMAP SHLoadImageFile(LPCWSTR path) {
         return nullptr;
     }
     PlatformImage image;
-    PlatformImageResult r = PlatformDecodeImageFile(host.c_str(), &image);
-    return BitmapOrError(r, image);
+    std::vector<uint8_t> bytes;
+    PlatformImageResult r;
+    if (!ReadWholeFile(host.c_str(), &bytes, &r)) {
+        const int openError = errno;
+        if (r == PlatformImageResult::NotFound) PlatformSetFailureCause(PlatformErrnoText(openError));
+        else if (r == PlatformImageResult::TooLarge) PlatformSetFailureCause("the file is over the 256 MB limit");
+        else PlatformSetFailureCause("not a file");
+    } else {
+        r = PlatformDecodeImage(bytes.data(), bytes.size(), &image);
+        SetDecodeCause(r, bytes, host);
+    }
+    HBITMAP bitmap = BitmapOrError(r, image);
+    if (r == PlatformImageResult::Ok && bitmap == nullptr) PlatformSetFailureCause("not enough memory for the picture");
+    return bitmap;
 }
 
 HBITMAP LoadBitmapW(HINSTANCE, LPCWSTR name) {

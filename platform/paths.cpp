@@ -131,16 +131,28 @@ std::string PlatformDeviceToHostPath(const wchar_t *devicePath, DWORD *error) {
     return code == ERROR_SUCCESS ? mapped.host : std::string();
 }
 
-std::vector<std::wstring> PlatformVirtualFolders(const std::vector<std::wstring> &components) {
+namespace {
+
+std::vector<std::wstring> MountNamesBelow(const std::vector<std::wstring> &components, bool availableOnly) {
     std::vector<std::wstring> names;
     for (const MountRule &rule : Mounts()) {
-        if (!PrefixOf(components, rule) || !MountAvailable(rule.mount)) continue;
+        if (!PrefixOf(components, rule) || (availableOnly && !MountAvailable(rule.mount))) continue;
         const wchar_t *child = rule.names[components.size()];
         bool seen = false;
         for (const std::wstring &name : names) seen = seen || SameName(name, child);
         if (!seen) names.push_back(child);
     }
     return names;
+}
+
+}  // namespace
+
+std::vector<std::wstring> PlatformVirtualFolders(const std::vector<std::wstring> &components) {
+    return MountNamesBelow(components, true);
+}
+
+std::vector<std::wstring> PlatformMountNames(const std::vector<std::wstring> &components) {
+    return MountNamesBelow(components, false);
 }
 
 bool PlatformIsVirtualAncestor(const std::vector<std::wstring> &components) {

@@ -6,9 +6,15 @@
 //   [ports]       COM0 .. COM9 = a tty path | replay:FILE | script | gpsd:HOST:PORT
 //   [bluetooth]   radio = on|off; device = name, address, stream (repeated);
 //                 backend = bluez|simulated; bus = a D-Bus address
+//   [link]        reconnect = 0|1 (1: a dropped receiver is opened again; default 0)
 //   [nmea]        talkers = GP,GN,GL,GA,GB,GQ (at most 8; default GP)
+//   [maps]        tile_zoom = the tileset level Load Map uses (0..30; empty: the deepest)
 //   [clock]       start = YYYY-MM-DD hh:mm:ss; zone = an IANA zone name
+//   [lookup]      dev = the device folder, gpsd = HOST:PORT (""): where receivers are looked
+//                 for when [ports] names none
+//   [messages]    causes = on|off: the host's reason as a failure message's last line
 #include "platform/internal/profile.h"
+#include "platform/internal/runtime_folder.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -232,6 +238,26 @@ void ApplyKey(DeviceProfile *p, const std::string &section, const std::string &k
             Warn(p, line, "unknown port " + key);
         } else {
             p->ports[number] = value.empty() ? value : ResolveStream(value, base);
+            p->portsListed = true;
+        }
+    } else if (section == "lookup") {
+        if (key == "dev") {
+            p->lookupDev = ResolvePath(value, base);
+            p->lookupSet = true;
+        } else if (key == "gpsd") {
+            p->lookupGpsd = value;
+            p->lookupSet = true;
+        } else {
+            Warn(p, line, "unknown key " + key);
+        }
+    } else if (section == "messages") {
+        bool on = false;
+        if (key != "causes") {
+            Warn(p, line, "unknown key " + key);
+        } else if (!ParseSwitch(value, &on)) {
+            Warn(p, line, "causes must be on or off: \"" + value + "\"");
+        } else {
+            p->failureCauses = on ? 1 : 0;
         }
     } else if (section == "bluetooth") {
         if (key == "radio") {
@@ -257,12 +283,27 @@ void ApplyKey(DeviceProfile *p, const std::string &section, const std::string &k
         } else {
             Warn(p, line, "unknown key " + key);
         }
+    } else if (section == "link") {
+        if (key != "reconnect") {
+            Warn(p, line, "unknown key " + key);
+        } else if (!ParseInt(value, 0, 1, &p->linkReconnect)) {
+            Warn(p, line, "reconnect must be 0 or 1: \"" + value + "\"");
+        }
     } else if (section == "nmea") {
         if (key == "talkers") {
             if (!ParseTalkers(value, &p->nmeaTalkers))
                 Warn(p, line, "talkers must be up to 8 two-letter talkers like GP,GN: \"" + value + "\"");
         } else {
             Warn(p, line, "unknown key " + key);
+        }
+    } else if (section == "maps") {
+        if (key != "tile_zoom") {
+            Warn(p, line, "unknown key " + key);
+        } else if (value.empty()) {
+            p->tileZoom = -1;
+        } else if (!ParseInt(value, 0, 30, &p->tileZoom)) {
+            p->tileZoom = -1;
+            Warn(p, line, "tile_zoom must be a level from 0 to 30: \"" + value + "\"");
         }
     } else if (section == "clock") {
         if (key == "start") {
@@ -301,7 +342,8 @@ void ParseProfileText(std::istream &in, const std::string &base, DeviceProfile *
             } else {
                 section = Lower(Trim(text.substr(1, close - 1)));
                 if (section != "screen" && section != "folders" && section != "ports" && section != "bluetooth" &&
-                    section != "nmea" && section != "clock")
+                    section != "nmea" && section != "maps" && section != "link" && section != "clock" &&
+                    section != "lookup" && section != "messages")
                     Warn(profile, line, "unknown section " + section);
             }
             continue;
@@ -326,9 +368,7 @@ DeviceProfile PlatformDefaultProfile() {
     profile.appdata = !data.empty() && data[0] == '/' ? Normal(data) : Normal(std::filesystem::path(home) / ".local/share");
     profile.storageCard.clear();
     profile.program = ProgramFolder(ExecutableFolder());
-    const std::string runtime = Env("XDG_RUNTIME_DIR");
-    profile.runtime = !runtime.empty() && runtime[0] == '/' ? Normal(std::filesystem::path(runtime) / "satrova")
-                                                            : "/tmp/satrova-" + std::to_string(getuid());
+    profile.runtime = PlatformRuntimeFolderDefaults().front();
     return profile;
 }
 

@@ -14,6 +14,12 @@
 #pragma once
 #include "platform/types.h"
 
+// With no [ports] in the device profile the platform maps COM1 to a local gpsd and COM2..COM9 to
+// the serial receivers attached when the program starts (`satrova --ports` lists them). Returns
+// the lowest COM port so mapped, -1 when there is none (or the profile maps the ports itself), and
+// with wait FALSE -2 while the look-up still runs (wait TRUE waits for it, at most ~200 ms).
+int GetFoundReceiverPort(BOOL wait);
+
 #ifndef MAXDWORD
 #define MAXDWORD 0xFFFFFFFFu
 #endif

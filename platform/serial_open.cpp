@@ -1,15 +1,18 @@
-// CreateFileW(L"COMn:") lands here: the device profile's [ports] entry for n, else a Bluetooth
-// virtual port registered on n, is opened as a port.
+// CreateFileW(L"COMn:") lands here: the device profile's [ports] entry for n (or, without [ports],
+// what the look-up found), else a Bluetooth virtual port registered on n, is opened as a port.
 #include "platform/internal/serial_open.h"
 
 #include <mutex>
 
 #include "platform/internal/bluetooth.h"
 #include "platform/kernel.h"
+#include "platform/internal/failure_cause.h"
+#include "platform/internal/port_lookup.h"
 #include "platform/internal/profile.h"
 #include "platform/internal/serial_port.h"
 #include "platform/internal/serial_registry.h"
 #include "platform/internal/serial_rfcomm.h"
+#include "platform/internal/serial_script.h"
 
 namespace {
 
@@ -32,6 +35,11 @@ std::shared_ptr<PortCore> PlatformOpenPortSource(const std::string &source, Port
     std::unique_ptr<SerialDevice> device;
     DWORD baud = CBR_4800;
     if (source == "script") {
+        const DWORD away = PlatformScriptPortAwayError(origin.comIndex, origin.bluetooth);
+        if (away != 0) {
+            *error = away;
+            return nullptr;
+        }
         device = std::make_unique<SerialDevice>();
         origin.script = true;
     } else if (StartsWith(source, "replay:")) {
@@ -56,25 +64,41 @@ std::shared_ptr<PortCore> PlatformOpenPortSource(const std::string &source, Port
     return core;
 }
 
+namespace {
+
+// The cause of a failed open when the source's opener gave none.
+std::string ReasonFor(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND: return "not found";
+    case ERROR_ACCESS_DENIED: return "in use";
+    default: return "does not answer";
+    }
+}
+
+}  // namespace
+
 HANDLE PlatformOpenSerialPort(const wchar_t *name, DWORD) {
     static std::mutex openMutex;  // one open at a time: COMn goes to one handle
     std::lock_guard<std::mutex> lock(openMutex);
+    PlatformClearFailureCause();
     const int index = ComIndex(name);
     if (index < 0) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
+    PortOrigin origin;
+    origin.comIndex = index;
+    std::string source = PlatformPortSource(index);
     if (PlatformComIndexOpen(index)) {
+        PlatformSetFailureCause(PlatformPortLabel(index, source) + ": already open");
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    PortOrigin origin;
-    origin.comIndex = index;
-    std::string source = PlatformProfile().ports[index];
     DWORD error = ERROR_FILE_NOT_FOUND;
     if (source.empty()) {
         if (!PlatformBluetoothPortStream(index, &source, &error)) error = ERROR_FILE_NOT_FOUND;
         if (source.empty()) {
+            PlatformSetFailureCause("COM" + std::to_string(index) + " is not mapped to a receiver (see satrova --ports)");
             SetLastError(error);
             return INVALID_HANDLE_VALUE;
         }
@@ -82,6 +106,8 @@ HANDLE PlatformOpenSerialPort(const wchar_t *name, DWORD) {
     }
     auto core = PlatformOpenPortSource(source, origin, &error);
     if (!core) {
+        const std::string reason = PlatformFailureCause().empty() ? ReasonFor(error) : PlatformFailureCause();
+        PlatformSetFailureCause(PlatformPortLabel(index, source) + ": " + reason);
         SetLastError(error);
         return INVALID_HANDLE_VALUE;
     }

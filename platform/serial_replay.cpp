@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/internal/clock.h"
+#include "platform/internal/failure_cause.h"
 #include "platform/internal/serial_port.h"
 
 namespace {
@@ -82,12 +83,14 @@ std::vector<std::string> PlatformSplitNmeaBursts(const std::string &log) {
 std::unique_ptr<SerialDevice> PlatformOpenReplayDevice(const std::string &file, DWORD *error) {
     int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
+        PlatformSetFailureCause(PlatformErrnoText(errno));
         *error = ERROR_FILE_NOT_FOUND;
         return nullptr;
     }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kReplayFileLimit) {
         close(fd);
+        PlatformSetFailureCause("not an NMEA log file");
         *error = ERROR_FILE_NOT_FOUND;
         return nullptr;
     }

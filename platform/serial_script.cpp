@@ -1,9 +1,15 @@
 // The script runner's side of "script" ports.
 #include "platform/internal/serial_script.h"
 
+#include <atomic>
+
+#include "platform/internal/clock.h"
 #include "platform/internal/serial_port.h"
 
 namespace {
+// Per COM index: the platform time until which a hung-up receiver stays away (0: present).
+std::atomic<uint64_t> awayUntil[10];
+
 struct Push {
     int comIndex;
     const void *bytes;
@@ -29,7 +35,10 @@ bool PlatformScriptPortsDrained() {
     return drained;
 }
 
-void PlatformScriptPortHangUp(int comIndex) {
+void PlatformScriptPortHangUp(int comIndex, uint64_t awayMs) {
+    const uint64_t until = awayMs == 0 ? 0 : PlatformNowMs() + awayMs;
+    for (int i = 0; i < 10; ++i)
+        if (comIndex < 0 || comIndex == i) awayUntil[i] = until;
     PlatformForEachOpenPort([](PortCore &core, void *context) {
         const int index = *static_cast<const int *>(context);
         if (core.Origin().script && (index < 0 || core.Origin().comIndex == index)) core.MarkVanished();
@@ -44,4 +53,9 @@ int PlatformScriptPortOpenIndex() {
         if (core.Origin().script && (low < 0 || i < low)) low = i;
     }, &lowest);
     return lowest;
+}
+
+unsigned long PlatformScriptPortAwayError(int comIndex, bool bluetooth) {
+    if (comIndex < 0 || comIndex > 9 || PlatformNowMs() >= awayUntil[comIndex]) return 0;
+    return bluetooth ? ERROR_DEVICE_NOT_CONNECTED : ERROR_FILE_NOT_FOUND;
 }

@@ -1,11 +1,15 @@
 // A real serial device: a tty in raw mode (USB and ACM receivers, rfcomm links, ptys).
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/clock.h"
+#include "platform/internal/failure_cause.h"
+#include "platform/internal/port_lookup.h"
 #include "platform/internal/serial_fd.h"
 #include "platform/internal/serial_tty_line.h"
 
@@ -72,18 +76,33 @@ public:
 
 }  // namespace
 
+std::string PlatformTtyOpenReason(const std::string &path, int error) {
+    std::string reason = PlatformErrnoText(error);
+    if (error != EACCES && error != EPERM) return reason;
+    // Serial devices belong to a group whose members may read and write them.
+    std::string groupName = "dialout";
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && st.st_gid != 0 && (st.st_mode & S_IRGRP) && (st.st_mode & S_IWGRP)) {
+        if (const struct group *g = getgrgid(st.st_gid); g != nullptr && g->gr_name != nullptr) groupName = g->gr_name;
+    }
+    return reason + " \u2014 add yourself to the \"" + groupName + "\" group";
+}
+
 std::unique_ptr<SerialDevice> PlatformOpenTtyDevice(const std::string &path, DWORD *error) {
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        switch (errno) {
+        const int cause = errno;
+        switch (cause) {
         case ENOENT: case ENXIO: case ENODEV: *error = ERROR_FILE_NOT_FOUND; break;
         case EACCES: case EPERM: case EBUSY: *error = ERROR_ACCESS_DENIED; break;
         default: *error = ERROR_DEVICE_NOT_CONNECTED; break;
         }
+        PlatformSetFailureCause(PlatformTtyOpenReason(path, cause));
         return nullptr;
     }
     if (!isatty(fd) || TtyMakeRaw(fd) != 0) {
         close(fd);
+        PlatformSetFailureCause("not a serial device");
         *error = ERROR_FILE_NOT_FOUND;
         return nullptr;
     }

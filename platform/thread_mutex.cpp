@@ -1,7 +1,7 @@
 // Mutexes. A named one is also a lock file under <runtime>/mutex/: every process holding a handle
 // keeps a shared flock on it, so "does it exist" is "can I not get an exclusive lock". The test
 // and the downgrade to shared happen under a second, exclusive guard lock, because converting a
-// flock is not atomic.
+// flock is not atomic. With no usable runtime folder a name is seen by this process only.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -105,8 +105,10 @@ HANDLE CreateMutexW(void *, BOOL initialOwner, LPCWSTR name) {
     bool existed = false;
     if (name && *name) {
         std::string n = Utf8(name);
-        h->lockFd = OpenNamedLock(n, &existed);
-        if (h->lockFd < 0) {
+        // Without any runtime folder (said on stderr) the name holds within this process only.
+        const bool shared = PlatformHasRuntimeFolder();
+        if (shared) h->lockFd = OpenNamedLock(n, &existed);
+        if (shared && h->lockFd < 0) {
             delete h;
             SetLastError(ERROR_PATH_NOT_FOUND);
             return nullptr;
@@ -114,6 +116,7 @@ HANDLE CreateMutexW(void *, BOOL initialOwner, LPCWSTR name) {
         std::lock_guard<std::mutex> g(gNamesMutex);
         auto &slot = Names()[n];
         h->core = slot.lock();
+        if (!shared && h->core) existed = true;
         if (!h->core) slot = h->core = std::make_shared<MutexCore>();
     } else {
         h->core = std::make_shared<MutexCore>();

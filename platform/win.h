@@ -18,4 +18,5 @@
 #include "platform/sound.h"
 #include "platform/module.h"
 #include "platform/power.h"
+#include "platform/failure_cause.h"
 #include "platform/ui/ui.h"

@@ -49,6 +49,33 @@ RemoteState &Remote() {
 std::string Utf8(const std::wstring &w) { return PlatformWideToUtf8(w); }
 
 void RemoveEntries();
+bool ProcessAlive(pid_t pid);
+
+// Entries a killed run left (<pid>.win, <pid>.win.tmp, <pid>.sock of a process that is gone)
+// would pile up: those of this user go when the folder is first opened.
+void SweepDeadEntries(int dirFd) {
+    int dupFd = dup(dirFd);
+    DIR *d = dupFd >= 0 ? fdopendir(dupFd) : nullptr;
+    if (!d) {
+        if (dupFd >= 0) close(dupFd);
+        return;
+    }
+    while (dirent *e = readdir(d)) {
+        const char *name = e->d_name;
+        char *rest = nullptr;
+        errno = 0;
+        const long pid = std::strtol(name, &rest, 10);
+        if (rest == name || name[0] < '0' || name[0] > '9' || errno != 0 || pid <= 0 || pid == getpid()) continue;
+        mode_t type;
+        if (std::strcmp(rest, ".win") == 0 || std::strcmp(rest, ".win.tmp") == 0) type = S_IFREG;
+        else if (std::strcmp(rest, ".sock") == 0) type = S_IFSOCK;
+        else continue;
+        struct stat st;
+        if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != geteuid()) continue;
+        if (!ProcessAlive(static_cast<pid_t>(pid))) PlatformRemoveRuntimeEntry(dirFd, name, type);
+    }
+    closedir(d);
+}
 
 // The registry folder of the profile in force. A changed runtime folder (tests do that) moves
 // this process's entries and socket there.
@@ -67,6 +94,7 @@ bool EnsureDirLocked() {
     }
     r.runtime = runtime;
     r.dirFd = PlatformOpenRuntimeFolder("windows", &r.dir);
+    if (r.dirFd >= 0) SweepDeadEntries(r.dirFd);
     return r.dirFd >= 0;
 }
 

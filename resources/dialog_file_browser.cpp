@@ -11,7 +11,7 @@ const PlatformSoftKeyResource kBrowserKeys[] = {
 };
 
 const PlatformStringEntry kBrowserStrings[] = {
-    {IDS_BROWSE_MAPS, L" Maps [*.BMP; *.JPG; *.GIF; *.PNG]"},
+    {IDS_BROWSE_MAPS, L" Maps [BMP, JPG, GIF, PNG, MBTiles]"},
     {IDS_BROWSE_TRACK_LOGS, L" Track Log [*.log]"},
     {IDS_OPEN_FILE, L"Open File"},
     {IDS_BROWSE_UP, L"Up"},

@@ -138,7 +138,7 @@ enum : int {
     IDS_STOP_GPS_ITEM = 40108,
     IDS_START_GPS_ITEM = 40109,
     IDS_CLOSE_LOG_PREFIX = 40110,
-    IDS_BROWSE_MAPS = 40116,        // " Maps [*.BMP; *.JPG; *.GIF; *.PNG]"
+    IDS_BROWSE_MAPS = 40116,        // " Maps [BMP, JPG, GIF, PNG, MBTiles]"
     IDS_BROWSE_TRACK_LOGS = 40117,  // " Track Log [*.log]"
     IDS_OPEN_FILE = 40118,          // "Open File", every caller's caption
     IDS_BROWSE_UP = 40190,          // "Up"

@@ -108,9 +108,12 @@ open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(
                               + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 EOF
 
-# A fresh home: no options file, so the program starts as on a first run.
+# A fresh home: no options file, so the program starts as on a first run. A runtime folder of
+# its own: a Satrova the user runs would otherwise take the start over, and nothing be measured.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+export XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/home/.local/state"
 mkdir -p "$HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 export SATROVA_DEVICE="$top/resources/demo/device.ini"
 python3 "$work/first_frame.py" "$work/ready" "$work/start" >"$work/first" &
 watcher_pid=$!

@@ -9,6 +9,7 @@
 #include "app/menu_bar.h"
 #include "app/menu_rules.h"
 #include "app/notify_window.h"
+#include "gps/serial_link.h"
 #include "gps/start_stop.h"
 #include "mapmodel/screen_metrics.h"
 #include "platform/win.h"
@@ -101,7 +102,7 @@ void OnInitDialog(HWND dialog) {
 // dialog's own menu follows.
 void OnStartStop(HWND dialog, int command) {
     OnCommand(mainWindow, command, 0, nullptr);
-    if (IsWindow(dialog)) SetStartStopMenuItem(dialog, ViewLinkRunning());
+    if (IsWindow(dialog)) SetStartStopMenuItem(dialog, LinkRunning());
 }
 
 void OnCommandMessage(HWND dialog, WPARAM wParam, LPARAM lParam) {

@@ -6,6 +6,7 @@
 // copy taken here is one whole batch's fix.
 GpsFix ViewFix() { return *LinkFix(); }
 
-int ViewLinkRunning() { return LinkRunning(); }
+// A link that is reconnecting shows as a stopped one, with its last fix.
+int ViewLinkRunning() { return LinkRunning() && !LinkReconnecting(); }
 
 int ViewLinkValidFix() { return LinkValidFix(); }

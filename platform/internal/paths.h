@@ -57,6 +57,9 @@ bool PlatformStorageCardPresent();
 // Card"; {"Program Files"} gives "Satrova"). Only mounts whose host folder exists (or is made on
 // demand: documents and application data) are listed.
 std::vector<std::wstring> PlatformVirtualFolders(const std::vector<std::wstring> &components);
+// The names in the device folder `components` that lead into a mount, whether the mount is there
+// or not ({} gives "My Documents", "Application Data", "Program Files", "Storage Card").
+std::vector<std::wstring> PlatformMountNames(const std::vector<std::wstring> &components);
 // True when the device folder `components` exists only because a mount lies below it
 // ("\Program Files").
 bool PlatformIsVirtualAncestor(const std::vector<std::wstring> &components);

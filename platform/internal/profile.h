@@ -27,10 +27,22 @@ struct DeviceProfile {
                                       // resources folder beside the executable, else the
                                       // installed data folder (bin/../share/satrova)
     std::string runtime;              // named mutexes and window registry of this "device";
-                                      // default $XDG_RUNTIME_DIR/satrova or /tmp/satrova-UID;
-                                      // checked before use (platform/runtime_folder.h)
+                                      // default $XDG_RUNTIME_DIR/satrova, else
+                                      // ~/.local/state/satrova/run; checked before use, with
+                                      // fall-backs (platform/internal/runtime_folder.h)
     // [ports] COM0..COM9: "" (no port), a tty path, "replay:FILE", "script", "gpsd:HOST:PORT"
     std::string ports[10];
+    // Some COMn key was given in [ports] (even an empty one): the profile maps the ports, and the
+    // look-up of what is attached (platform/internal/port_lookup.h) does not run.
+    bool portsListed = false;
+    // [lookup] where that look-up searches: the host's device folder and the gpsd it asks.
+    // lookupSet: the profile named them (the test backend looks up nothing otherwise).
+    std::string lookupDev = "/dev";
+    std::string lookupGpsd = "127.0.0.1:2947";
+    bool lookupSet = false;
+    // [messages] causes: 1 a failure's message gains the host's reason as its last line, 0 not,
+    // -1 (not given) on for the real program, off under the test backend.
+    int failureCauses = -1;
     // [bluetooth]
     bool radioOn = true;
     std::vector<ProfileBluetoothDevice> bluetoothDevices;
@@ -39,8 +51,12 @@ struct DeviceProfile {
     std::string bluetoothBackend;
     // The D-Bus address BlueZ is reached at ("": the system bus).
     std::string bluetoothBus;
+    // [link] 1: a receiver that drops out is opened again instead of stopping the GPS
+    int linkReconnect = 0;
     // [nmea] the talkers whose RMC, GGA, GSA and GSV are taken, two upper-case letters each
     std::vector<std::string> nmeaTalkers = {"GP"};
+    // [maps] the tileset level Load Map uses; -1: the deepest the tileset holds
+    int tileZoom = -1;
     // [clock] (test backend only; zone also the default of satrova-gpx)
     std::string clockStart = "2007-01-19 15:30:45";  // local time at the virtual clock's start
     std::string clockZone = "UTC";                    // IANA zone name

@@ -1,10 +1,13 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/internal/font_face.h"
@@ -145,8 +148,25 @@ bool OpenWindow() {
     return true;
 }
 
+// With no session bus named, SDL_Init has libdbus autolaunch one: it forks while the font
+// warm-up runs, and a child that meets a lock held at the fork never reaches exec, so SDL_Init
+// waits on it for ever. An address that fails at once keeps SDL off the bus; a desktop's bus
+// (named, or $XDG_RUNTIME_DIR/bus) is still used. Set before any thread of ours reads the
+// environment.
+void KeepOffAnAutolaunchedBus() {
+    const char *named = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (named != nullptr && named[0] != '\0') return;
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st;
+    if (runtime != nullptr && runtime[0] == '/' &&
+        stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+        return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 1);
+}
+
 // Fonts get ready while the display and the window open.
 bool Init() {
+    KeepOffAnAutolaunchedBus();
     FontStartWarmUp();
     const bool ok = OpenWindow();
     if (!ok) FontFinishWarmUp();

@@ -219,9 +219,7 @@ LRESULT InsertItem(HWND hwnd, ListState &s, const LVITEMW *item) {
 bool SetCell(HWND hwnd, ListState &s, int row, int column, const wchar_t *text) {
     if (row < 0 || row >= UiLvCount(s.model) || column < 0 || column > 255) return false;
     if (text && !CellTextFits(text)) return false;
-    std::vector<std::wstring> &cells = s.model.rows[static_cast<size_t>(row)].cells;
-    if (cells.size() <= static_cast<size_t>(column)) cells.resize(static_cast<size_t>(column) + 1);
-    cells[static_cast<size_t>(column)] = text ? text : L"";
+    UiLvSetText(s.model, row, column, text ? text : L"");
     InvalidateRect(hwnd, nullptr, FALSE);
     return true;
 }

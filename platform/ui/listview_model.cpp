@@ -55,8 +55,24 @@ int UiLvInsert(UiListModel &m, int index, UiLvRow row) {
     int n = UiLvCount(m);
     int at = std::max(0, std::min(index, n));
     if (m.sortOrder != 0) {
-        at = 0;
-        while (at < n && UiLvCompareNoCase(m.rows[static_cast<size_t>(at)].cells[0], row.cells[0]) * m.sortOrder <= 0) ++at;
+        auto after = [&](int i) {
+            return UiLvCompareNoCase(m.rows[static_cast<size_t>(i)].cells[0], row.cells[0]) * m.sortOrder > 0;
+        };
+        if (m.inOrder) {
+            // The rows sorting after the new one form the tail: the new row goes where it starts.
+            int lo = 0, hi = n;
+            while (lo < hi) {
+                int mid = lo + (hi - lo) / 2;
+                if (after(mid)) hi = mid;
+                else lo = mid + 1;
+            }
+            at = lo;
+        } else {
+            at = 0;
+            while (at < n && !after(at)) ++at;
+        }
+    } else {
+        m.inOrder = false;
     }
     // A new row takes focus or selection only if it says so, and then alone.
     UINT state = row.state;
@@ -65,6 +81,14 @@ int UiLvInsert(UiListModel &m, int index, UiLvRow row) {
     ++m.generation;
     if (state) UiLvSetState(m, at, state, state);
     return at;
+}
+
+void UiLvSetText(UiListModel &m, int row, int column, const std::wstring &text) {
+    if (!Valid(m, row) || column < 0) return;
+    std::vector<std::wstring> &cells = m.rows[static_cast<size_t>(row)].cells;
+    if (cells.size() <= static_cast<size_t>(column)) cells.resize(static_cast<size_t>(column) + 1);
+    if (column == 0 && cells[0] != text) m.inOrder = false;
+    cells[static_cast<size_t>(column)] = text;
 }
 
 bool UiLvDelete(UiListModel &m, int row) {
@@ -78,6 +102,7 @@ bool UiLvDelete(UiListModel &m, int row) {
 void UiLvClear(UiListModel &m) {
     m.rows.clear();
     m.top = 0;
+    m.inOrder = true;
     ++m.generation;
 }
 
@@ -155,6 +180,7 @@ bool UiLvSort(UiListModel &m, const std::function<int(int, int)> &compare) {
     sorted.reserve(n);
     for (int i : order) sorted.push_back(std::move(m.rows[static_cast<size_t>(i)]));
     m.rows = std::move(sorted);
+    m.inOrder = false;
     return true;
 }
 

@@ -23,6 +23,8 @@ struct UiListModel {
     int top = 0;                      // first row shown
     bool singleSel = true;
     int sortOrder = 0;                // 1 ascending, -1 descending (by text, ignoring case), 0 none
+    bool inOrder = true;              // with sortOrder, the rows are known to be in its order
+                                      // (a custom sort or a changed text may have broken it)
     unsigned generation = 0;          // changes with every insert or delete
 };
 
@@ -36,7 +38,11 @@ struct UiLvChange {
 int UiLvCount(const UiListModel &m);
 const std::wstring &UiLvText(const UiListModel &m, int row, int column);
 // Inserts at `index` (clamped; a sorted list puts the row in order). Returns the row's index.
+// A sorted list puts the row before the first row that sorts after it; while the rows are in
+// order that place is found by halving, so filling a list costs n log n.
 int UiLvInsert(UiListModel &m, int index, UiLvRow row);
+// Sets a cell's text (the row's cells grow to hold `column`).
+void UiLvSetText(UiListModel &m, int row, int column, const std::wstring &text);
 bool UiLvDelete(UiListModel &m, int row);
 void UiLvClear(UiListModel &m);
 // Sets the `mask` bits of `row`'s state (-1: every row) to those of `state`. With single

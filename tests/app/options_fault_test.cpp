@@ -86,6 +86,7 @@ TEST_P(OptionsFileFault, ExitEndsTheProgramAndTheFileStaysAsItWas) {
     EXPECT_EQ(PlatformRecordedMessageBoxes()[0].text, kQuestion);
     EXPECT_EQ(ReadOptions(), stored);
     EXPECT_FALSE(std::filesystem::exists(OptionsFile() + ".new"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(OptionsFile()).parent_path() / "opt.new"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, OptionsFileFault,

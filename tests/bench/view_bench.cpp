@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/global_objects.h"
 #include "app/layout.h"
@@ -302,10 +303,9 @@ void BM_PaintMapPois(benchmark::State &state) {
         e.longitude = -170 + (i % 340);
         e.latitude = -70 + (i / 340) * 4.5;
         std::swprintf(e.name, POI_TEXT_CHARS, L"Point %d", i);
-        Append(&file.entries, e);
+        AppendPoiEntry(&file, e);
     }
-    Append(&poiFiles, file);
-    Clear(&file.entries);
+    Append(&poiFiles, std::move(file));
     const int wasShowing = showPoi;
     showPoi = 1;
     ViewId = VIEW_MAP;

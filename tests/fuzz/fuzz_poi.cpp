@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "mapview/poi_reader.h"
+#include "mapview/point_caps.h"
 #include "tests/fuzz/support/fuzz_sandbox.h"
 
 namespace {
@@ -34,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     FuzzSandboxFolder();
     FuzzWriteFile("root/points.txt", data, size);
-    static PointList<PoiEntry> list;
-    if (ReadPoiFile(nullptr, L"\\points.txt", &list) != 1 || list.count != points) __builtin_trap();
-    Clear(&list);
+    PoiFile file;
+    if (ReadPoiFile(nullptr, L"\\points.txt", &file, POI_FILE_POINT_CAP) != 1 || file.count != points) __builtin_trap();
     return 0;
 }

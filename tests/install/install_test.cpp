@@ -2,6 +2,7 @@
 // and program run with the source and build folders hidden behind empty mounts, so they can only
 // find what the install put there.
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/gpsd_standin.h"
 #include "tests/support/png_file.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
@@ -210,6 +212,32 @@ TEST_F(Installed, ProgramAnswersHelpAndVersionOnly) {
         EXPECT_EQ(run.out, "") << c.named;
         EXPECT_EQ(run.err.rfind(std::string("satrova: unknown argument \"") + c.named + "\"", 0), 0u) << run.err;
     }
+}
+
+// The installed program lists the COM ports of a user without [ports]: the gpsd that answers and
+// the receivers attached (a pty behind a stable by-id name here), then exits.
+TEST_F(Installed, PortsOptionListsWhatIsAttached) {
+    if (!CanHide()) GTEST_SKIP() << "no mount namespace here: the build folder cannot be hidden";
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string slave = ptsname(master);
+    fs::create_directories(box_.File("dev/serial/by-id"));
+    fs::create_symlink(slave, box_.File("dev/serial/by-id/usb-Garmin_GPS_18x-if00"));
+    GpsdStandIn gpsd;
+    const std::string profile = box_.Write("home/.config/satrova/device.ini",
+                                           "[lookup]\ndev = " + box_.File("dev") + "\ngpsd = " + gpsd.Address() + "\n");
+    ProcessResult run = RunHidden({usr("bin/satrova"), "--ports"});
+    close(master);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "COM ports found now (" + profile + " names no [ports]):\n"
+                       "COM0  -  free for a Bluetooth virtual port\n"
+                       "COM1  gpsd:" + gpsd.Address() + "  answers\n"
+                       "COM2  " + box_.File("dev/serial/by-id/usb-Garmin_GPS_18x-if00") + "  opens\n"
+                       "COM3  -  not mapped\nCOM4  -  not mapped\nCOM5  -  not mapped\nCOM6  -  not mapped\n"
+                       "COM7  -  not mapped\nCOM8  -  not mapped\nCOM9  -  not mapped\n");
+    EXPECT_TRUE(fs::is_empty(box_.File("run"))) << "--ports started the program";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // PointList: the cursor walk, Seek's bounds, Append after Clear, the critical error of Current
-// without a cursor, and the deep copy of a POI file.
+// without a cursor, and a POI file moved into the list of files.
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -150,51 +151,75 @@ TEST(PointListDeathTest, CurrentOnAnEmptyListEndsTheProgramWithExitCode1) {
         testing::ExitedWithCode(1), kNoCursor);
 }
 
-TEST(PoiFiles, AppendingAFileCopiesItsEntriesSoTheSourceCanBeCleared) {
+TEST(PoiFiles, AppendingAFileMovesItsPointsIntoTheListWithoutACopy) {
     PointList<PoiFile> files;
+    const PoiPoint *kept = nullptr;
     {
         PoiFile source;
-        for (int i = 0; i < 3; i++) Append(&source.entries, Entry(i));
+        for (int i = 0; i < 3; i++) AppendPoiEntry(&source, Entry(i));
         source.iconIndex = 17;
-        Seek(&source.entries, 1);
-        Append(&files, source);
-        // The source is left as its owner had it.
-        EXPECT_EQ(source.entries.index, 1);
-        EXPECT_EQ(source.entries.count, 3);
-        Clear(&source.entries);
+        kept = source.points;
+        Append(&files, std::move(source));
+        // The source is left empty: its blocks now belong to the list.
+        EXPECT_EQ(source.count, 0);
+        EXPECT_EQ(source.points, nullptr);
+        EXPECT_EQ(source.texts, nullptr);
     }
     ASSERT_EQ(files.count, 1);
-    PoiFile *copy = Current(&files);
-    EXPECT_EQ(copy->iconIndex, 17);
-    EXPECT_EQ(copy->entries.count, 3);
-    EXPECT_EQ(copy->entries.index, 2);  // the copy's cursor on its last entry
-    EXPECT_EQ(copy->entries.cursor, copy->entries.tail);
-    Seek(&copy->entries, 0);
+    PoiFile *moved = Current(&files);
+    EXPECT_EQ(moved->iconIndex, 17);
+    EXPECT_EQ(moved->count, 3);
+    EXPECT_EQ(moved->points, kept);
     for (int i = 0; i < 3; i++) {
-        const PoiEntry *e = Current(&copy->entries);
-        EXPECT_EQ(e->latitude, 48.0 + i);
-        EXPECT_EQ(e->longitude, 11.5 + i);
-        EXPECT_EQ(std::wstring(e->name), L"Point " + std::to_wstring(i));
-        EXPECT_EQ(std::wstring(e->comment), L"Comment " + std::to_wstring(i));
-        Next(&copy->entries);
+        const PoiEntry e = PoiEntryAt(moved, i);
+        EXPECT_EQ(e.latitude, 48.0 + i);
+        EXPECT_EQ(e.longitude, 11.5 + i);
+        EXPECT_EQ(std::wstring(e.name), L"Point " + std::to_wstring(i));
+        EXPECT_EQ(std::wstring(e.comment), L"Comment " + std::to_wstring(i));
     }
 
-    // A second file goes after the first; each keeps its own entries.
+    // A second file goes after the first; each keeps its own points.
     PoiFile other;
-    Append(&other.entries, Entry(9));
+    AppendPoiEntry(&other, Entry(9));
     other.iconIndex = 2;
-    Append(&files, other);
+    Append(&files, std::move(other));
     EXPECT_EQ(files.count, 2);
     EXPECT_EQ(files.index, 1);
-    EXPECT_EQ(Current(&files)->entries.count, 1);
-    EXPECT_EQ(files.head->payload.entries.count, 3);
-    EXPECT_NE(files.head->payload.entries.head, other.entries.head);
+    EXPECT_EQ(Current(&files)->count, 1);
+    EXPECT_EQ(std::wstring(PoiEntryAt(Current(&files), 0).name), L"Point 9");
+    EXPECT_EQ(files.head->payload.count, 3);
 
-    // Clearing the files frees every entry list with them (the leak checker would tell).
+    // Clearing the files frees every file's blocks with them (the leak checker would tell).
     Clear(&files);
     EXPECT_EQ(files.count, 0);
     EXPECT_EQ(files.index, -1);
-    EXPECT_EQ(other.entries.count, 1);
+}
+
+TEST(PoiFiles, AFileKeepsEveryPointAndTextAsItWasAdded) {
+    // Enough points and texts to grow both blocks several times; texts up to 19 characters,
+    // empty ones, and characters beyond one UTF-8 byte.
+    PoiFile file;
+    const int n = 5000;
+    for (int i = 0; i < n; i++) {
+        PoiEntry e = {};
+        e.latitude = i * 0.01;
+        e.longitude = -i * 0.02;
+        if (i % 3 != 0) std::swprintf(e.name, POI_TEXT_CHARS, L"%ls%d", i % 2 ? L"\u00c4\u4e2d\U0001F600" : L"", i);
+        if (i % 5 == 0) std::swprintf(e.comment, POI_TEXT_CHARS, L"%019d", i);
+        AppendPoiEntry(&file, e);
+    }
+    ASSERT_EQ(file.count, n);
+    int wrong = 0;
+    for (int i = 0; i < n; i++) {
+        wchar_t name[POI_TEXT_CHARS] = L"", comment[POI_TEXT_CHARS] = L"";
+        if (i % 3 != 0) std::swprintf(name, POI_TEXT_CHARS, L"%ls%d", i % 2 ? L"\u00c4\u4e2d\U0001F600" : L"", i);
+        if (i % 5 == 0) std::swprintf(comment, POI_TEXT_CHARS, L"%019d", i);
+        const PoiEntry e = PoiEntryAt(&file, i);
+        const bool same = e.latitude == i * 0.01 && e.longitude == -i * 0.02 &&
+                          std::wstring(e.name) == name && std::wstring(e.comment) == comment;
+        if (!same && wrong++ < 5) ADD_FAILURE() << "point " << i;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // reference point is picked.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/global_objects.h"
 #include "app/key_state.h"
 #include "mapmodel/calibration.h"
@@ -29,8 +31,8 @@ protected:
         e.latitude = 53.6;
         e.longitude = 9.6;
         std::swprintf(e.name, POI_TEXT_CHARS, L"Fischhaus");
-        Append(&file.entries, e);
-        Append(&poiFiles, file);
+        AppendPoiEntry(&file, e);
+        Append(&poiFiles, std::move(file));
         ASSERT_EQ(AdoptMapImage(SolidImage(400, 300, 0xFFFFFF), MapViewRect), 1);
     }
     void TearDown() override {

@@ -64,6 +64,7 @@ const ByteCase kByteCases[] = {
     {"a column reaching 99 bytes starts again", "1,2," + std::string(99, 'x') + "Yz\n", {{1, 2, L"Yz", L""}}},
     {"columns after the fourth are ignored", "1,2,N,C,E,F\n", {{1, 2, L"N", L"C"}}},
     {"malformed numbers give their numeric start", "abc,12.5xyz,N\n", {{0, 12.5, L"N", L""}}},
+    {"nan, inf and hex are no numbers", "nan,inf,N\n0x1p4,-INFINITY,M\n", {{0, 0, L"N", L""}, {0, 0, L"M", L""}}},
     {"a CR without LF completes nothing", "1,2,N\r", {}},
     {"a name stops at a NUL byte", std::string("1,2,A\0B\n", 8), {{1, 2, L"A", L""}}},
     {"nothing at all", "", {}},

@@ -9,9 +9,11 @@
 #include "gps/serial_link.h"
 #include "nmea/nmea_parser.h"
 #include "nmea/rmc_time.h"
+#include "platform/internal/profile.h"
 #include "platform/internal/timefmt.h"
 #include "platform/timefmt.h"
 #include "platform/window.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -62,6 +64,8 @@ class RmcTimeWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(PlatformSetTimeZone("Europe/Berlin"));
+        // The window is listed in a runtime folder of its own, not in the user's.
+        PlatformMutableProfile().runtime = runtime.Path();
         WNDCLASSW wc = {};
         wc.lpfnWndProc = CountingProc;
         wc.lpszClassName = L"RmcTimeTest";
@@ -78,6 +82,7 @@ protected:
         if (window) DestroyWindow(window);
         UnregisterClassW(L"RmcTimeTest", nullptr);
     }
+    TempFolder runtime{"satrova-nmea"};
     HWND window = nullptr;
     GpsFix fix;
     NmeaParser parser{};

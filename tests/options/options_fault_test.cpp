@@ -31,6 +31,7 @@ TEST_F(OptionsFault, StorageFullAfterAnyByteKeepsTheFileAsItWas) {
         SaveOptions();
         EXPECT_EQ(ReadFile(), before);
         EXPECT_FALSE(std::filesystem::exists(hostFile.string() + ".new"));
+        EXPECT_FALSE(std::filesystem::exists(hostFile.parent_path() / "opt.new"));
     }
     PlatformSetDiskSpace(OPTIONS_RECORD_SIZE);  // just enough
     SaveOptions();
@@ -48,6 +49,7 @@ TEST_F(OptionsFault, FirstSaveOnFullStorageLeavesNoFile) {
         SaveOptions();
         EXPECT_FALSE(std::filesystem::exists(hostFile));
         EXPECT_FALSE(std::filesystem::exists(hostFile.string() + ".new"));
+        EXPECT_FALSE(std::filesystem::exists(hostFile.parent_path() / "opt.new"));
     }
 }
 
@@ -61,6 +63,7 @@ TEST_F(OptionsFault, ReadOnlyFolderKeepsTheFileAndStillLoadsIt) {
     EXPECT_EQ(GetTickCount() - start, 5u * 200u) << "five tries, then given up";
     EXPECT_EQ(ReadFile(), before);
     EXPECT_FALSE(std::filesystem::exists(hostFile.string() + ".new"));
+    EXPECT_FALSE(std::filesystem::exists(hostFile.parent_path() / "opt.new"));
     LoadOptions();
     EXPECT_EQ(showMap, 1) << "the file as it was loads";
 }

@@ -178,28 +178,75 @@ TEST_F(OptionsSandbox, FullWidthNameWithoutTerminatorIsCutNotOverrun) {
     EXPECT_EQ(ReadFile(), original);
 }
 
-// Values that would index past a table are kept as stored and read through the accessors.
-TEST_F(OptionsSandbox, OutOfRangeValuesAreKeptAndReadSafely) {
-    OptionsRecord r = StoredRecord();
-    r.baudIndex = 40;
-    r.unitSystem = 7;
-    r.comPort = 12;
-    r.storageLocation = -3;
-    r.trackIntervalMs = 0;
-    Bytes original = Encoded(r);
-    WriteFile(original);
+// A value outside its setting's choices loads as the setting's initial value, says so in one
+// line on stderr, and is written back so; values inside them keep their bytes exactly.
+TEST_F(OptionsSandbox, OutOfRangeValuesFallBackToTheInitialValueAndInRangeOnesStay) {
+    struct Case {
+        int offset;
+        int32_t stored;
+        int32_t loaded;
+        const char *line;  // on stderr, "" for none
+    } cases[] = {
+        {OPT_SPEED_ALARM_LIMIT, 1640148817, 50, "speedAlarmLimit 1640148817 is out of range; 50 is used"},
+        {OPT_SPEED_ALARM_LIMIT, 55, 50, "speedAlarmLimit 55 is out of range; 50 is used"},
+        {OPT_SPEED_ALARM_LIMIT, 40, 50, "speedAlarmLimit 40 is out of range; 50 is used"},
+        {OPT_SPEED_ALARM_LIMIT, 130, 50, "speedAlarmLimit 130 is out of range; 50 is used"},
+        {OPT_SPEED_ALARM_LIMIT, -50, 50, "speedAlarmLimit -50 is out of range; 50 is used"},
+        {OPT_SPEED_ALARM_LIMIT, 120, 120, ""},
+        {OPT_SPEED_ALARM_LIMIT, 70, 70, ""},
+        {OPT_UNIT_SYSTEM, 7, 0, "unitSystem 7 is out of range; 0 is used"},
+        {OPT_UNIT_SYSTEM, -1, 0, "unitSystem -1 is out of range; 0 is used"},
+        {OPT_UNIT_SYSTEM, 1, 1, ""},
+        {OPT_TRACK_INTERVAL, 0, 10000, "trackIntervalMs 0 is out of range; 10000 is used"},
+        {OPT_TRACK_INTERVAL, 15000, 10000, "trackIntervalMs 15000 is out of range; 10000 is used"},
+        {OPT_TRACK_INTERVAL, 60000, 60000, ""},
+        {OPT_COM_PORT, 12, 0, "comPort 12 is out of range; 0 is used"},
+        {OPT_COM_PORT, 9, 9, ""},
+        {OPT_BAUD_INDEX, 40, 0, "baud index 40 is out of range; 0 is used"},
+        {OPT_BAUD_INDEX, 5, 5, ""},
+        {OPT_STORAGE_LOCATION, -3, 0, "storageLocation -3 is out of range; 0 is used"},
+        {OPT_STORAGE_LOCATION, 1, 1, ""},
+    };
+    auto put = [](Bytes &bytes, int offset, int32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(offset + i)] = static_cast<BYTE>(static_cast<uint32_t>(value) >> (8 * i));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("offset " + std::to_string(c.offset) + " holding " + std::to_string(c.stored));
+        Bytes original = Encoded(StoredRecord());
+        put(original, c.offset, c.stored);
+        WriteFile(original);
 
+        testing::internal::CaptureStderr();
+        LoadOptions();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, *c.line ? std::string("satrova: the options file's ") + c.line + "\n" : std::string());
+        Bytes want = original;
+        put(want, c.offset, c.loaded);
+        EXPECT_EQ(Encoded(optionsRecord), want);
+        const int *setting = c.offset == OPT_SPEED_ALARM_LIMIT ? &speedAlarmLimit
+                             : c.offset == OPT_UNIT_SYSTEM     ? &unitSystem
+                             : c.offset == OPT_TRACK_INTERVAL  ? &trackIntervalMs
+                             : c.offset == OPT_COM_PORT        ? &comPort
+                             : c.offset == OPT_BAUD_INDEX      ? &baudIndex
+                                                               : &storageLocation;
+        EXPECT_EQ(*setting, c.loaded);
+        SaveOptions();
+        EXPECT_EQ(ReadFile(), want) << "the fallback is what the next save writes";
+    }
+    // Each setting on its own line when several are out of range.
+    Bytes several = Encoded(StoredRecord());
+    put(several, OPT_SPEED_ALARM_LIMIT, 1640148817);
+    put(several, OPT_UNIT_SYSTEM, 3);
+    WriteFile(several);
+    testing::internal::CaptureStderr();
     LoadOptions();
-    EXPECT_EQ(baudIndex, 40);
-    EXPECT_EQ(unitSystem, 7);
-    EXPECT_EQ(comPort, 12);
-    EXPECT_EQ(BaudRateFromIndex(baudIndex), 4800u);
-    EXPECT_EQ(ValidUnitSystem(unitSystem), UNIT_METRIC);
-    EXPECT_EQ(ValidComPort(comPort), 0);
-    EXPECT_EQ(ValidStorageLocation(storageLocation), 0);
-    EXPECT_EQ(ValidTrackIntervalMs(trackIntervalMs), 10000);
-    SaveOptions();
-    EXPECT_EQ(ReadFile(), original);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "satrova: the options file's speedAlarmLimit 1640148817 is out of range; 50 is used\n"
+              "satrova: the options file's unitSystem 3 is out of range; 0 is used\n");
+    EXPECT_EQ(speedAlarmLimit, 50);
+    EXPECT_EQ(unitSystem, UNIT_METRIC);
+    EXPECT_EQ(comPort, 5);
+    EXPECT_EQ(trackIntervalMs, 30000);
 }
 
 TEST_F(OptionsSandbox, SavedReceiverBecomesEntryZeroOfTheDeviceTable) {

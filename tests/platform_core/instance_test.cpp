@@ -5,6 +5,7 @@
 // process: listed on its own it could do nothing but skip.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +45,57 @@ pid_t StartSecond(const std::string &runtime) {
     pid_t pid = 0;
     if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0) return -1;
     return pid;
+}
+
+// A folder another user made under the runtime folder's name (everyone may write into it) sends
+// both processes to the same fall-back: the second still finds the first.
+TEST_F(InstanceTest, AFolderAnotherUserPreparedDoesNotSplitTwoRuns) {
+    const std::string prepared = runtime_ + "/prepared", xdg = runtime_ + "/xdg";
+    ASSERT_TRUE(std::filesystem::create_directory(prepared));
+    ASSERT_EQ(chmod(prepared.c_str(), 0777), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(xdg));
+    ASSERT_EQ(chmod(xdg.c_str(), 0700), 0);
+    const char *saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedValue = saved != nullptr ? saved : "";
+    setenv("XDG_RUNTIME_DIR", xdg.c_str(), 1);  // the child inherits it
+    PlatformMutableProfile().runtime = prepared;
+
+    testing::internal::CaptureStderr();
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, kClass);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("This run uses " + xdg + "/satrova instead."), std::string::npos) << said;
+    ASSERT_NE(mutex, nullptr);
+    RegisterTestClass(kClass, MainProc);
+    HWND main = CreateWindowExW(0, kClass, kTitle, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+
+    const int raisesBefore = PlatformRemoteRaiseCount();
+    pid_t child = StartSecond(prepared);
+    if (saved != nullptr) setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+    ASSERT_GT(child, 0);
+    int status = -1;
+    bool exited = false;
+    for (int i = 0; i < 30000 && !(exited && PlatformRemoteRaiseCount() > raisesBefore); ++i) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+        if (!exited && waitpid(child, &status, WNOHANG) == child) exited = true;
+        if (!exited || PlatformRemoteRaiseCount() == raisesBefore)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!exited) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(exited);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "second instance failed";
+    EXPECT_EQ(PlatformRemoteRaiseCount(), raisesBefore + 1);
+    EXPECT_EQ(PlatformLastRemoteRaise(nullptr), main);
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_empty(prepared, ec));
+    DestroyWindow(main);
+    CloseHandle(mutex);
 }
 
 TEST_F(InstanceTest, SecondProcessSeesTheMutexFindsTheWindowAndRaisesIt) {

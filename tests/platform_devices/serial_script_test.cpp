@@ -87,6 +87,25 @@ TEST_F(ScriptPort, AHangUpIsAVanishedDevice) {
     EXPECT_TRUE(GetCommMask(port_, &mask));
 }
 
+TEST_F(ScriptPort, AReceiverAwayForAWhileOpensOnlyOnceThatTimeHasPassed) {
+    PlatformScriptPortHangUp(5, 3000);
+    CloseHandle(port_);
+    port_ = OpenCom(L"COM5:");
+    EXPECT_EQ(port_, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    HANDLE six = OpenCom(L"COM6:");  // another receiver is not away
+    EXPECT_NE(six, INVALID_HANDLE_VALUE);
+    CloseHandle(six);
+    PlatformAdvanceClock(2999);
+    EXPECT_EQ(OpenCom(L"COM5:"), INVALID_HANDLE_VALUE);
+    PlatformAdvanceClock(1);
+    port_ = OpenCom(L"COM5:");
+    ASSERT_NE(port_, INVALID_HANDLE_VALUE);
+    ConfigureLikeTheLink(port_);
+    Push(5, "back");
+    EXPECT_EQ(ReadWaiting(port_), "back");
+}
+
 TEST_F(ScriptPort, AnOverflowingQueueIsALineError) {
     const std::string flood(70000, 'x');
     Push(5, flood);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/files.h"
 #include "tests/support/profile_sandbox.h"
@@ -176,6 +177,50 @@ TEST(FindFiles, RootListsTheSpecialFolders) {
     DWORD error = 0;
     EXPECT_TRUE(List(L"\\My Documents\\*", &error).empty());
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+// Only what the device path folder + name opens again is listed: names with '\\', '*' or '?',
+// names that are not UTF-8 (a lone byte, an overlong '/') and, where no card is inserted, a host
+// folder named "Storage Card" are left out with one line on stderr per listing; FIFOs, devices
+// and dangling links are no files or folders. Links to files and folders are what they lead to.
+TEST(FindFiles, ListsOnlyFilesAndFoldersThatTheirDevicePathsOpen) {
+    ProfileSandbox box;
+    box.Write("docs/Maps/a/b.png", "b");
+    box.Write("docs/Maps/a\\b.png", "a\\b");
+    box.Write("docs/Maps/star*.png", "");
+    box.Write("docs/Maps/bad\xff.png", "");
+    box.Write("docs/Maps/over\xc0\xaflong.png", "");
+    std::filesystem::create_directories(box.File("docs/Maps/we*rd"));
+    std::filesystem::create_directories(box.File("docs/Maps/q?"));
+    box.Write("docs/Maps/z\xc3\xa9.png", "zz");  // UTF-8 is fine
+    ASSERT_EQ(mkfifo(box.File("docs/Maps/pipe.png").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", box.File("docs/Maps/null.png"));
+    std::filesystem::create_symlink(box.File("docs/Maps/gone.png"), box.File("docs/Maps/dangling.png"));
+    std::filesystem::create_symlink(box.File("docs/Maps/a"), box.File("docs/Maps/to-a"));
+    std::filesystem::create_symlink(box.File("docs/Maps/a/b.png"), box.File("docs/Maps/to-b.png"));
+    box.Write("root/Storage Card/x.png", "");
+
+    testing::internal::CaptureStderr();
+    const std::vector<std::wstring> maps = List(L"\\My Documents\\Maps\\*");
+    const std::vector<std::wstring> pngs = List(L"\\My Documents\\Maps\\*.png");
+    const std::vector<std::wstring> root = List(L"\\*");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(maps, (std::vector<std::wstring>{L"a\\", L"to-a\\", L"to-b.png", L"z\u00e9.png"}));
+    EXPECT_EQ(pngs, (std::vector<std::wstring>{L"to-b.png", L"z\u00e9.png"}));
+    EXPECT_EQ(root, (std::vector<std::wstring>{L"Application Data\\", L"My Documents\\", L"Program Files\\"}));
+    const std::string why = " name(s) not listed (with \\, * or ?, not UTF-8, or no device path leads to them)\n";
+    EXPECT_EQ(err, "satrova: \\My Documents\\Maps\\: 6" + why + "satrova: \\My Documents\\Maps\\: 4" + why +
+                       "satrova: \\: 1" + why);
+
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(L"\\My Documents\\Maps\\to-b.png", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(data.nFileSizeLow, 1u) << "the size of the link's target";
+    FindClose(find);
+    // With the card in, "Storage Card" is the card again.
+    box.InsertCard();
+    EXPECT_EQ(List(L"\\*"), (std::vector<std::wstring>{L"Application Data\\", L"My Documents\\", L"Program Files\\",
+                                                      L"Storage Card\\"}));
 }
 
 TEST(FindFiles, UnreadableFolderIsAnError) {

@@ -32,6 +32,8 @@ TEST(Profile, EveryKeyIsRead) {
               "com3 = /dev/ttyUSB0\n"
               "COM5 = script\n"
               "COM7 = gpsd:127.0.0.1:2947\n"
+              "[link]\n"
+              "reconnect = 1\n"
               "[bluetooth]\n"
               "radio = off\n"
               "device = Demo GPS, 00:11:22:33:44:55, replay:~/drive.nmea\n"
@@ -57,6 +59,7 @@ TEST(Profile, EveryKeyIsRead) {
     EXPECT_EQ(p.ports[5], "script");
     EXPECT_EQ(p.ports[7], "gpsd:127.0.0.1:2947");
     EXPECT_EQ(p.ports[1], "");
+    EXPECT_EQ(p.linkReconnect, 1);
     EXPECT_FALSE(p.radioOn);
     ASSERT_EQ(p.bluetoothDevices.size(), 2u);
     EXPECT_EQ(p.bluetoothDevices[0].name, "Demo GPS");
@@ -83,12 +86,13 @@ TEST(Profile, DefaultsWithoutAFile) {
     EXPECT_EQ(p.documents, box.File("home/Documents"));
     EXPECT_EQ(p.appdata, box.File("home/.local/share"));
     EXPECT_EQ(p.storageCard, "");
-    EXPECT_EQ(p.runtime, "/tmp/satrova-" + std::to_string(getuid()));
+    EXPECT_EQ(p.runtime, box.File("home/.local/state/satrova/run"));  // no XDG_RUNTIME_DIR
     // The program folder is the resources folder beside this executable.
     EXPECT_EQ(p.program, std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/resources");
     EXPECT_TRUE(p.radioOn);
     EXPECT_TRUE(p.bluetoothDevices.empty());
     for (const std::string &port : p.ports) EXPECT_EQ(port, "");
+    EXPECT_EQ(p.linkReconnect, 0);  // a dropped receiver stops the GPS
     EXPECT_EQ(p.clockStart, "2007-01-19 15:30:45");
     EXPECT_EQ(p.clockZone, "UTC");
 
@@ -174,6 +178,30 @@ TEST(Profile, CommentsAndBadValuesKeepDefaults) {
         "line 21: not a key = value line",
     };
     EXPECT_EQ(p.warnings, expected);
+}
+
+TEST(Profile, ReconnectIsZeroOrOne) {
+    struct Case {
+        const char *lines;
+        int reconnect;
+        const char *warning;  // "" for none
+    } cases[] = {
+        {"reconnect = 1", 1, ""},
+        {"reconnect = 0", 0, ""},
+        {"reconnect = 2", 0, "line 2: reconnect must be 0 or 1: \"2\""},
+        {"reconnect = yes", 0, "line 2: reconnect must be 0 or 1: \"yes\""},
+        {"reconnect =", 0, "line 2: reconnect must be 0 or 1: \"\""},
+        {"retry = 1", 0, "line 2: unknown key retry"},
+    };
+    for (const Case &c : cases) {
+        ProfileSandbox box;
+        box.Write("device.ini", std::string("[link]\n") + c.lines + "\n");
+        ASSERT_TRUE(PlatformLoadProfile(box.File("device.ini").c_str())) << c.lines;
+        const DeviceProfile &p = PlatformProfile();
+        EXPECT_EQ(p.linkReconnect, c.reconnect) << c.lines;
+        EXPECT_EQ(p.warnings, c.warning[0] ? std::vector<std::string>{c.warning} : std::vector<std::string>{})
+            << c.lines;
+    }
 }
 
 }  // namespace

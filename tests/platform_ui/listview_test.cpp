@@ -152,6 +152,46 @@ TEST_F(ListViewTest, SortFoldersFirstAndFindExactText) {
     EXPECT_EQ(item.iImage, PLATFORM_ICON_FOLDER);
 }
 
+// A sorted list puts each new row before the first row that sorts after it (ignoring case, equal
+// rows in the order inserted), also once a custom sort or a changed text has left the rows out of
+// that order; a cleared list is in order again.
+TEST_F(ListViewTest, ASortedListInsertsBeforeTheFirstRowThatSortsAfter) {
+    DestroyWindow(list_);
+    list_ = CreateWindowExW(0, WC_LISTVIEW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SORTASCENDING,
+                            0, 0, 240, 200, parent_, nullptr, nullptr, nullptr);
+    ASSERT_NE(list_, nullptr);
+    gNames.clear();
+    gFolders.clear();
+    auto add = [&](const std::wstring &name, bool folder) {
+        gNames.push_back(name);
+        gFolders.push_back(folder);
+        return Add(name, 0, static_cast<LPARAM>(gNames.size() - 1));
+    };
+    struct Step {
+        const wchar_t *name;
+        bool folder;
+        int at;
+    };
+    const Step filling[] = {{L"m", false, 0}, {L"B", true, 0}, {L"x", false, 2}, {L"b", false, 1},
+                            {L"..", true, 0}, {L"-", false, 0}, {L"M", true, 5}, {L"zz", true, 7}};
+    for (const Step &step : filling) EXPECT_EQ(add(step.name, step.folder), step.at) << Narrow(step.name);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"-", "..", "B", "b", "m", "M", "x", "zz"}));
+    // Folders first: "..", B, M, zz, then -, b, m, x. "n" goes before the first row after it (x),
+    // not where it would go in name order.
+    ASSERT_TRUE(SendMessageW(list_, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(CompareRows)));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"..", "B", "M", "zz", "-", "b", "m", "x"}));
+    EXPECT_EQ(add(L"n", false), 3) << "before zz, the first row that sorts after n";
+    SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
+    for (const Step &step : filling) add(step.name, step.folder);
+    // A changed text leaves the rows out of order too.
+    LVITEMW text{};
+    std::wstring zzz = L"zzz";
+    text.pszText = &zzz[0];
+    ASSERT_TRUE(SendMessageW(list_, LVM_SETITEMTEXTW, 1, reinterpret_cast<LPARAM>(&text)));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"-", "zzz", "B", "b", "m", "M", "x", "zz"}));
+    EXPECT_EQ(add(L"c", false), 1) << "before zzz, the first row that sorts after c";
+}
+
 // A comparison that contradicts itself, and one that changes the list, leave it whole.
 int gCalls = 0;
 HWND gList = nullptr;

@@ -246,4 +246,32 @@ TEST_F(PoiRun, BadFilesAreReadWithoutHarm) {
     EXPECT_EQ(shot.At(1, 1), kBlack);  // the coordinate bar is still drawn over the points
 }
 
+// A file of empty lines is a point at 0, 0 per line: one file stops at a million of them, all
+// files together at two million, and each cut file says so once, naming the line.
+TEST_F(PoiRun, AFileStopsAtItsCapAndAllFilesAtTheirsAndEachCutIsSaid) {
+    Write("Empty.csv", "; a comment line, so that lines and points differ by one\n" + std::string(1000001, '\n'));  // row 2
+    Write("Tail.csv", "5,6,Kept\n");  // row 3
+    const std::string dump = Play(AddPoi(2) + AddPoi(2) + AddPoi(3) + "shot cut.png\ndump\n");
+    const std::string cut = "msgbox caption=\"Satrova\" icon=warning buttons=ok text=\"Empty.csv was cut at line 1000002: "
+                            "only the 1000000 points before that line were loaded.\\n\\nPress OK to continue...\"\n";
+    const std::string full = "msgbox caption=\"Satrova\" icon=warning buttons=ok text=\"Tail.csv was cut at line 1: "
+                             "only the 0 points before that line were loaded.\\n\\nPress OK to continue...\"\n";
+    EXPECT_EQ(out_.substr(0, out_.find('{')), cut + cut + full);
+    EXPECT_TRUE(Has(dump, "\"poiFiles\":{\"count\":3,"));
+    std::vector<int> counts;
+    for (size_t at = dump.find("{\"iconIndex\":"); at != std::string::npos; at = dump.find("{\"iconIndex\":", at + 1))
+        counts.push_back(std::atoi(dump.c_str() + dump.find("\"count\":", at) + 8));
+    EXPECT_EQ(counts, (std::vector<int>{1000000, 1000000, 0}));
+    EXPECT_TRUE(Has(dump, "{\"iconIndex\":0,\"count\":1000000,\"entries\":[{\"latitude\":0,\"longitude\":0,\"name\":\"\","));
+    // Cell 0 at 0, 0 (the equator and the meridian are drawn over its middle), and nothing else.
+    const PngImage shot = Shot("cut.png");
+    const POINT at = OnWorld(dump, 0, 0);
+    int cellBlue = 0;
+    for (int j = 0; j < 16; j++)
+        for (int i = 0; i < 16; i++) cellBlue += StripPixel(IconStrip(), i, j) == Blue();
+    const int shown = Count(shot, RECT{at.x - 8, at.y - 8, at.x + 8, at.y + 8}, Blue());
+    EXPECT_GE(shown, cellBlue - 31);
+    EXPECT_EQ(Count(shot, RECT{0, 0, 240, 320}, Blue()), shown);
+}
+
 }  // namespace

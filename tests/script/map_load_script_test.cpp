@@ -255,11 +255,50 @@ TEST_F(MapLoad, TypedValuesInsertWithoutAFixAndDisabledPoints) {
     EXPECT_EQ(Points().substr(0, line.size()), line);
 }
 
+// The map model's part of a dump: a value that is no finite number prints as null there.
+std::string MapPart(const std::string &dump) {
+    const size_t from = dump.find("\"map\":{");
+    const size_t to = dump.find("\"mapFileName\"", from);
+    EXPECT_NE(to, std::string::npos);
+    return from == std::string::npos || to == std::string::npos ? std::string() : dump.substr(from, to - from);
+}
+
+// "nan", "inf" and hexadecimal are no numbers: typed in the dialog or held in the file, they
+// read as 0, and every position and scale of the map model stays a finite number.
+TEST_F(MapLoad, NanInfAndHexReadAsZeroTypedOrStored) {
+    Put("root/harbour.bmp", Bmp(400, 300));
+    PutPoints(kTwoPoints);
+    const ProcessResult typed = Play(LoadRootFile(0) +
+                                     "menu Menu>Map>Set Ref Point 1\nsoftkey 1\n"
+                                     "dialog type 1003 nan\ndialog type 1004 inf\ndialog type 1005 0x1p4\n"
+                                     "dialog type 1007 -inf\ndialog type 1008 NAN\ndialog type 1009 0x10\n"
+                                     "dialog press IDOK\nkey UP\ndump\n");
+    std::vector<std::string> dumps = Dumps(typed.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_TRUE(Has(dumps[0], R"("ReferencePoints":[{"valid":1,"latitude":0,"longitude":0,"imageX":200,"imageY":150})"))
+        << MapPart(dumps[0]);
+    EXPECT_EQ(Number(dumps[0], "map", "Calibrated"), 1);
+    EXPECT_FALSE(Has(MapPart(dumps[0]), "null")) << MapPart(dumps[0]);
+    EXPECT_EQ(typed.out.find("msgbox"), std::string::npos);
+    const std::string line = "1,0.000000,0.000000,200.000000,150.000000,\r\n";
+    EXPECT_EQ(Points().substr(0, line.size()), line);
+
+    // From the file: both points at 0, 0.
+    PutPoints("1,nan,inf,0,0,\r\n1,-NaN,infinity,400,300,\r\n");
+    dumps = Dumps(Play(LoadRootFile(0) + "key UP\ndump\n").out);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(Number(dumps[0], "map", "EnabledRefPointCount"), 2);
+    EXPECT_TRUE(Has(dumps[0], R"("ReferencePoints":[{"valid":1,"latitude":0,"longitude":0,"imageX":0,"imageY":0},)"
+                              R"({"valid":1,"latitude":0,"longitude":0,"imageX":400,"imageY":300})"))
+        << MapPart(dumps[0]);
+    EXPECT_FALSE(Has(MapPart(dumps[0]), "null")) << MapPart(dumps[0]);
+}
+
 TEST_F(MapLoad, AFailedWriteSaysSoAndKeepsTheOldFile) {
     Put("root/harbour.bmp", Bmp(400, 300));
     PutPoints(kTwoPoints);
     // The file cannot be written beside the old one: a folder holds its name.
-    std::filesystem::create_directories(device.Path(std::string(kPointFolder) + "/Ref Pt_harbour.rpt.new"));
+    std::filesystem::create_directories(device.Path(std::string(kPointFolder) + "/Ref Pt_harbour.new"));
     const ProcessResult run =
         Play(LoadRootFile(0) + "menu Menu>Map>Set Ref Point 3\nsoftkey 1\ndialog check 1013 1\ndialog press IDOK\ndump\n");
     EXPECT_TRUE(Has(run.out, "msgbox caption=\"Satrova\" icon=error buttons=ok text=\"Save Referent Point Information failed!\""));

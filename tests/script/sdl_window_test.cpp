@@ -75,12 +75,18 @@ private:
 };
 
 std::map<std::string, std::string> ProgramEnvironment(const RunnerSandbox &box, const XvfbServer &server) {
+    std::filesystem::create_directories(box.File("home"));
     return {
         {"DISPLAY", server.Display()},
         {"SDL_VIDEODRIVER", "x11"},
         {"SDL_AUDIODRIVER", "dummy"},
         {"SATROVA_DEVICE", box.WriteProfile(96)},
         {"XAUTHORITY", box.File("xauth")},
+        // No session bus, as on a machine without a desktop; a session bus started for the
+        // program would leave its address file under this home.
+        {"HOME", box.File("home")},
+        {"DBUS_SESSION_BUS_ADDRESS", ""},
+        {"XDG_RUNTIME_DIR", box.File("no-runtime")},
         // The X and SDL libraries keep some allocations until exit; this test is about the window.
         {"ASAN_OPTIONS", "detect_leaks=0"},
     };
@@ -120,6 +126,10 @@ TEST(SdlWindow, OpensTheScaledWindowAndClosesCleanly) {
     // 240 x 320 on a 1024 x 768 desktop: the largest whole factor that fits is 2.
     std::string why;
     EXPECT_TRUE(WaitForWindow(program, env, "480x640", &why)) << why;
+
+    // Without a session bus none is started for the window (libdbus would autolaunch one, and
+    // its fork can hang SDL_Init).
+    EXPECT_FALSE(std::filesystem::exists(box.File("home/.dbus")));
 
     // SIGTERM is a quit request: the program shuts down as Exit does and ends with 0.
     int code = StopProcess(program, SIGTERM, 15);

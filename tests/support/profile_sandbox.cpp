@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/internal/bluetooth.h"
+#include "platform/internal/port_lookup.h"
 #include "platform/internal/power.h"
 #include "platform/internal/sound.h"
 #include "platform/internal/profile.h"
@@ -17,6 +18,7 @@ void ResetDevices() {
     PlatformBluetoothReset();
     PlatformPowerReset();
     PlatformSoundReset();
+    PlatformResetPortLookup();
 }
 
 }  // namespace
@@ -31,6 +33,7 @@ ProfileSandbox::ProfileSandbox() : TempFolder("satrova-device") {
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_DATA_HOME");
     unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("XDG_STATE_HOME");
     unsetenv("SATROVA_DEVICE");
     DeviceProfile &profile = PlatformMutableProfile();
     profile = DeviceProfile();

@@ -78,7 +78,7 @@ std::string RunnerDevice::ProfilePath() {
         << "\nprogram = " << program_ << "\nstorage_card = " << (storageCard ? Path("card") : "") << "\n"
         << "[ports]\nCOM0 = script\n" << ports
         << (bluetooth.empty() ? "" : "[bluetooth]\n" + bluetooth)
-        << "[clock]\nstart = 2007-01-19 15:30:45\nzone = UTC\n";
+        << "[clock]\nstart = 2007-01-19 15:30:45\nzone = UTC\n" << extra;
     return box_.Write("device.ini", ini.str());
 }
 

@@ -36,6 +36,7 @@ public:
     bool storageCard = false;
     std::string ports;  // extra [ports] lines
     std::string bluetooth;  // [bluetooth] lines, if any
+    std::string extra;      // more sections, appended to the profile
 
     std::string Path(const std::string &name) const { return box_.File(name); }
     // The program folder becomes a copy of the build's resources without these bitmaps.

@@ -83,7 +83,7 @@ const char kLog[] =
     "9.939000,53.540000\r\n"                     // no time field
     "\r\n"
     "-0.127700,51.507400,,20070701 23:59:59\r\n"  // crosses midnight in UTC
-    "9.940000,,,20070119 15:31:05\r\n"           // empty latitude reads as 0
+    "9.940000,,,20070119 15:31:05\r\n"           // empty latitude: a missing one, no point
     "200.000000,95.000000,,20070119 15:31:10\r\n"  // a point GPX cannot hold
     "9.941000,53.539000,,20070119 15:31:15";     // cut by the end of the file
 
@@ -95,14 +95,12 @@ TEST_F(GpxExport, WrittenLogReadsBackIntoTheSamePointsAndTimes) {
     EXPECT_EQ(r.out, std::string(kHead) + "20070119153045</name>\n    <trkseg>\n"
                          "      <trkpt lat=\"53.545885\" lon=\"9.937058\"><time>2007-01-19T14:30:45Z</time></trkpt>\n"
                          "      <trkpt lat=\"53.541200\" lon=\"9.938120\"></trkpt>\n"
-                         "      <trkpt lat=\"51.507400\" lon=\"-0.127700\"><time>2007-07-01T22:59:59Z</time></trkpt>\n"
-                         "      <trkpt lat=\"0.000000\" lon=\"9.940000\"><time>2007-01-19T14:31:05Z</time></trkpt>\n" +
+                         "      <trkpt lat=\"51.507400\" lon=\"-0.127700\"><time>2007-07-01T22:59:59Z</time></trkpt>\n" +
                          kTail);
     const std::vector<std::string> expected = {
         "53.545885,9.937058,2007/01/19,14:30:45",
         "53.541200,9.938120,,",
         "51.507400,-0.127700,2007/07/01,22:59:59",
-        "0.000000,9.940000,2007/01/19,14:31:05",
     };
     EXPECT_EQ(ReadBack(r.out), expected);
 }

@@ -233,6 +233,24 @@ TEST_F(TrackRun, BadTrackFilesAreReadWithoutACrash) {
     EXPECT_EQ(ListCount(run.lines[2], "viewedLogWorld"), 0);
 }
 
+// A log of two million and one points: the viewed log keeps two million, says once where the
+// file was cut, and is shown.
+TEST_F(TrackRun, ALogStopsAtItsCapAndTheCutIsSaid) {
+    std::string big = ",,,\r\n";  // line 1: no coordinates, no point
+    big.reserve(big.size() + 8 * 2000001);
+    for (int i = 0; i < 2000000; i++) big += "1,2,,0\r\n";
+    big += "3,4,,0\r\n";  // line 2000002: the point past the cap
+    Write(std::string(kTrackFolder) + "/big.log", big);
+    Played run = Play(std::string(kToTrackFolder) + "dialog select 40026 1\ndialog press 40026\ndump\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 3u);
+    EXPECT_EQ(run.lines[0], "msgbox caption=\"Satrova\" icon=warning buttons=ok text=\"big.log was cut at line 2000002: "
+                            "only the 2000000 points before that line were loaded.\\n\\nPress OK to continue...\"");
+    EXPECT_TRUE(Has(run.lines[1], "\"viewedLogLoaded\":1"));
+    EXPECT_TRUE(Has(run.lines[1], "\"viewedLogTitle\":\"big.log\""));
+    EXPECT_EQ(ListCount(run.lines[1], "viewedLogWorld"), 2000000);
+}
+
 // ---- The file browser, in its track-log mode --------------------------------------------------
 
 void MakeFolder(const std::string &path) { std::filesystem::create_directories(path); }

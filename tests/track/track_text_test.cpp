@@ -120,6 +120,11 @@ TEST(TrackReader, EachLineGivesAPointOnlyWhenItsFieldsAreThere) {
         {"a field of 300 bytes keeps its last 41", field300 + ",2,,20070102 03:04:05\r\n", {9.99999999999999999e40}},
         {"a cut field does not run into the next line", "1,2,,2007\n3,4,,20070102 03:04:05\r\n", {3}},
         {"empty lines", "\r\n\r\n\n", {}},
+        {"an empty longitude", ",2.5,,20070102 03:04:05\r\n", {}},
+        {"an empty latitude", "1.5,,,20070102 03:04:05\r\n", {}},
+        {"empty fields only", ",,,\r\n,,,\r\n", {}},
+        {"a coordinate that is no number still reads 0", "x,2,,20070102 03:04:05\r\n", {0}},
+        {"nan, inf and hex are no numbers", "nan,2,,20070102 03:04:05\r\ninf,2,,x\r\n0x1p4,2,,x\r\n", {0, 0, 0}},
     };
     for (const auto &c : cases) {
         std::vector<TrackReadPoint> points = ReadAll(c.bytes);

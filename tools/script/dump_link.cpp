@@ -3,7 +3,7 @@
 //
 //   "link":{"running":1,"validFix":1,"stopReason":0,"errorCode":"","portName":"COM5:",
 //           "baudRate":38400,"idleSeconds":0,"logPath":"\\My Documents\\...","blinkPhase":0,
-//           "clockRunning":1}
+//           "clockRunning":1,"reconnecting":0,"reconnectAttempts":0}
 //   "fix":{"header":"","utcTime":"153045.00",...,"rmcStatus":"A",...,
 //          "satellites":[{"prn":"07","elevation":"40","azimuth":"083","snr":"46"},...],
 //          "localTime":128136978450000000,"rmcSyncPending":0}
@@ -49,6 +49,8 @@ void WriteLink(JsonWriter &out) {
     out.Member("logPath", logPath.c_str());
     out.Member("blinkPhase", blinkPhase);
     out.Member("clockRunning", clockRunning);
+    out.Member("reconnecting", link.reconnecting.load());
+    out.Member("reconnectAttempts", link.reconnectAttempts);
     out.EndObject();
 }
 

@@ -1,6 +1,7 @@
 // dump section "map": the map model's state, by the names the program uses.
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_names.h"
+#include "mapmodel/map_source.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/screen_metrics.h"
 #include "tools/script/json_writer.h"
@@ -70,6 +71,25 @@ void WriteMap(JsonWriter &out) {
     out.EndArray();
     out.Member("mapFileName", mapFileName);
     out.Member("mapName", mapName);
+    out.Member("MapSource", MapIsTileset() ? "tileset" : "image");
+    out.Member("TileZoom", MapIsTileset() ? mapSource.tileZoom : -1);
+    out.Key("TileBounds");
+    out.BeginArray();
+    if (MapIsTileset()) {
+        out.Number(mapSource.west);
+        out.Number(mapSource.south);
+        out.Number(mapSource.east);
+        out.Number(mapSource.north);
+    }
+    out.EndArray();
+    out.Key("MosaicTiles");
+    out.BeginArray();
+    if (MapIsTileset()) {
+        out.Number(mapSource.columns);
+        out.Number(mapSource.rows);
+    }
+    out.EndArray();
+    out.Member("WorldFile", mapSource.worldFile);
     out.Key("MapViewRect");
     out.BeginArray();
     out.Number(static_cast<int>(MapViewRect.left));

@@ -30,12 +30,10 @@ void WritePoi(JsonWriter &out) {
     for (const PointNode<PoiFile> *file = poiFiles.head; file; file = file->next) {
         out.BeginObject();
         out.Member("iconIndex", file->payload.iconIndex);
-        out.Member("count", file->payload.entries.count);
+        out.Member("count", file->payload.count);
         out.Key("entries");
         out.BeginArray();
-        int n = 0;
-        for (const PointNode<PoiEntry> *e = file->payload.entries.head; e && n < 100; e = e->next, n++)
-            WriteEntry(out, e->payload);
+        for (int n = 0; n < file->payload.count && n < 100; n++) WriteEntry(out, PoiEntryAt(&file->payload, n));
         out.EndArray();
         out.EndObject();
     }

@@ -1,0 +1,5 @@
+#include "mapmodel/map_source.h"
+
+LoadedMapSource mapSource;
+
+void ResetMapSource() { mapSource = LoadedMapSource{}; }
