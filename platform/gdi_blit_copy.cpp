@@ -3,6 +3,7 @@
 
 // 32-bit rows, no column lookup: BlitClip kept only pixels whose source lies inside.
 void BlitCopy(const BlitJob &j) {
+    assert(BlitJobClipped(j));
     assert(j.target->bpp == 32 && j.source->bpp == 32 && j.OneToOne());
     // The job in locals: the stores could otherwise alias it.
     const RECT v = j.visible;
@@ -18,6 +19,7 @@ void BlitCopy(const BlitJob &j) {
 
 // Plain reference, any depth: each pixel takes the source pixel at the same shift.
 void BlitCopyPlain(const BlitJob &j) {
+    assert(BlitJobClipped(j));
     const RECT &v = j.visible;
     for (int y = v.top; y < v.bottom; ++y) {
         const int64_t sy = y + (j.srcTop - j.destTop);

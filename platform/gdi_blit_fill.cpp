@@ -13,6 +13,7 @@ int FillBit(const BlitJob &j) {
 
 // Whole spans; on 1 bpp whole bytes of bits.
 void BlitFill(const BlitJob &j) {
+    assert(BlitJobClipped(j));
     const RECT v = j.visible;
     if (j.target->bpp == 32) {
         const uint32_t rgb = FillRgb(j);
@@ -25,6 +26,7 @@ void BlitFill(const BlitJob &j) {
 
 // Plain reference: the raster operation on every pixel.
 void BlitFillPlain(const BlitJob &j) {
+    assert(BlitJobClipped(j));
     const RECT &v = j.visible;
     Surface &t = *j.target;
     for (int y = v.top; y < v.bottom; ++y)

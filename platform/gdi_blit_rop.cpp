@@ -14,6 +14,7 @@ void RopRow(uint32_t *d, const uint32_t *src, int n, uint32_t rop, uint32_t patt
 
 // 32-bit rows: 1:1 straight from the source, scaled through the gathered rows.
 void BlitRop(const BlitJob &j) {
+    assert(BlitJobClipped(j));
     assert(j.target->bpp == 32 && (!j.source || j.source->bpp == 32));
     const uint32_t rop = j.rop, pattern = j.patternRgb;
     if (!j.OneToOne()) {
@@ -32,6 +33,7 @@ void BlitRop(const BlitJob &j) {
 
 // Plain reference, any depth: the operation on each pixel and the source pixel under its centre.
 void BlitRopPlain(const BlitJob &j) {
+    assert(BlitJobClipped(j));
     const RECT &v = j.visible;
     Surface &t = *j.target;
     const uint32_t patternBits = t.bpp == 1 && SurfaceNearestIndex(t, j.patternRgb) ? ~0u : 0u;

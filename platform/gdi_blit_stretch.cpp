@@ -46,6 +46,7 @@ void BlitMakeStretchTable(const BlitJob &j, BlitStretchTable *t) {
 // 32-bit rows straight from the source row through the column table; an enlarged source row that
 // lands on several rows is written once and copied.
 void BlitStretch(const BlitJob &j) {
+    assert(BlitJobClipped(j));
     assert(j.target->bpp == 32 && j.source->bpp == 32);
     BlitStretchTable t;
     BlitMakeStretchTable(j, &t);
@@ -83,6 +84,7 @@ void BlitStretch(const BlitJob &j) {
 
 // Plain reference, any depth: each pixel takes the source pixel under its centre.
 void BlitStretchPlain(const BlitJob &j) {
+    assert(BlitJobClipped(j));
     const RECT &v = j.visible;
     for (int y = v.top; y < v.bottom; ++y) {
         const int sy = BlitSourceRow(j, y);

@@ -15,6 +15,7 @@ void KeyedRow(uint32_t *d, const uint32_t *src, int n, uint32_t key) {
 
 // 32-bit rows: 1:1 straight from the source, scaled through the gathered rows.
 void BlitTransparent(const BlitJob &j) {
+    assert(BlitJobClipped(j));
     assert(j.target->bpp == 32 && j.source->bpp == 32);
     const uint32_t key = j.keyRgb;
     if (!j.OneToOne()) {
@@ -32,6 +33,7 @@ void BlitTransparent(const BlitJob &j) {
 
 // Plain reference, any depth: a pixel takes its source pixel unless that has the key colour.
 void BlitTransparentPlain(const BlitJob &j) {
+    assert(BlitJobClipped(j));
     const RECT &v = j.visible;
     for (int y = v.top; y < v.bottom; ++y) {
         const int sy = BlitSourceRow(j, y);

@@ -80,6 +80,19 @@ BlitKind BlitKindOf(const BlitJob &job);
 // Whether the kind's fast routine takes the job's surfaces.
 bool BlitFastFits(const BlitJob &job);
 
+// What BlitClip promises: the visible part inside the target and, 1:1, its source inside the
+// source. Every routine asserts it in debug builds.
+inline bool BlitJobClipped(const BlitJob &j) {
+    const RECT &v = j.visible;
+    if (v.left < 0 || v.top < 0 || v.right > j.target->width || v.bottom > j.target->height ||
+        v.left >= v.right || v.top >= v.bottom)
+        return false;
+    if (!j.source || !j.OneToOne()) return true;
+    const int64_t shiftX = j.srcLeft - j.destLeft, shiftY = j.srcTop - j.destTop;
+    return v.left + shiftX >= 0 && v.top + shiftY >= 0 && v.right + shiftX <= j.source->width &&
+           v.bottom + shiftY <= j.source->height;
+}
+
 // Callers must do clipping: every routine takes a job made by BlitClip (and whose kind it is).
 void BlitFill(const BlitJob &job);               // solid spans; 1 bpp whole bytes
 void BlitFillPlain(const BlitJob &job);

@@ -140,8 +140,8 @@ const Layout kLayouts[] = {
     {"1-bpp coloured, clipped", 1, false, true, {1, 3, 36, 12}},
 };
 
-// Runs the fast routine and the plain reference on copies of one target; true when it drew.
-bool CompareOne(const Op &op, const Rect &r, const Layout &layout, std::mt19937 &rng, int compared[kBlitKinds]) {
+// Runs the fast routine and the plain reference on copies of one target.
+void CompareOne(const Op &op, const Rect &r, const Layout &layout, std::mt19937 &rng, int compared[kBlitKinds]) {
     const std::string what = Describe(op, r, layout.name);
     TestSurface target = MakeSurface(kTargetWidth, kTargetHeight, layout.targetBpp, layout.bottomUp,
                                      layout.targetMonoDevice, rng);
@@ -162,7 +162,7 @@ bool CompareOne(const Op &op, const Rect &r, const Layout &layout, std::mt19937 
     const BlitPlan plan = BlitClip(t, q, src, &job);
     const bool mirrored = r.width < 0 || r.height < 0 || r.widthSrc < 0 || r.heightSrc < 0;
     EXPECT_EQ(plan == BlitPlan::kFailed, mirrored) << what;
-    if (plan != BlitPlan::kDraw) return false;
+    if (plan != BlitPlan::kDraw) return;
 
     // The clipped destination lies in the destination rectangle, the clip and the surface.
     const RECT &v = job.visible;
@@ -174,7 +174,7 @@ bool CompareOne(const Op &op, const Rect &r, const Layout &layout, std::mt19937 
         << what;
 
     const BlitKind kind = BlitKindOf(job);
-    if (!BlitFastFits(job)) return false;
+    if (!BlitFastFits(job)) return;  // drawn by the plain routine alone
     const BlitRoutines &routines = kBlitRoutines[kind];
     TestSurface fast = CopyOf(target), plain = CopyOf(target);
     BlitJob fastJob = job, plainJob = job;
@@ -193,7 +193,6 @@ bool CompareOne(const Op &op, const Rect &r, const Layout &layout, std::mt19937 
         }
     EXPECT_EQ(plain.memory, expected.memory) << routines.name << " wrote outside: " << what;
     ++compared[kind];
-    return true;
 }
 
 TEST(GdiBlitRoutines, EveryFastRoutineDrawsAsItsPlainReference) {
