@@ -21,4 +21,8 @@ RECT PoiLabelRect(int x, int y, SIZE text);
 
 // Draws every point of poiFiles: on the world map in world map mode, on the loaded map only
 // while it is calibrated, nothing in any other case.
+// Points that cannot reach the DC's clip box are passed over before they are measured, and of
+// each icon and label only the part no later point covers is drawn: the pixels are those of
+// DrawPoisPlainly, which draws every point whole, one after the other.
 void DrawPois(HWND window, HDC dc, RECT mapViewRect, int layoutUnit);
+void DrawPoisPlainly(HWND window, HDC dc, RECT mapViewRect, int layoutUnit);

@@ -540,6 +540,9 @@ BOOL Polyline(HDC handle, const POINT *points, int count) {
     const uint32_t pixel = ColorRefToRgb(pen->colour) & 0x00FFFFFFu;
     const RECT &c = p.clip;
     for (int i = 0; i + 1 < count; ++i) {
+        // A thin pen draws nothing for a segment that ends where it starts (a track stands still
+        // on a pixel for many points at a time).
+        if (thin && points[i].x == points[i + 1].x && points[i].y == points[i + 1].y) continue;
         const int64_t ax = int64_t{points[i].x} + p.off.x, ay = int64_t{points[i].y} + p.off.y;
         const int64_t bx = int64_t{points[i + 1].x} + p.off.x, by = int64_t{points[i + 1].y} + p.off.y;
         if (thin && ax >= c.left && ax < c.right && ay >= c.top && ay < c.bottom && bx >= c.left && bx < c.right &&

@@ -2,11 +2,18 @@
 # Instructions per paint under callgrind: each view's paint beside the fill-and-copy of the same
 # frame, from the paint benchmarks of satrova_bench. Unlike times, these counts repeat exactly on
 # a busy machine, so they show what a change to the drawing code did. Each count is a steady
-# paint's: the difference of a short and a longer run, so set-up and the first paint drop out.
+# paint's: the difference of a run with one untimed paint first and one with three, so set-up
+# and the first paint (glyphs realised, bitmaps decoded, a stretched map made) drop out.
 #
-#   scripts/bench-instructions.sh [FILTER]   # default: every Paint benchmark but the 10,000 POIs
+#   scripts/bench-instructions.sh [FILTER]   # default: every Paint benchmark of the screens
+#   scripts/bench-instructions.sh --per-item # the scaled cases: instructions per POI or point
+#
+# --per-item measures each scaled case at two sizes and gives the paint's growth per item: the
+# difference of the two paints over the difference of the sizes.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
+perItem=0
+if [[ "${1:-}" == "--per-item" ]]; then perItem=1; shift; fi
 filter="${1:-Paint(GpsInfo|SatelliteGraph|Compass|Speed|MapWorld|MapLoaded|Statistics)$}"
 build="$top/build-rel"
 command -v valgrind >/dev/null || { echo "bench-instructions: valgrind is missing" >&2; exit 1; }
@@ -15,14 +22,14 @@ ninja -C "$build" satrova_bench >/dev/null
 
 work="$(mktemp -d /tmp/satrova-bench-instructions-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
-names="$("$build/satrova_bench" --benchmark_list_tests --benchmark_filter="$filter")"
-# Totals and calls of the paint and of the frame copy in one run of `name` for `seconds`.
+# Totals and calls of the paint and of the frame copy in one run of `name` after `warm` untimed
+# paints.
 count() {
-  local name="$1" seconds="$2" out="$work/$1-$2.cg"
-  valgrind --tool=callgrind --callgrind-out-file="$out" "$build/satrova_bench" \
-    --benchmark_filter="^$name\$" --benchmark_min_time="$seconds" >/dev/null 2>&1
+  local name="$1" warm="$2" out="$work/$(echo "$1" | tr / _)-$2.cg"
+  SATROVA_BENCH_WARM_PAINTS="$warm" valgrind --tool=callgrind --callgrind-out-file="$out" \
+    "$build/satrova_bench" --benchmark_filter="^$name\$" --benchmark_min_time=0 >/dev/null 2>&1
   # The caller tree gives each function's inclusive count and, on its callers' lines, the calls.
-  callgrind_annotate --inclusive=yes --tree=caller "$out" 2>/dev/null | python3 -c '
+  callgrind_annotate --inclusive=yes --tree=caller --threshold=100 "$out" 2>/dev/null | python3 -c '
 import re, sys
 lines = sys.stdin.read().splitlines()
 def total_and_calls(pattern):
@@ -41,20 +48,46 @@ def total_and_calls(pattern):
 print(*total_and_calls(r"PaintNow\(|PaintDialogNow\("), *total_and_calls(r"FrameCopy::Run\("))
 '
 }
-# Two runs of different lengths: their difference leaves out the set-up and the first paint
-# (glyphs realised, bitmaps decoded, a stretched map made), so what is left is a steady paint.
-printf '%-28s %14s %14s %8s\n' benchmark paint frame ratio
-for name in $names; do
-  read -r p1 pc1 f1 fc1 <<<"$(count "$name" 0.05)"
-  read -r p2 pc2 f2 fc2 <<<"$(count "$name" 0.4)"
+# A steady paint and frame copy of `name`: "paint frame", or nothing when too few were counted.
+steady() {
+  local p1 pc1 f1 fc1 p2 pc2 f2 fc2
+  read -r p1 pc1 f1 fc1 <<<"$(count "$1" 1)"
+  read -r p2 pc2 f2 fc2 <<<"$(count "$1" 3)"
   python3 -c '
 import sys
-name, p1, pc1, f1, fc1, p2, pc2, f2, fc2 = sys.argv[1], *map(int, sys.argv[2:])
-if pc2 <= pc1 or fc2 <= fc1:
-    print(f"{name:28s} (too few paints to compare)")
-else:
-    paint = (p2 - p1) / (pc2 - pc1)
-    frame = (f2 - f1) / (fc2 - fc1)
-    print(f"{name:28s} {paint:14,.0f} {frame:14,.0f} {paint / frame:8.2f}")
-' "$name" "$p1" "$pc1" "$f1" "$fc1" "$p2" "$pc2" "$f2" "$fc2"
+p1, pc1, f1, fc1, p2, pc2, f2, fc2 = map(int, sys.argv[1:])
+if pc2 > pc1 and fc2 > fc1:
+    print(f"{(p2 - p1) / (pc2 - pc1):.0f} {(f2 - f1) / (fc2 - fc1):.0f}")
+' "$p1" "$pc1" "$f1" "$fc1" "$p2" "$pc2" "$f2" "$fc2"
+}
+
+if [[ $perItem == 0 ]]; then
+  printf '%-28s %14s %14s %8s\n' benchmark paint frame ratio
+  for name in $("$build/satrova_bench" --benchmark_list_tests --benchmark_filter="$filter"); do
+    read -r paint frame <<<"$(steady "$name")" || true
+    if [[ -z "${paint:-}" ]]; then printf '%-28s (too few paints to compare)\n' "$name"; continue; fi
+    python3 -c 'import sys; n, p, f = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]); print(f"{n:28s} {p:14,} {f:14,} {p / f:8.2f}")' \
+      "$name" "$paint" "$frame"
+  done
+  exit 0
+fi
+
+# Each scaled case with the two sizes whose difference gives the cost of one item; the paint
+# without any item is shown beside them where there is one.
+cases="${1:-PaintMapPoisInView:1000:10000 PaintMapPoisCountry:1000:10000 PaintMapPoisWorldZoomed:10000:100000 PaintMapTrack:10000:100000 PaintMapLog:10000:100000}"
+printf '%-26s %9s %14s %14s %14s %12s %10s\n' case sizes "paint small" "paint large" frame "per item" "large/0"
+for entry in $cases; do
+  IFS=: read -r base small large <<<"$entry"
+  read -r ps fs <<<"$(steady "BM_$base/$small")"
+  read -r pl fl <<<"$(steady "BM_$base/$large")"
+  p0=""
+  if "$build/satrova_bench" --benchmark_list_tests --benchmark_filter="^BM_$base/0\$" 2>/dev/null | grep -q .; then
+    read -r p0 f0 <<<"$(steady "BM_$base/0")"
+  fi
+  python3 -c '
+import sys
+base, small, large, ps, pl, fs, p0 = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6]), sys.argv[7]
+ratio = f"{pl / int(p0):10.2f}" if p0 else " " * 10
+print(f"{base:26s} {small:>4}-{large:<6} {ps:14,} {pl:14,} {fs:14,} {(pl - ps) / (large - small):12,.1f} {ratio}")
+' "$base" "$small" "$large" "$ps" "$pl" "$fs" "$p0"
 done

@@ -6,14 +6,17 @@
 #include <png.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "mapmodel/tileset_mosaic.h"
 #include "platform/gdi.h"
+#include "platform/image.h"
 #include "platform/image_bytes.h"
 #include "platform/internal/profile.h"
 
@@ -123,5 +126,67 @@ void BM_MosaicBesideDecodingItsTiles(benchmark::State &state) {
     state.counters["decode_ms"] = benchmark::Counter(decodeSeconds * 1000 / state.iterations());
 }
 BENCHMARK(BM_MosaicBesideDecodingItsTiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A 4096 x 4096 PNG map opened as the program opens a map (SHLoadImageFile) beside libpng's
+// own decoding of the same file into memory; bitmap_mb is the bitmap the map then holds.
+void BM_LoadPngMap4096(benchmark::State &state) {
+    const int side = 4096;
+    std::vector<uint8_t> rgb(static_cast<size_t>(side) * side * 3);
+    for (int y = 0; y < side; y++)
+        for (int x = 0; x < side; x++) {
+            uint8_t *p = &rgb[(static_cast<size_t>(y) * side + x) * 3];
+            const bool road = x % 37 < 3 || y % 53 < 4 || (x ^ y) % 97 == 0;
+            p[0] = road ? 250 : static_cast<uint8_t>(200 + (x * 13 + y * 7) % 40);
+            p[1] = road ? 200 : static_cast<uint8_t>(210 + (x * 3 + y * 11) % 30);
+            p[2] = road ? 60 : static_cast<uint8_t>(180 + ((x / 8) * (y / 8)) % 50);
+        }
+    char folder[] = "/tmp/satrova-bench-png-XXXXXX";
+    if (!mkdtemp(folder)) return state.SkipWithError("no temporary folder");
+    char path[64];
+    std::snprintf(path, sizeof path, "%s/map.png", folder);
+    png_image out{};
+    out.version = PNG_IMAGE_VERSION;
+    out.width = side;
+    out.height = side;
+    out.format = PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&out, path, 0, rgb.data(), 0, nullptr)) {
+        rmdir(folder);
+        return state.SkipWithError("the PNG was not written");
+    }
+    // The device path of the same file, with the device root at the host's.
+    const std::string wasRoot = PlatformMutableProfile().root;
+    PlatformMutableProfile().root = std::string(1, '/');
+    wchar_t widePath[64] = {};
+    for (size_t i = 0; path[i] && i + 1 < 64; i++) widePath[i] = path[i] == '/' ? L'\\' : static_cast<wchar_t>(path[i]);
+    std::vector<uint8_t> decoded(static_cast<size_t>(side) * side * 4);
+    double loadSeconds = 0, decodeSeconds = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        png_image in{};
+        in.version = PNG_IMAGE_VERSION;
+        const bool read = png_image_begin_read_from_file(&in, path) != 0;
+        in.format = PNG_FORMAT_BGRA;
+        const bool done = read && png_image_finish_read(&in, nullptr, decoded.data(), 0, nullptr) != 0;
+        png_image_free(&in);
+        auto t1 = std::chrono::steady_clock::now();
+        HBITMAP map = SHLoadImageFile(widePath);
+        auto t2 = std::chrono::steady_clock::now();
+        if (!done || !map) {
+            if (map) DeleteObject(map);
+            state.SkipWithError(!done ? "libpng did not decode the PNG" : "the PNG map did not load");
+            break;
+        }
+        DeleteObject(map);
+        decodeSeconds += std::chrono::duration<double>(t1 - t0).count();
+        loadSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    PlatformMutableProfile().root = wasRoot;
+    unlink(path);
+    rmdir(folder);
+    state.counters["ratio_to_decode"] = decodeSeconds > 0 ? loadSeconds / decodeSeconds : 0;
+    state.counters["load_ms"] = benchmark::Counter(loadSeconds * 1000 / static_cast<double>(state.iterations()));
+    state.counters["bitmap_mb"] = static_cast<double>(side) * side * 4 / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_LoadPngMap4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

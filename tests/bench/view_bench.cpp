@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -17,6 +18,7 @@
 #include <utility>
 
 #include "app/global_objects.h"
+#include "app/key_state.h"
 #include "app/layout.h"
 #include "app/settings.h"
 #include "mapmodel/calibration.h"
@@ -25,6 +27,7 @@
 #include "mapmodel/projection.h"
 #include "mapmodel/screen_metrics.h"
 #include "app/fix_update.h"
+#include "mapview/map_zoom.h"
 #include "mapview/poi_layer.h"
 #include "mapview/poi_records.h"
 #include "mapview/track_log.h"
@@ -187,6 +190,13 @@ __attribute__((noinline)) void PaintDialogNow(HWND dialog) {
 template <typename Paint>
 void PaintBesideFrame(benchmark::State &state, HWND window, Paint paint) {
     FrameCopy frame(window);
+    // Untimed paints first when SATROVA_BENCH_WARM_PAINTS asks for them: an instruction count
+    // takes a steady paint as the difference of runs that differ only in these.
+    const char *warm = std::getenv("SATROVA_BENCH_WARM_PAINTS");
+    for (int i = warm ? std::atoi(warm) : 0; i > 0; --i) {
+        paint();
+        frame.Run();
+    }
     using Clock = std::chrono::steady_clock;
     Clock::duration painting{}, copying{};
     for (auto _ : state) {
@@ -316,6 +326,91 @@ void BM_PaintMapPois(benchmark::State &state) {
     DeletePoiIcons();
 }
 
+// The scaled cases: the Map view's paint at 0 up to 100,000 points of interest or track points,
+// so that scripts/bench-instructions.sh --per-item can take the cost of one from two sizes.
+
+// Deterministic spread: the n-th of a low-discrepancy sequence over [0, 1).
+double Spread(int n, double step) {
+    const double v = n * step;
+    return v - std::floor(v);
+}
+
+enum PoiSpread { POIS_IN_VIEW, POIS_COUNTRY, POIS_WORLD_ZOOMED };
+
+// `count` named points: over the world map as fitted (all in view); over a country-sized box
+// (10 by 7 degrees) about the fix with the view zoomed in 36 steps onto it (a part in view); or
+// over the whole world with the view zoomed in 40 steps (nearly all off screen).
+void PaintPoisBench(benchmark::State &state, PoiSpread spread) {
+    BenchScreen screen;
+    if (!screen.ok()) return state.SkipWithError("the screen or the program's bitmaps did not start");
+    if (LoadPoiIcons(screen.window()) != 1) return state.SkipWithError("the POI icons did not load");
+    const int count = static_cast<int>(state.range(0));
+    double lat = 0, lon = 0;
+    FixPosition(&lat, &lon);
+    PoiFile file;
+    file.iconIndex = 17;
+    for (int i = 0; i < count; i++) {
+        PoiEntry e = {};
+        const double u = Spread(i, 0.6180339887498949), v = Spread(i, 0.7548776662466927);
+        if (spread == POIS_COUNTRY) {
+            e.longitude = lon - 5 + 10 * u;
+            e.latitude = lat - 3.5 + 7 * v;
+        } else {
+            e.longitude = -170 + 340 * u;
+            e.latitude = -70 + 140 * v;
+        }
+        std::swprintf(e.name, POI_TEXT_CHARS, L"Point %d", i);
+        AppendPoiEntry(&file, e);
+    }
+    if (count > 0) Append(&poiFiles, std::move(file));
+    const int wasShowing = showPoi;
+    showPoi = 1;
+    ViewId = VIEW_MAP;
+    MapMode = MAP_MODE_WORLD;
+    const int steps = spread == POIS_COUNTRY ? 36 : spread == POIS_WORLD_ZOOMED ? 40 : 0;
+    for (int i = 0; i < steps; i++) {
+        ++WorldZoomSteps;
+        zoomRequest = ZOOM_IN;
+        ApplyPendingZoom(MapViewRect);
+    }
+    PaintBesideFrame(state, screen.window(), [&] { PaintNow(screen.window()); });
+    state.counters["items"] = count;
+    showPoi = wasShowing;
+    Clear(&poiFiles);
+    DeletePoiIcons();
+}
+
+void BM_PaintMapPoisInView(benchmark::State &state) { PaintPoisBench(state, POIS_IN_VIEW); }
+void BM_PaintMapPoisCountry(benchmark::State &state) { PaintPoisBench(state, POIS_COUNTRY); }
+void BM_PaintMapPoisWorldZoomed(benchmark::State &state) { PaintPoisBench(state, POIS_WORLD_ZOOMED); }
+
+// The world map with a recorded track or a viewed log of `count` points: a spiral of 20 turns out
+// to 30 degrees about the fix, as PaintMapWorld's.
+void PaintTrackBench(benchmark::State &state, bool viewedLog) {
+    BenchScreen screen;
+    if (!screen.ok()) return state.SkipWithError("the screen or the program's bitmaps did not start");
+    const int count = static_cast<int>(state.range(0));
+    double lat = 0, lon = 0;
+    FixPosition(&lat, &lon);
+    PointList<TrackPoint> *list = viewedLog ? &viewedLogWorld : &recordedTrackWorld;
+    for (int i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / count;
+        const double angle = t * 40.0 * 3.14159265358979;
+        Append(list, BaseWorldPoint(lat + 30.0 * t * std::sin(angle), lon + 30.0 * t * std::cos(angle), SYSTEMTIME{}));
+    }
+    const int wasLoaded = viewedLogLoaded;
+    if (viewedLog) viewedLogLoaded = 1;
+    ViewId = VIEW_MAP;
+    MapMode = MAP_MODE_WORLD;
+    PaintBesideFrame(state, screen.window(), [&] { PaintNow(screen.window()); });
+    state.counters["items"] = count;
+    viewedLogLoaded = wasLoaded;
+    Clear(&viewedLogWorld);
+}
+
+void BM_PaintMapTrack(benchmark::State &state) { PaintTrackBench(state, false); }
+void BM_PaintMapLog(benchmark::State &state) { PaintTrackBench(state, true); }
+
 void BM_PaintStatistics(benchmark::State &state) {
     BenchScreen screen;
     if (!screen.ok()) return state.SkipWithError("the screen or the program's bitmaps did not start");
@@ -339,4 +434,9 @@ BENCHMARK(BM_PaintSpeed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintMapWorld)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintMapLoaded)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintMapPois)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintMapPoisInView)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintMapPoisCountry)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintMapPoisWorldZoomed)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintMapTrack)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintMapLog)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintStatistics)->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,11 @@
 // reference point is picked.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
+#include <vector>
+
+#include "mapview/map_zoom.h"
 
 #include "app/global_objects.h"
 #include "app/key_state.h"
@@ -106,6 +110,112 @@ TEST_P(PoiLayer, PickingAReferencePointHidesThePoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PoiLayer, ::testing::Values(kPortraitLow, kPortraitHigh),
+                         [](const ::testing::TestParamInfo<ScreenProfile> &info) {
+                             return std::string(info.param.dpi == 96 ? "Low" : "High");
+                         });
+
+// The layer's quick way (points off the clip passed over, covered parts left out) against
+// drawing every point whole: the same pixels at every zoom and pan, over a patterned ground,
+// with crowded and lone points, icon-only points, names with '&', two files, and both
+// background modes.
+class PoiLayerFastPath : public ::testing::TestWithParam<ScreenProfile> {
+protected:
+    void SetUp() override {
+        screen_ = new ViewScreen(GetParam());
+        ResetMapModelForShots(GetParam().dpi);
+        MapMode = MAP_MODE_WORLD;
+        ASSERT_EQ(LoadPoiIcons(screen_->window()), 1);
+        static const wchar_t *const names[] = {L"Point %d", L"", L"A&B %d", L"Weit draußen Nr. %d", L"x", L"&&%d"};
+        for (int f = 0; f < 2; f++) {
+            PoiFile file;
+            file.iconIndex = f == 0 ? 17 : 4;
+            for (int i = 0; i < 1500; i++) {
+                PoiEntry e = {};
+                const double u = (i * 0.6180339887 + f * 0.3), v = (i * 0.7548776662 + f * 0.1);
+                // Half over the world, half crowded about 50 N 10 E; some exactly on top of another.
+                const double su = u - static_cast<int>(u), sv = v - static_cast<int>(v);
+                e.longitude = i % 2 ? -175 + 350 * su : 5 + 10 * su;
+                e.latitude = i % 2 ? -85 + 170 * sv : 46 + 8 * sv;
+                if (i % 7 == 0 && i > 0) {
+                    const PoiEntry before = PoiEntryAt(&file, i - 1);
+                    e.latitude = before.latitude;
+                    e.longitude = before.longitude;
+                }
+                if (i % 5 != 1) std::swprintf(e.name, POI_TEXT_CHARS, names[i % 6], i);
+                AppendPoiEntry(&file, e);
+            }
+            Append(&poiFiles, std::move(file));
+        }
+    }
+    void TearDown() override {
+        Clear(&poiFiles);
+        DeletePoiIcons();
+        delete screen_;
+    }
+    // The layer drawn by `draw` onto a striped frame clipped to the map area, as its pixels.
+    std::vector<uint32_t> Drawn(void (*draw)(HWND, HDC, RECT, int), int bkMode) {
+        const int w = MapViewRect.right + 4, h = MapViewRect.bottom + 4;
+        uint32_t *bits = nullptr;
+        HBITMAP frame = ColourImage(w, h, &bits);
+        EXPECT_NE(frame, nullptr);
+        if (!frame) return {};
+        for (int k = 0; k < w * h; k++) bits[k] = (k % w) % 7 < 3 ? 0x80C080u : 0x204060u + static_cast<uint32_t>(k % 97);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, frame);
+        IntersectClipRect(dc, MapViewRect.left, MapViewRect.top + LayoutUnit, MapViewRect.right, MapViewRect.bottom);
+        SetBkMode(dc, bkMode);
+        SetTextColor(dc, RGB(10, 20, 30));
+        SetBkColor(dc, RGB(250, 240, 200));
+        draw(screen_->window(), dc, MapViewRect, LayoutUnit);
+        std::vector<uint32_t> out(bits, bits + static_cast<size_t>(w) * h);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(frame);
+        return out;
+    }
+    static size_t Differences(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b) {
+        size_t n = a.size() == b.size() ? 0 : 1;
+        for (size_t i = 0; i < a.size() && i < b.size(); i++) n += a[i] != b[i];
+        return n;
+    }
+    ViewScreen *screen_ = nullptr;
+};
+
+TEST_P(PoiLayerFastPath, DrawsThePixelsOfThePlainDrawingAtEveryZoomAndPan) {
+    const std::vector<uint32_t> ground = Drawn([](HWND, HDC, RECT, int) {}, OPAQUE);
+    struct Step {
+        int zoomIn;     // steps in from the fitted world (added to the ones before)
+        int panX, panY; // pixels the world moves
+    };
+    const Step steps[] = {{0, 0, 0}, {0, 37, -21}, {6, 0, 0}, {6, -150, 90}, {10, 5, 5}, {14, -2000, 800}, {4, 0, 0}};
+    // The crowd about 50 N 10 E in the middle of the view, then zoomed and panned from there.
+    const PointD crowd = ProjectToWorld(WorldOrigin, 50, 10, WorldScale);
+    WorldOrigin.viewX += ViewCentre.x - crowd.x;
+    WorldOrigin.viewY += ViewCentre.y - crowd.y;
+    WorldCentre.latitude = 50;
+    WorldCentre.longitude = 10;
+    for (const Step &step : steps) {
+        for (int i = 0; i < step.zoomIn; i++) {
+            ++WorldZoomSteps;
+            zoomRequest = ZOOM_IN;
+            ApplyPendingZoom(MapViewRect);
+        }
+        WorldOrigin.viewX += step.panX;
+        WorldOrigin.viewY += step.panY;
+        for (int mode : {OPAQUE, TRANSPARENT}) {
+            SCOPED_TRACE(testing::Message() << "zoom " << WorldZoomSteps << " pan " << step.panX << ","
+                                            << step.panY << (mode == OPAQUE ? " opaque" : " transparent"));
+            const std::vector<uint32_t> plain = Drawn(DrawPoisPlainly, mode);
+            const std::vector<uint32_t> quick = Drawn(DrawPois, mode);
+            EXPECT_EQ(Differences(plain, quick), 0u);
+            if (step.panX > -2000) {
+                EXPECT_GT(Differences(plain, ground), 500u);  // points were drawn
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PoiLayerFastPath, ::testing::Values(kPortraitLow, kPortraitHigh),
                          [](const ::testing::TestParamInfo<ScreenProfile> &info) {
                              return std::string(info.param.dpi == 96 ? "Low" : "High");
                          });
