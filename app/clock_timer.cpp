@@ -2,11 +2,11 @@
 
 #include "app/main_window.h"
 #include "gps/serial_link.h"
-#include "gps/start_stop.h"
+#include "app/start_stop.h"
 #include "platform/win.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 namespace {
 

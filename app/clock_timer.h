@@ -3,7 +3,7 @@
 // synchronisation restarts the timer, so the ticks keep the receiver's phase.
 //
 // clockRunning, clockTimer and KillClockTimer are declared with Start/Stop GPS
-// (gps/start_stop.h), which clear them.
+// (app/start_stop.h), which clear them.
 #pragma once
 #include <cstdint>
 

@@ -4,44 +4,44 @@
 
 #include "app/about_box.h"
 #include "app/backlight.h"
-#include "app/follow_pause.h"
+#include "mapmodel/follow_pause.h"
 #include "app/global_objects.h"
-#include "app/key_state.h"
+#include "shell/key_state.h"
 #include "app/main_window.h"
-#include "app/menu_bar.h"
-#include "app/notify_window.h"
+#include "shell/menu_bar.h"
+#include "shell/notify_window.h"
 #include "app/options_dialog.h"
-#include "app/options_file.h"
-#include "app/settings.h"
+#include "shell/options_file.h"
+#include "shell/settings.h"
 #include "gps/bluetooth_search.h"
 #include "gps/gps_setup_dialog.h"
 #include "gps/radio_mode.h"
 #include "gps/serial_link.h"
-#include "gps/start_stop.h"
+#include "app/start_stop.h"
 #include "mapmodel/calibration.h"
-#include "mapmodel/map_loader.h"
+#include "mapview/map_loader.h"
 #include "mapmodel/map_names.h"
 #include "mapmodel/map_source.h"
 #include "mapmodel/map_state.h"
-#include "mapmodel/ref_point_dialog.h"
-#include "mapmodel/screen_metrics.h"
+#include "mapview/ref_point_dialog.h"
+#include "shell/screen_metrics.h"
+#include "mapview/tileset_follow.h"
 #include "mapview/map_frame.h"
 #include "mapview/poi_file.h"
 #include "mapview/poi_layer.h"
 #include "mapview/point_caps.h"
 #include "mapview/track_log.h"
 #include "mapview/track_viewing.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/win.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"
 #include "views/statistics_dialog.h"
 #include "views/view_bitmaps.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 namespace {
 
-enum : UINT { TRACK_TIMER_REQUEST = 1027 };
 
 // Room for a menu text built from a name.
 enum { NAMED_ITEM_CHARS = 2 * MAX_PATH };
@@ -143,14 +143,9 @@ void RemoveCloseLogItem(HWND window) {
     if (popup) DeleteMenu(popup, CMD_CLOSE_LOG_FILE, MF_BYCOMMAND);
 }
 
-void TrackTimerProc(HWND, UINT, UINT_PTR, DWORD) { TrackTimerTick(mainWindow); }
-
 // The track timer anew with trackIntervalMs; `failure` is shown (no owner) if it cannot be made.
 void RestartTrackTimer(const wchar_t *failure) {
-    KillTrackTimer();
-    trackTimer = SetTimer(nullptr, TRACK_TIMER_REQUEST, static_cast<UINT>(ValidTrackIntervalMs(trackIntervalMs)),
-                          TrackTimerProc);
-    if (!trackTimer) MessageBoxW(nullptr, failure, kProgramCaption, MB_OK | MB_ICONERROR);
+    if (!StartTrackTimer(mainWindow)) MessageBoxW(nullptr, failure, kProgramCaption, MB_OK | MB_ICONERROR);
 }
 
 void SetTrackInterval(HWND window, int intervalMs) {
@@ -305,6 +300,7 @@ void ShutDownProgram(HWND window) {
     }
     CloseStatisticsDialog();
 
+    EndTilesetFollow();
     if (MapImage) DeleteObject(MapImage);
     MapImage = nullptr;
     ReleaseMapFrameSurfaces();

@@ -4,12 +4,13 @@
 
 #include "app/about_box.h"
 #include "app/backlight.h"
-#include "app/device_folders.h"
-#include "app/fatal_exit.h"
+#include "shell/device_folders.h"
+#include "shell/fatal_exit.h"
 #include "app/main_window.h"
-#include "app/options_file.h"
-#include "app/settings.h"
+#include "shell/options_file.h"
+#include "shell/settings.h"
 #include "mapmodel/file_browser.h"
+#include "mapview/tileset_follow.h"
 #include "nmea/talker_filter.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
@@ -90,6 +91,8 @@ int SatrovaWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCmd) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    // A map rebuild may still be in flight when the loop ends without Exit.
+    EndTilesetFollow();
     ReleaseInstanceMutex();
     return static_cast<int>(msg.wParam);
 }

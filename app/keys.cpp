@@ -1,17 +1,17 @@
 #include "app/keys.h"
 
-#include "app/follow_pause.h"
-#include "app/key_state.h"
+#include "mapmodel/follow_pause.h"
+#include "shell/key_state.h"
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "app/commands.h"
 #include "gps/serial_link.h"
 #include "mapmodel/map_state.h"
-#include "mapmodel/ref_point_dialog.h"
-#include "mapmodel/screen_metrics.h"
+#include "mapview/ref_point_dialog.h"
+#include "shell/screen_metrics.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 namespace {
 
@@ -160,6 +160,14 @@ void OnKeyDown(HWND window, UINT vk) {
         return;
     default: return;
     }
+}
+
+void OnMouseWheel(HWND window, int delta) {
+    if (ViewId != VIEW_MAP) return;
+    int notches = delta / WHEEL_DELTA;
+    if (notches == 0 && delta != 0) notches = delta > 0 ? 1 : -1;
+    for (; notches > 0; --notches) ZoomIn(window);
+    for (; notches < 0; ++notches) ZoomOut(window);
 }
 
 void OnKeyUp(HWND, UINT vk) {

@@ -9,6 +9,10 @@ void OnKeyDown(HWND window, UINT vk);
 // WM_KEYUP: in the Map view, releasing an arrow key ends keyboard panning and zooming.
 void OnKeyUp(HWND window, UINT vk);
 
+// A desktop's mouse wheel over the main window: in the Map view each notch zooms as Up (away
+// from the user) or Down does in zoom mode, whatever the arrow keys are set to.
+void OnMouseWheel(HWND window, int delta);
+
 // Pan acceleration, for every arrow key-down that pans: counts the press; from the fourth on,
 // panStep grows by LayoutUnit / 5 up to ScaleBarLength.
 void AcceleratePan();

@@ -3,12 +3,12 @@
 #include "app/global_objects.h"
 
 #include "mapmodel/map_state.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "mapview/map_zoom.h"
 #include "mapview/track_log.h"
 #include "platform/win.h"
 #include "views/view_geometry.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 int rowPadding = 0;
 int clientWidth = 0;

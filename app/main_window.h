@@ -3,13 +3,7 @@
 // stylus action, and the GPS side's two messages.
 #pragma once
 #include "platform/types.h"
-
-extern const wchar_t kMainWindowClass[];  // also the name of the single-instance mutex
-
-// The program's module (bitmaps, dialogs, strings), kept by the entry.
-extern HINSTANCE programInstance;
-// The main window, set when its creation starts.
-extern HWND mainWindow;
+#include "shell/program_window.h"
 
 // Registers the class: horizontal and vertical redraw, white background, nothing else.
 ATOM RegisterMainWindowClass(HINSTANCE instance);
@@ -21,6 +15,3 @@ LRESULT MainWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 // WM_CREATE: the menu bar, the screen metrics, the layout, the map model's start and the
 // bitmaps. 0, or -1 after a fatal failure (the program then ends with exit code 1).
 LRESULT OnMainWindowCreate(HWND window);
-
-// Invalidates and updates a window: the "redraw" of the commands and keys.
-void Redraw(HWND window);

@@ -2,23 +2,23 @@
 // initial values.
 #include <cwchar>
 
-#include "app/fatal_exit.h"
+#include "shell/fatal_exit.h"
 #include "app/layout.h"
 #include "app/main_window.h"
-#include "app/menu_bar.h"
-#include "app/notify_window.h"
+#include "shell/menu_bar.h"
+#include "shell/notify_window.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_names.h"
 #include "mapmodel/map_source.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "mapview/track_log.h"
 #include "platform/win.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"
 #include "views/view_bitmaps.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 
 namespace {
 

@@ -2,25 +2,17 @@
 #include "app/clock_timer.h"
 #include "app/commands.h"
 #include "app/fix_update.h"
+#include "app/handled_messages.h"
 #include "app/keys.h"
 #include "app/layout.h"
 #include "app/main_window.h"
 #include "app/menu_rules.h"
+#include "mapview/tileset_follow.h"
 #include "mapview/stylus.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
-#include "views/paint_view.h"
-#include "views/view_state.h"
-
-const wchar_t kMainWindowClass[] = L"Corvanta_Satrova";
-
-HINSTANCE programInstance = nullptr;
-HWND mainWindow = nullptr;
-
-void Redraw(HWND window) {
-    InvalidateRect(window, nullptr, FALSE);
-    UpdateWindow(window);
-}
+#include "app/paint_view.h"
+#include "shell/view_state.h"
 
 ATOM RegisterMainWindowClass(HINSTANCE instance) {
     WNDCLASSW wc = {};
@@ -76,6 +68,9 @@ LRESULT MainWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP:
         OnKeyUp(window, static_cast<UINT>(wParam));
         return 0;
+    case WM_MOUSEWHEEL:
+        OnMouseWheel(window, GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
     case WM_COMMAND:
         OnCommand(window, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         return 0;
@@ -97,6 +92,12 @@ LRESULT MainWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_APP_RMC_TIME:
         OnRmcTime(window);
         return 1;
+    case WM_APP_HANDLE_FOR:
+        OnHandledMessage(*reinterpret_cast<const HandledMessage *>(lParam));
+        return 0;
+    case WM_APP_MOSAIC_READY:
+        OnMosaicReady(window);
+        return 0;
     default: return DefWindowProcW(window, msg, wParam, lParam);
     }
 }

@@ -1,14 +1,14 @@
 #include "app/menu_rules.h"
 
-#include "app/menu_bar.h"
-#include "app/settings.h"
+#include "shell/menu_bar.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_source.h"
 #include "mapmodel/map_state.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 #include <cwchar>
 
 #include "app/backlight.h"
-#include "app/device_folders.h"
+#include "shell/device_folders.h"
 #include "app/global_objects.h"
 #include "app/layout.h"
 #include "app/main_window.h"
-#include "app/menu_bar.h"
-#include "app/settings.h"
+#include "shell/menu_bar.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "mapview/track_log.h"
-#include "nmea/nmea_log.h"
+#include "gps/nmea_log.h"
 #include "platform/win.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 
 HWND optionsDialog = nullptr;
 

@@ -11,9 +11,6 @@ enum { OPTIONS_CONTROLS = 6 };
 // The open dialog, null while none is.
 extern HWND optionsDialog;
 
-// Registers dialog 182, menu bar 116 and the dialog's texts (resources/dialog_options.cpp).
-void RegisterOptionsResources();
-
 // Runs the dialog modally over `owner`, unless it is open already.
 void RunOptionsDialog(HWND owner);
 INT_PTR OptionsDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,7 +1,8 @@
 # Installing Satrova like a Linux program (`cmake --install`, `cpack -G DEB`):
 #
-#   bin/satrova, bin/satrova-script, bin/satrova-<tool>   the program, the script runner, the tools
-#   share/satrova/                                        alarm.wav, bitmaps/, sounds/, demo/
+#   bin/satrova, bin/satrova-script, bin/satrova-gpx      the program, the script runner, the GPX export
+#   share/satrova/                                        alarm.wav, bitmaps/, sounds/, demo/ (with the
+#                                                         demo map on the demo's storage card)
 #   share/applications/satrova.desktop                    the desktop entry
 #   share/icons/hicolor/<N>x<N>/apps/satrova.png          the icon, drawn by tools/resgen
 #   share/man/man1/satrova.1.gz                           the manual page
@@ -18,7 +19,8 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/profile.cpp APPEND PROPERTY
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/sdl/command_line.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS SATROVA_VERSION="${PROJECT_VERSION}")
 
-# The program, the runner and every tool (tool_<name> is installed as satrova-<name>).
+# The program, the runner and the users' tools (tools/satrova-<name>/). The build tools
+# (tools/<name>/: the bitmap generator, the demo drive's generator) stay in the build.
 install(TARGETS satrova RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET satrova-script)
   install(TARGETS satrova-script RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -26,15 +28,19 @@ endif()
 set(satrova_tools)
 foreach(dir ${TOOL_DIRS})
   get_filename_component(name ${dir} NAME)
-  if(TARGET tool_${name})
-    install(PROGRAMS $<TARGET_FILE:tool_${name}> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME satrova-${name})
-    list(APPEND satrova_tools tool_${name})
+  if(name MATCHES "^satrova-" AND TARGET ${name})
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    list(APPEND satrova_tools ${name})
   endif()
 endforeach()
 
 # The program folder: what the build copies beside the executables, without the sources.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/ DESTINATION ${SATROVA_DATA_DIR}
   PATTERN "*.cpp" EXCLUDE PATTERN "*.h" EXCLUDE)
+# The demo map with its POI files on the demo device's storage card, its reference points where
+# the program reads them ("\Storage Card\My Documents\My GPS\Referent Points").
+install(FILES ${SATROVA_DEMO_CARD_FILES} DESTINATION ${SATROVA_DATA_DIR}/demo/card)
+install(FILES ${SATROVA_DEMO_REF_POINTS} DESTINATION "${SATROVA_DATA_DIR}/demo/card/${SATROVA_DEMO_REF_FOLDER}")
 
 # The desktop's icon at the usual theme sizes, drawn by the bitmap generator.
 set(satrova_icon_dir ${CMAKE_BINARY_DIR}/icons)

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/format_message.h"
-#include "app/global_objects.h"
-#include "app/settings.h"
+#include "shell/format_message.h"
+#include "gps/serial_link.h"
+#include "shell/settings.h"
 #include "gps/gps_setup_dialog.h"
 #include "gps/radio_mode.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"
 

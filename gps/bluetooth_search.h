@@ -10,7 +10,7 @@
 // so a search outliving its dialog ends quietly and a list the user left stays as it was, and the
 // table always matches the list the user sees.
 #pragma once
-#include "app/bluetooth_table.h"
+#include "shell/bluetooth_table.h"
 #include "gps/serial_link.h"
 #include "platform/win.h"
 

@@ -2,18 +2,18 @@
 
 #include <cwchar>
 
-#include "app/bluetooth_table.h"
-#include "app/global_objects.h"
-#include "app/menu_bar.h"
-#include "app/options_file.h"
-#include "app/settings.h"
+#include "shell/bluetooth_table.h"
+#include "gps/serial_link.h"
+#include "shell/menu_bar.h"
+#include "shell/options_file.h"
+#include "shell/settings.h"
 #include "gps/bluetooth_search.h"
 #include "gps/virtual_port.h"
-#include "mapmodel/screen_metrics.h"
-#include "nmea/text_copy.h"
+#include "shell/screen_metrics.h"
+#include "shell/text_copy.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 
 HWND gpsSetupDialog = nullptr;
 

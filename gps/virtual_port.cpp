@@ -3,9 +3,9 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/bluetooth_table.h"
+#include "shell/bluetooth_table.h"
 #include "gps/serial_link.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "resources/failure_texts.h"
 
 const GUID serialPortProfileUuid = {0x00001101, 0x0000, 0x1000, {0x80, 0x00, 0x00, 0x80, 0x5F, 0x9B, 0x34, 0xFB}};
@@ -26,19 +26,21 @@ HANDLE RegisterVirtualPortIndex(DWORD index, BT_ADDR address) {
     return RegisterDevice(L"COM", index, L"btd.dll", reinterpret_cast<DWORD_PTR>(&params));
 }
 
+int RegisterVirtualPortAt(BT_ADDR address, HANDLE *device) {
+    for (int i = VIRTUAL_PORT_HIGHEST_INDEX; i >= 0; --i) {
+        HANDLE registered = RegisterVirtualPortIndex(static_cast<DWORD>(i), address);
+        if (registered != nullptr) {
+            *device = registered;
+            return i;
+        }
+    }
+    return -1;
+}
+
 int RegisterVirtualPort(SerialLink *link) {
     if (link->deviceHandle != nullptr) DeregisterVirtualPort(link);
     int index = -1;
-    if (!link->portRegistered) {
-        for (int i = VIRTUAL_PORT_HIGHEST_INDEX; i >= 0; --i) {
-            HANDLE device = RegisterVirtualPortIndex(static_cast<DWORD>(i), btStartAddress);
-            if (device != nullptr) {
-                link->deviceHandle = device;
-                index = i;
-                break;
-            }
-        }
-    }
+    if (!link->portRegistered) index = RegisterVirtualPortAt(btStartAddress, &link->deviceHandle);
     if (index < 0) {
         link->errorCode[0] = L'\0';
         CopyText(link->errorCode, kCodeVirtualPort);

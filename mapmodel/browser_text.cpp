@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/win.h"
 
 int CompareNamesNoCase(const wchar_t *a, const wchar_t *b) {

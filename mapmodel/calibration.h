@@ -5,7 +5,7 @@
 // estimate is a running average over the pairs in their fixed order, so later pairs weigh more
 // (with three pairs: first/4 + second/4 + third/2). No least-squares solve.
 #pragma once
-#include "mapmodel/map_point.h"
+#include "shell/map_point.h"
 
 constexpr int kReferencePointCount = 5;
 constexpr int kPairCount = 10;

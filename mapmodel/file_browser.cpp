@@ -4,8 +4,8 @@
 #include <cwchar>
 
 #include "mapmodel/file_size_format.h"
-#include "mapmodel/screen_metrics.h"
-#include "nmea/text_copy.h"
+#include "shell/screen_metrics.h"
+#include "shell/text_copy.h"
 #include "platform/win.h"
 
 int browseMode = 0;

@@ -1,7 +1,7 @@
 // The world map's grid: a frame from latitude 80 to -80 and longitude -180 to 180, the equator
 // and prime meridian, and lines every 30 degrees, one pixel wide in light grey.
 #pragma once
-#include "mapmodel/map_point.h"
+#include "shell/map_point.h"
 #include "platform/types.h"
 
 constexpr COLORREF kGraticuleColour = RGB(221, 221, 223);

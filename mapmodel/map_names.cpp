@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 
 wchar_t mapFilePath[MAP_NAME_CHARS];
 wchar_t mapFileName[MAP_NAME_CHARS];

@@ -2,14 +2,12 @@
 
 #include <cmath>
 
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/projection.h"
-#include "mapmodel/screen_metrics.h"
-#include "mapview/map_zoom.h"
-#include "mapview/track_log.h"
-#include "mapview/track_reader.h"
+#include "shell/screen_metrics.h"
+#include "mapmodel/zoom_steps.h"
 
 MapPoint WorldOrigin;
 MapPoint WorldCentre;
@@ -391,8 +389,6 @@ int Recalibrate(HWND window) {
     MapViewCentrePoint = MapCentrePoint;
     if (CalibratedAndLoaded()) MapScale = LoadedMapScale();
     showMap = 1;
-    ClearRecordedTrackMap();
-    if (LinkRunning() && trackLoggerEnabled) RebuildRecordedTrackOnMap(window);
-    if (viewedLogLoaded) ReadViewedLog(window);
+    (void)window;
     return 1;
 }

@@ -5,7 +5,7 @@
 // the world map and places each fix so that the view follows it. Everything runs on the
 // main window's thread.
 #pragma once
-#include "mapmodel/map_point.h"
+#include "shell/map_point.h"
 #include "platform/types.h"
 
 // ---- World map -------------------------------------------------------------------------------
@@ -82,8 +82,8 @@ double PanWorldCentre(int direction, int steps, double localScale, double worldS
 void PlaceFix(double latitude, double longitude);
 
 // After reference points change or a map is loaded: the calibration, both maps reset, the map
-// scale, showMap, and the recorded and viewed tracks redone on the map. Returns 0 (and does
-// nothing more) when the points do not calibrate.
+// scale and showMap. Returns 0 (and does nothing more) when the points do not calibrate. The
+// tracks on the map follow in RecalibrateMap (mapview/track_reader.h).
 int Recalibrate(HWND window);
 
 // The loaded map's own transforms at its current zoom and scroll.

@@ -2,7 +2,7 @@
 
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 namespace {
 

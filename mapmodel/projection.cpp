@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "mapmodel/map_state.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 
 double ParallelScale[kMaxProjectedLatitude + 1];
 

@@ -6,7 +6,7 @@
 // degree by degree instead of integrating a secant per point. A scale s is the number of
 // kilometres that ScaleBarLength (G) pixels represent.
 #pragma once
-#include "mapmodel/map_point.h"
+#include "shell/map_point.h"
 
 // Kilometres per degree.
 constexpr double kKmPerDegreeLatitude = 111.0;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "app/device_folders.h"
-#include "app/settings.h"
+#include "shell/device_folders.h"
+#include "shell/settings.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_names.h"
 #include "mapmodel/map_state.h"

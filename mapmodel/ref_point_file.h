@@ -7,7 +7,7 @@
 #pragma once
 #include <cstddef>
 
-#include "mapmodel/map_point.h"
+#include "shell/map_point.h"
 #include "platform/types.h"
 
 enum { REF_POINT_READ_BYTES = 300, REF_POINT_TOKEN_BYTES = 20 };

@@ -8,7 +8,7 @@
 
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/win.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #pragma once
 #include <cstddef>
 
-#include "mapmodel/map_point.h"
+#include "shell/map_point.h"
 #include "platform/types.h"
 
 enum WorldFileVerdict : int {

@@ -2,7 +2,7 @@
 // buttons, the compass rose, the Speed view's unit name and the map content. Pure arithmetic on
 // client pixels; all bounds are exclusive unless a function says otherwise.
 #pragma once
-#include "mapmodel/map_point.h"
+#include "shell/map_point.h"
 #include "platform/types.h"
 #include "views/view_geometry.h"
 

@@ -1,10 +1,10 @@
 #include "mapview/locator_inset.h"
 
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "platform/gdi.h"
 #include "views/view_bitmaps.h"
 

@@ -3,7 +3,7 @@
 // the centre, and at the top left a box for the placed map with the part of it the world view
 // shows (two yellow pieces when the map spans the 180 meridian).
 #pragma once
-#include "mapmodel/map_point.h"
+#include "shell/map_point.h"
 #include "platform/types.h"
 
 // Box-relative corners (x1, y1)-(x2, y2) of the visible part of a W x H image inside an inset of

@@ -3,7 +3,7 @@
 // smaller than 24 x 24 pixels, or two pieces when it spans the 180 meridian (the part west of
 // the seam at the world's east edge, the rest at its west edge).
 #pragma once
-#include "mapmodel/map_point.h"
+#include "shell/map_point.h"
 #include "platform/types.h"
 
 struct ImagePiece {

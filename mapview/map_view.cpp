@@ -2,13 +2,13 @@
 
 #include <cwchar>
 
-#include "app/key_state.h"
-#include "app/settings.h"
+#include "shell/key_state.h"
+#include "shell/settings.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/graticule.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "mapview/locator_inset.h"
 #include "mapview/map_frame.h"
 #include "mapview/map_image_layer.h"
@@ -31,7 +31,7 @@
 #include "views/strip.h"
 #include "views/view_bitmaps.h"
 #include "views/view_fix.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 
 namespace {
 

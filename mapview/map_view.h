@@ -1,10 +1,9 @@
-// The Map view's paint (PaintMapView, declared with the other views' paints in
-// views/paint_view.h): the pending zoom and pan, the newest fix, then the frame in layer order:
+// The Map view's paint (PaintMapView, below): the pending zoom and pan, the newest fix, then the frame in layer order:
 // map image, grid or reference-point digits with the scale bar, points of interest, tracks,
 // status icons, locator inset, position marker, warnings, coordinate bar, margins and the
 // strip, and one copy to the window.
 #pragma once
-#include "mapmodel/map_point.h"
+#include "shell/map_point.h"
 #include "platform/types.h"
 #include "resources/program_resources.h"
 
@@ -24,3 +23,6 @@ int RefDigitOnMap(PointD view, RECT mapViewRect, int layoutUnit);
 // The red " ! " of `mark` size left of a warning `messageWidth` wide centred under the
 // coordinate bar.
 RECT WarningMarkRect(RECT mapViewRect, int layoutUnit, int messageWidth, SIZE mark);
+
+// The Map view, drawn in MapViewRect; the main window's paint (app/paint_view.h) calls it.
+void PaintMapView(HWND window, HDC dc, int left, int top, int right, int bottom, int layoutUnit);

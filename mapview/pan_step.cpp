@@ -1,6 +1,6 @@
 #include "mapview/pan_step.h"
 
-#include "app/key_state.h"
+#include "shell/key_state.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"

@@ -2,7 +2,7 @@
 // picked, the cursor over the loaded map, moved by panStep pixels in a direction (1 up, 2 down,
 // 3 left, 4 right). The paint applies it for a pending panRequest; dragging applies it directly.
 #pragma once
-#include "mapmodel/map_point.h"
+#include "shell/map_point.h"
 #include "platform/types.h"
 
 // Moves the map (or the reference-point cursor) by panStep pixels. left..bottom is MapViewRect.

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/global_objects.h"
+#include "mapview/poi_records.h"
 #include "mapmodel/file_browser.h"
 #include "mapview/poi_categories.h"
 #include "mapview/poi_layer.h"

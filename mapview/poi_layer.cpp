@@ -6,16 +6,16 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/global_objects.h"
+#include "mapview/poi_records.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "mapview/poi_categories.h"
 #include "platform/win.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 
 HBITMAP poiIcons = nullptr;
 

@@ -4,8 +4,12 @@
 #include <new>
 #include <utility>
 
-#include "app/fatal_exit.h"
+#include "shell/fatal_exit.h"
 #include "platform/win.h"
+
+PointList<PoiFile> poiFiles;
+
+void Append(PointList<PoiFile> *list, PoiFile &&file) { AppendNode(list)->payload = std::move(file); }
 
 PoiFile::PoiFile()
     : points(nullptr), count(0), capacity(0), texts(nullptr), textBytes(0), textCapacity(0), iconIndex(0) {}

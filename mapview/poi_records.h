@@ -5,7 +5,9 @@
 // beside it, so a file of a million points is two heap blocks, not a million. PoiEntry is the
 // point as the reader makes it and as callers see it again.
 #pragma once
-#include "app/point_list.h"
+#include <utility>
+
+#include "shell/point_list.h"
 
 enum { POI_TEXT_CHARS = 20 };  // name and comment: at most 19 characters and the NUL
 
@@ -44,7 +46,14 @@ struct PoiFile {
     PoiFile &operator=(const PoiFile &) = delete;
 };
 
-// Adds a point after the last one. No memory ends the program (app/fatal_exit.h).
+// The added POI files, in the order they were added.
+extern PointList<PoiFile> poiFiles;
+
+// Moves `file` into a new last node of `list` and puts the cursor on it; `file` is left empty
+// for its owner (a PoiFile owns its blocks, so the list's copying Append does not take it).
+void Append(PointList<PoiFile> *list, PoiFile &&file);
+
+// Adds a point after the last one. No memory ends the program (shell/fatal_exit.h).
 void AppendPoiEntry(PoiFile *file, const PoiEntry &entry);
 // Point n (0 <= n < count) with both texts, as it was read.
 PoiEntry PoiEntryAt(const PoiFile *file, int n);

@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/gdi.h"
 #include "platform/text.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 
 namespace {
 

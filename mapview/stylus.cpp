@@ -2,23 +2,23 @@
 
 #include <cwchar>
 
-#include "app/follow_pause.h"
-#include "app/key_state.h"
-#include "app/main_window.h"
-#include "app/settings.h"
+#include "mapmodel/follow_pause.h"
+#include "shell/key_state.h"
+#include "shell/program_window.h"
+#include "shell/settings.h"
 #include "mapmodel/map_source.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "mapview/hit_tests.h"
 #include "mapview/pan_step.h"
 #include "gps/serial_link.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
 #include "views/view_bitmaps.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 #include "views/view_geometry.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 #include "views/view_text.h"
 
 int stylusDown = 0;

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "app/global_objects.h"
+#include "mapview/track_lists.h"
 #include "gps/serial_link.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "mapview/track_log.h"
 #include "platform/win.h"
 

@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "mapmodel/map_point.h"
+#include "shell/map_point.h"
 #include "platform/types.h"
 
 // The back buffer's pixel memory: a bottom-up 32-bit DIB, pixel (j, k) at row height - 1 - k,

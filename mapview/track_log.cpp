@@ -2,18 +2,18 @@
 
 #include <cwchar>
 
-#include "app/global_objects.h"
-#include "app/settings.h"
+#include "mapview/track_lists.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
-#include "gps/start_stop.h"
+#include "mapview/track_timer.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "mapview/track_line.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/win.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 wchar_t trackLogPath[MAX_PATH] = {};
 int viewedLogLoaded = 0;

@@ -5,7 +5,7 @@
 // Everything runs on the user-interface thread; trackLock still guards every touch of the four
 // track lists (app/global_objects.h).
 #pragma once
-#include "mapmodel/map_point.h"
+#include "shell/map_point.h"
 #include "mapview/track_point.h"
 #include "platform/types.h"
 

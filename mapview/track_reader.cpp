@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/format_message.h"
-#include "app/global_objects.h"
+#include "mapview/track_lists.h"
+#include "shell/format_message.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/number_text.h"
@@ -11,6 +11,8 @@
 #include "mapview/point_caps.h"
 #include "mapview/track_line.h"
 #include "mapview/track_log.h"
+#include "nmea/link_state.h"
+#include "shell/settings.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
 
@@ -173,4 +175,12 @@ int RebuildRecordedTrackOnMap(HWND) {
     LeaveTrackLock();
     if (cutAt != 0) NoteFileCut(trackLogPath, cutAt, TRACK_FILE_POINT_CAP);
     return ok;
+}
+
+int RecalibrateMap(HWND window) {
+    if (!Recalibrate(window)) return 0;
+    ClearRecordedTrackMap();
+    if (LinkRunning() && trackLoggerEnabled) RebuildRecordedTrackOnMap(window);
+    if (viewedLogLoaded) ReadViewedLog(window);
+    return 1;
 }

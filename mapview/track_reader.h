@@ -39,3 +39,7 @@ int ReadViewedLog(HWND window);
 // Re-reads trackLogPath into recordedTrackMap while a calibrated map is loaded. 1 on success,
 // 0 (silently, the list unchanged) when the file cannot be opened.
 int RebuildRecordedTrackOnMap(HWND window);
+
+// Recalibrate (mapmodel/map_state.h), then the recorded track redone on the map while the logger
+// runs and the viewed log read again. Returns Recalibrate's result; on 0 the tracks stay.
+int RecalibrateMap(HWND window);

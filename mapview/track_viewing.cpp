@@ -2,11 +2,11 @@
 
 #include <cwchar>
 
-#include "app/global_objects.h"
+#include "mapview/track_lists.h"
 #include "mapmodel/file_browser.h"
 #include "mapview/track_log.h"
 #include "mapview/track_reader.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "gps/serial_link.h"
+#include "nmea/link_state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // Speed factors are exactly 1.85 km/h and 1.152 MPH per knot, altitude 3.28 ft per metre:
 // the alarm limits and the views' scales are built on these values.
 #pragma once
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "nmea/gps_fix.h"
 
 constexpr double kKmhPerKnot = 1.85;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 
 namespace {
 

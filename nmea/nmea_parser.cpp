@@ -7,7 +7,7 @@
 #include "nmea/nmea_fields.h"
 #include "nmea/rmc_time.h"
 #include "nmea/talker_filter.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 
 namespace {
 

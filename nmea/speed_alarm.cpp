@@ -1,10 +1,9 @@
 #include "nmea/speed_alarm.h"
 
-#include "app/settings.h"
-#include "gps/serial_link.h"
+#include "shell/settings.h"
+#include "nmea/link_state.h"
 #include "platform/sound.h"
 
-wchar_t alarmSoundPath[MAX_PATH];
 int alarmPlaying = 0;
 
 namespace {

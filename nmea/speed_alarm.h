@@ -5,9 +5,9 @@
 // silent until the speed has dropped below the limit once.
 #pragma once
 #include "platform/types.h"
+#include "shell/device_folders.h"
 
-// Folder of the program file + "\alarm.wav"; set at start-up.
-extern wchar_t alarmSoundPath[MAX_PATH];
+// alarmSoundPath, the file it plays, is kept with the program's folders (shell/device_folders.h).
 
 // 1 from the accepted start of the alarm sound until its accepted stop.
 extern int alarmPlaying;

@@ -362,7 +362,8 @@ void ParseProfileText(std::istream &in, const std::string &base, DeviceProfile *
 DeviceProfile PlatformDefaultProfile() {
     DeviceProfile profile;
     const std::string home = HomeFolder();
-    profile.root = "/";
+    // The device root "\" is the home folder, as a file dialog of the desktop starts there.
+    profile.root = Normal(home);
     profile.documents = XdgDocumentsFolder(home);
     const std::string data = Env("XDG_DATA_HOME");
     profile.appdata = !data.empty() && data[0] == '/' ? Normal(data) : Normal(std::filesystem::path(home) / ".local/share");

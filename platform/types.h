@@ -92,6 +92,7 @@ enum : UINT {
     WM_NOTIFY = 0x004E, WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101, WM_CHAR = 0x0102,
     WM_INITDIALOG = 0x0110, WM_COMMAND = 0x0111, WM_TIMER = 0x0113, WM_INITMENUPOPUP = 0x0117,
     WM_CTLCOLORSTATIC = 0x0138, WM_MOUSEMOVE = 0x0200, WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202,
+    WM_MOUSEWHEEL = 0x020A,
     WM_USER = 0x0400, WM_APP = 0x8000,
 };
 #define SETTINGCHANGE_RESET 0x3002
@@ -108,9 +109,15 @@ enum : DWORD {
     ERROR_TIMEOUT = 1460, ERROR_DEVICE_NOT_CONNECTED = 1167, ERROR_DEVICE_REMOVED = 2250,
 };
 
+// The mouse wheel (a desktop's, the handheld has none): WM_MOUSEWHEEL's wParam carries the turn
+// in its high word, WHEEL_DELTA a notch, positive away from the user; lParam the screen point.
+#define WHEEL_DELTA 120
+inline constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM wp) { return static_cast<short>(HIWORD(static_cast<uintptr_t>(wp))); }
+
 // Virtual keys.
 enum : UINT {
     VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_SPACE = 0x20,
+    VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
     VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_F1 = 0x70, VK_F2 = 0x71,
     VK_F8 = 0x77, VK_MULTIPLY = 0x6A, VK_TSOFT1 = VK_F1, VK_TSOFT2 = VK_F2,
 };

@@ -464,6 +464,15 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_CLOSE: DestroyWindow(hwnd); return 0;
+        case WM_MOUSEWHEEL: {
+            HWND parent = nullptr;
+            {
+                WmLock lock(WmMutex());
+                Window *w = WmFind(hwnd);
+                if (w && (w->style & WS_CHILD) && w->parent) parent = w->parent->handle;
+            }
+            return parent ? SendMessageW(parent, msg, wParam, lParam) : 0;
+        }
         case WM_SETFONT: {
             WmLock lock(WmMutex());
             if (Window *w = WmFind(hwnd)) w->font = reinterpret_cast<HFONT>(wParam);

@@ -97,6 +97,20 @@ void PlatformInjectStylusUp(int x, int y) {
     if (target) PostStylus(target, WM_LBUTTONUP, x, y, 0);
 }
 
+void PlatformInjectWheel(int x, int y, int delta) {
+    HWND target;
+    {
+        WmLock lock(WmMutex());
+        target = WmCaptureLocked();
+        if (!target) target = TargetUnderLocked(POINT{x, y});
+        if (!target) return;
+        Window *w = WmFind(target);
+        if (!w) return;
+        WmPostLocked(w->queue.get(), target, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+                     MAKELPARAM(x, y));
+    }
+}
+
 void PlatformResizeScreen(int width, int height) {
     if (width <= 0 || height <= 0) return;
     std::vector<HWND> fullScreen, topLevel;

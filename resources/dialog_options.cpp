@@ -1,7 +1,7 @@
 // The Options dialog's template (182), the OK/Cancel menu bar (116) and the dialog's texts.
 // Positions are pixels for a 240-pixel-wide screen at LayoutUnit 15; the dialog places every
 // control again on each size change.
-#include "app/options_dialog.h"
+#include "resources/program_resources.h"
 #include "platform/win.h"
 
 namespace {

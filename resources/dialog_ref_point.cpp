@@ -1,7 +1,7 @@
 // The Set Ref. Point dialog's template (111), its menu bar (104: "Insert GPS Coord." and
 // "Cancel") and its texts. Positions are pixels for a 240-pixel-wide screen at LayoutUnit 15;
 // the dialog places every control again on each size change.
-#include "mapmodel/ref_point_dialog.h"
+#include "resources/program_resources.h"
 #include "platform/win.h"
 
 namespace {

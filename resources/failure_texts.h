@@ -51,6 +51,6 @@ enum : int {
 };
 inline constexpr wchar_t kInitializationFailedFormat[] = L"Initialization failed: 0x%08x\n\nThe program will now exit.";
 
-// The point lists' fatal errors (app/point_list.h).
+// The point lists' fatal errors (shell/point_list.h).
 inline constexpr wchar_t kPointListNoMemory[] = L"Critical Error: 0x08200c01\nThe program will now exit.";
 inline constexpr wchar_t kPointListNoCursor[] = L"Critical Error: 0x08200c02\nThe program will now exit.";

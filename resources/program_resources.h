@@ -220,3 +220,5 @@ void RegisterBluetoothStrings();  // the GPS Setup dialog and the Bluetooth sear
 void RegisterGpsSetupResources();     // dialog 113, menu bar 102 and the Bluetooth texts
 void RegisterFileBrowserResources();  // dialog 112, menu bar 115 and the browser's texts
 void RegisterStatisticsResources();   // dialog 108
+void RegisterOptionsResources();      // dialog 182, menu bar 116 and the Options texts
+void RegisterRefPointDialogResources();  // dialog 111, menu bar 104 and the dialog's texts

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Satrova and starts it on the demo device profile.
+# Installs what is missing, builds Satrova and every tool (build/satrova-gpx, build/satrova-script,
+# ...) and starts it on the demo device profile.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/setup.sh"
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSATROVA_BENCHMARKS=OFF >/dev/null
-ninja -C "$top/build" satrova
+ninja -C "$top/build" satrova satrova_all_tools
 if [ -n "${SATROVA_DEVICE:-}" ]; then
   profile="$SATROVA_DEVICE"
 else

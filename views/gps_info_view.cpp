@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "gps/start_stop.h"
+#include "gps/link_timers.h"
 #include "mapmodel/map_state.h"
 #include "nmea/fix_values.h"
 #include "platform/gdi.h"
@@ -14,7 +14,7 @@
 #include "views/snr_colour.h"
 #include "views/view_bitmaps.h"
 #include "views/view_fix.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 #include "views/view_frame.h"
 #include "views/view_label.h"
 #include "views/view_text.h"

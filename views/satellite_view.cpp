@@ -12,7 +12,7 @@
 #include "views/snr_colour.h"
 #include "views/view_bitmaps.h"
 #include "views/view_fix.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 #include "views/view_frame.h"
 #include "views/view_label.h"
 

@@ -4,7 +4,7 @@
 // clockwise from straight up, 240 (value 0, lower left) through 360 to 480 (full scale, lower
 // right), the bottom 120 degrees open.
 #pragma once
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "platform/types.h"
 
 struct SpeedScale {

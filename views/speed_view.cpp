@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "mapmodel/map_state.h"
 #include "nmea/fix_values.h"
 #include "platform/gdi.h"
@@ -17,7 +17,7 @@
 #include "views/unit_texts.h"
 #include "views/view_bitmaps.h"
 #include "views/view_fix.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 #include "views/view_frame.h"
 #include "views/view_label.h"
 #include "views/view_text.h"

@@ -1,23 +1,17 @@
 #include "views/statistics_dialog.h"
 
-#include "app/clock_timer.h"
-#include "app/commands.h"
-#include "app/fix_update.h"
-#include "app/keys.h"
-#include "app/layout.h"
-#include "app/main_window.h"
-#include "app/menu_bar.h"
-#include "app/menu_rules.h"
-#include "app/notify_window.h"
-#include "gps/serial_link.h"
-#include "gps/start_stop.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/program_window.h"
+#include "shell/menu_bar.h"
+#include "shell/notify_window.h"
+#include "gps/link_timers.h"
+#include "nmea/link_state.h"
+#include "shell/screen_metrics.h"
 #include "platform/win.h"
 #include "resources/failure_texts.h"
 #include "resources/program_resources.h"
 #include "views/statistics_layout.h"
 #include "views/view_fix.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 
 HWND statisticsDialog = nullptr;
 
@@ -93,7 +87,7 @@ void OnInitDialog(HWND dialog) {
     statisticsDialog = dialog;
     notificationWindow = dialog;
     CreateProgramMenuBar(dialog, MENU_MAIN);
-    RebuildMenus(dialog);
+    HandToMainWindow(dialog, WM_INITDIALOG, 0, 0);
     LayOut(dialog);
 }
 
@@ -101,7 +95,7 @@ void OnInitDialog(HWND dialog) {
 // given; the dialog ends long before the link does, so they go to the main window, and the
 // dialog's own menu follows.
 void OnStartStop(HWND dialog, int command) {
-    OnCommand(mainWindow, command, 0, nullptr);
+    HandToMainWindow(mainWindow, WM_COMMAND, static_cast<WPARAM>(command), 0);
     if (IsWindow(dialog)) SetStartStopMenuItem(dialog, LinkRunning());
 }
 
@@ -111,7 +105,7 @@ void OnCommandMessage(HWND dialog, WPARAM wParam, LPARAM lParam) {
         OnStartStop(dialog, command);
         return;
     }
-    OnCommand(dialog, command, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+    HandToMainWindow(dialog, WM_COMMAND, wParam, lParam);
 }
 
 void OnDestroy(HWND dialog) {
@@ -133,23 +127,23 @@ INT_PTR StatisticsDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_INITDIALOG: OnInitDialog(dialog); return FALSE;
     case WM_SIZE: LayOut(dialog); return FALSE;
     case WM_APP_FIX_UPDATE:
-        OnFixUpdate(dialog);
+        HandToMainWindow(dialog, WM_APP_FIX_UPDATE, wParam, lParam);
         return Answer(dialog, 0);
     case WM_APP_RMC_TIME:
-        StartClockTimer(dialog, kStatisticsClockTimerFailure);
+        HandToMainWindow(dialog, WM_APP_RMC_TIME, wParam, lParam);
         return Answer(dialog, 0);
     case WM_COMMAND:
         OnCommandMessage(dialog, wParam, lParam);
         return Answer(dialog, 0);
     case WM_INITMENUPOPUP:
-        OnInitMenuPopup(dialog, reinterpret_cast<HMENU>(wParam));
+        HandToMainWindow(dialog, WM_INITMENUPOPUP, wParam, lParam);
         return Answer(dialog, 0);
     case WM_KEYDOWN:
-        OnKeyDown(dialog, static_cast<UINT>(wParam));
+        HandToMainWindow(dialog, WM_KEYDOWN, wParam, lParam);
         return Answer(dialog, 0);
     case WM_SETTINGCHANGE:
         if (wParam != SETTINGCHANGE_RESET || !mainWindow) return FALSE;
-        Relayout(mainWindow);
+        HandToMainWindow(mainWindow, WM_SETTINGCHANGE, wParam, lParam);
         InvalidateRect(dialog, nullptr, TRUE);
         UpdateWindow(dialog);
         return Answer(dialog, 0);

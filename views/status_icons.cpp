@@ -1,7 +1,7 @@
 #include "views/status_icons.h"
 
-#include "app/settings.h"
-#include "gps/start_stop.h"
+#include "shell/settings.h"
+#include "gps/link_timers.h"
 #include "platform/gdi.h"
 #include "views/view_fix.h"
 

@@ -1,12 +1,12 @@
 #include "views/strip.h"
 
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "mapmodel/map_state.h"
 #include "platform/gdi.h"
 #include "views/heading_arrow.h"
 #include "views/status_icons.h"
 #include "views/view_bitmaps.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 int StripButtonIndex(int viewId, int mapMode) {
     switch (viewId) {

@@ -1,14 +1,14 @@
 // The live displays inside the strip's Speed and Satellite buttons.
 #include <cmath>
 
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "nmea/fix_values.h"
 #include "platform/gdi.h"
 #include "platform/text.h"
 #include "views/snr_colour.h"
 #include "views/strip.h"
 #include "views/view_fix.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 #include "views/view_text.h"
 
 int miniSkyPlotOrder = 0;

@@ -2,7 +2,7 @@
 // digital speed and the speed alarm's value. Each writes at most `size` characters including the
 // terminating NUL into `out`.
 #pragma once
-#include "app/settings.h"
+#include "shell/settings.h"
 
 // "Alt 100.00 m" (metric) or "Alt 328.00 ft" (imperial, nautical).
 void FormatAltitudeLine(const wchar_t *label, double altitude, UnitSystem system, wchar_t *out, int size);

@@ -5,7 +5,7 @@
 #include "views/status_icons.h"
 #include "views/strip.h"
 #include "views/view_bitmaps.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 RECT ViewPaintArea(HWND window) {
     RECT client = {0, 0, 0, 0};

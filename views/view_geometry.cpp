@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "mapmodel/screen_metrics.h"
-#include "views/view_font.h"
+#include "shell/screen_metrics.h"
+#include "shell/view_font.h"
 
 ViewGeometry viewGeometry = {};
 

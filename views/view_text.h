@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/settings.h"
+#include "shell/settings.h"
 
 // GPS Info position lines: "N   25°03.1230'" and "E 008°15.0000'" (south and west negated).
 void FormatInfoLatitude(double latitude, wchar_t *out, int size);

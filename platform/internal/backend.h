@@ -72,6 +72,10 @@ void PlatformInjectChar(wchar_t ch);
 void PlatformInjectStylusDown(int x, int y);
 void PlatformInjectStylusMove(int x, int y);
 void PlatformInjectStylusUp(int x, int y);
+// The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from the user) with the
+// pointer at screen pixel x, y: WM_MOUSEWHEEL to the capture window, else the enabled window
+// under the point; a child that does not take it passes it to its parent.
+void PlatformInjectWheel(int x, int y, int delta);
 // Screen rotation: width and height swap (or take the given size), every top-level window that
 // covered the whole screen is resized to the new screen, and WM_SETTINGCHANGE with
 // SETTINGCHANGE_RESET is sent to every top-level window. PlatformResizeScreen(w, h) does the same

@@ -19,7 +19,7 @@ struct DeviceProfile {
     int accelerated = 0;  // 1: present through the GPU renderer instead of the software one
     // [folders] host paths (already expanded: "~" replaced, relative paths made absolute against
     // the profile file's folder).
-    std::string root = "/";           // the device root "\"
+    std::string root = "/";           // the device root "\" (default: the home folder)
     std::string documents;            // My Documents (default: XDG documents folder)
     std::string appdata;              // application data (default: XDG data folder)
     std::string storageCard;          // "\Storage Card"; empty: no card

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -33,33 +34,64 @@ struct SdlState {
     SDL_Cursor *wait = nullptr;
     int width = 0;   // screen (texture) size in device pixels
     int height = 0;
-    int scale = 1;
+    int scale = 1;   // the whole factor the window was sized for
     bool stylusDown = false;
     POINT stylus = {0, 0};  // where the stylus last was (device pixels)
     bool frameDirty = false;  // the texture holds pixels not shown yet
 } sdl;
 
 std::atomic<bool> ready{false};
+// The window system took the window away (destroyed by the window manager or another client,
+// or the display connection killed): the program ends as the close button makes it.
+std::atomic<bool> windowGone{false};
+std::atomic<bool> displayLost{false};
+bool quitAsked = false;
+unsigned long windowId = 0;  // the X window, 0 on other video drivers
+Display *xDisplay = nullptr;
 std::atomic<Uint32> wakeEvent{0};
 std::atomic<bool> wakePending{false};
 
-void FitScale() {
-    SDL_Rect usable;
-    int deskW = 0, deskH = 0;
+// The desktop's work area of the window's display (frame allowance off its height); false when
+// the display does not say.
+bool WorkArea(SDL_Rect *area) {
     int display = sdl.window ? SDL_GetWindowDisplayIndex(sdl.window) : 0;
     if (display < 0) display = 0;
-    if (SDL_GetDisplayUsableBounds(display, &usable) == 0) {
-        deskW = usable.w;
-        deskH = usable.h - kDecorationAllowance;
-    }
-    sdl.scale = PlatformSdlScaleFor(sdl.width, sdl.height, deskW, deskH);
+    if (SDL_GetDisplayUsableBounds(display, area) != 0) return false;
+    area->h -= kDecorationAllowance;
+    return true;
 }
 
+// The largest whole factor at which the screen fits the work area in both orientations, so a
+// rotation never has to shrink or push the window off the desktop.
+int FitScale() {
+    SDL_Rect area = {0, 0, 0, 0};
+    WorkArea(&area);
+    const int upright = PlatformSdlScaleFor(sdl.width, sdl.height, area.w, area.h);
+    const int turned = PlatformSdlScaleFor(sdl.height, sdl.width, area.w, area.h);
+    return upright < turned ? upright : turned;
+}
+
+// Where the screen is drawn in an area of the window's size (window or output pixels).
+PlatformSdlView ViewIn(int areaWidth, int areaHeight) {
+    return PlatformSdlViewFor(areaWidth, areaHeight, sdl.width, sdl.height);
+}
+
+PlatformSdlView WindowView() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl.window, &w, &h);
+    return ViewIn(w, h);
+}
+
+// The screen at its whole factor, centred; the rest of the window black.
 void Redraw() {
     sdl.frameDirty = false;
-    if (!sdl.renderer || !sdl.texture) return;
+    if (!sdl.renderer || !sdl.texture || windowGone) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl.renderer, &w, &h) != 0) SDL_GetWindowSize(sdl.window, &w, &h);
+    const PlatformSdlView view = ViewIn(w, h);
+    const SDL_Rect target = {view.x, view.y, sdl.width * view.scale, sdl.height * view.scale};
     SDL_RenderClear(sdl.renderer);
-    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
+    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &target);
     SDL_RenderPresent(sdl.renderer);
 }
 
@@ -75,15 +107,92 @@ bool MakeTexture(int width, int height) {
     return true;
 }
 
-// The screen changed size (a rotation): new texture, window refitted.
+// Where the window is now. SDL's own idea can be stale after another client moved it, and SDL
+// puts the window back there when its size limits change.
+void RefreshPosition() {
+    if (xDisplay == nullptr || windowId == 0 || windowGone) return;
+    int x = 0, y = 0;
+    ::Window child;
+    if (!XTranslateCoordinates(xDisplay, windowId, DefaultRootWindow(xDisplay), 0, 0, &x, &y, &child)) return;
+    int sx = 0, sy = 0;
+    SDL_GetWindowPosition(sdl.window, &sx, &sy);
+    if (sx != x || sy != y) SDL_SetWindowPosition(sdl.window, x, y);
+}
+
+// Moves the window back inside the work area where it would pass an edge (its frame counted).
+void KeepOnScreen(int width, int height) {
+    SDL_Rect area;
+    if (!WorkArea(&area)) return;
+    area.h += kDecorationAllowance;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(sdl.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(sdl.window, &x, &y);
+    const int nx = PlatformSdlKeepInside(x, width, left, right, area.x, area.w);
+    const int ny = PlatformSdlKeepInside(y, height, top, bottom, area.y, area.h);
+    if (nx != x || ny != y) SDL_SetWindowPosition(sdl.window, nx, ny);
+}
+
+// The screen changed size (a rotation): new texture; the window keeps its factor (never more
+// than fits) and stays on the desktop. A maximised or full-screen window keeps its size.
 void Resize(int width, int height) {
+    const int drawn = WindowView().scale;
     if (!MakeTexture(width, height)) {
         std::fprintf(stderr, "satrova: cannot make a %dx%d screen texture: %s\n", width, height,
                      SDL_GetError());
         return;
     }
-    FitScale();
+    if (SDL_GetWindowFlags(sdl.window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
+        return;
+    const int fit = FitScale();
+    sdl.scale = drawn < fit ? drawn : fit;
+    if (sdl.scale < 1) sdl.scale = 1;
+    RefreshPosition();
+    SDL_SetWindowMinimumSize(sdl.window, width, height);
     SDL_SetWindowSize(sdl.window, width * sdl.scale, height * sdl.scale);
+    KeepOnScreen(width * sdl.scale, height * sdl.scale);
+}
+
+// X errors about our window once it is gone are expected (the drawing and the shutdown still
+// name it); Xlib's default would end the process there and lose the session's settings.
+int OnXError(Display *, XErrorEvent *error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        if (windowId != 0 && error->resourceid == windowId) windowGone = true;
+        return 0;
+    }
+    std::fprintf(stderr, "satrova: X error %d (request %d.%d)\n", error->error_code, error->request_code,
+                 error->minor_code);
+    return 0;
+}
+
+// The display connection broke (the client was killed by xkill or the server went away):
+// Xlib's own end would run exit() beside running threads. Later X calls fail quietly, and the
+// program shuts down as for the close button.
+void Wake();
+
+void OnXConnectionLost(Display *, void *) {
+    displayLost = true;
+    windowGone = true;
+    Wake();  // SDL would otherwise wait on for events that cannot come
+}
+
+// Xlib's default for a broken connection exits on its own before the handler above is asked.
+int OnXIOError(Display *display) {
+    OnXConnectionLost(display, nullptr);
+    return 0;
+}
+
+void WatchTheXWindow() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(sdl.window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    windowId = info.info.x11.window;
+    xDisplay = info.info.x11.display;
+    XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXIOError);
+    XSetIOErrorExitHandler(info.info.x11.display, OnXConnectionLost, nullptr);
+    // DestroyNotify comes only as a window-system event.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 void ApplyScreenSaver(bool inhibit) {
@@ -117,9 +226,15 @@ bool OpenWindow() {
     }
     sdl.width = PlatformScreenWidth();
     sdl.height = PlatformScreenHeight();
-    FitScale();
+    sdl.scale = FitScale();
+    windowGone = false;
+    displayLost = false;
+    quitAsked = false;
+    windowId = 0;
+    xDisplay = nullptr;
     sdl.window = SDL_CreateWindow("Satrova", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  sdl.width * sdl.scale, sdl.height * sdl.scale, SDL_WINDOW_SHOWN);
+                                  sdl.width * sdl.scale, sdl.height * sdl.scale,
+                                  SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!sdl.window) {
         std::fprintf(stderr, "satrova: cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();
@@ -137,6 +252,8 @@ bool OpenWindow() {
         return false;
     }
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    SDL_SetWindowMinimumSize(sdl.window, sdl.width, sdl.height);
+    WatchTheXWindow();
     wakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();
     PlatformSetTimeLocale(nullptr);
@@ -178,6 +295,13 @@ void Shutdown() {
     if (!ready) return;
     ready = false;
     PlatformSdlSoundShutdown();
+    if (windowGone) {
+        // Freeing a window that is gone (or a dead connection) only brings X errors, reported by
+        // the time SDL has put Xlib's exiting handler back; the process ends next.
+        sdl = SdlState();
+        PlatformStopWatchingQuitSignals();
+        return;
+    }
     if (sdl.arrow) SDL_FreeCursor(sdl.arrow);
     if (sdl.wait) SDL_FreeCursor(sdl.wait);
     if (sdl.texture) SDL_DestroyTexture(sdl.texture);
@@ -207,15 +331,32 @@ void Present(const uint32_t *pixels, int width, int height, RECT dirty) {
     sdl.frameDirty = true;
 }
 
-// Window pixels to device pixels; a stylus dragged off the window stays on the screen's edge.
-void StylusPoint(int windowX, int windowY, int &x, int &y) {
-    x = windowX / sdl.scale;
-    y = windowY / sdl.scale;
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
+// Window pixels to device pixels; a stylus dragged off the screen's picture stays on its edge.
+// False when the point lies outside the picture (on the black around it).
+bool StylusPoint(int windowX, int windowY, int &x, int &y) {
+    const PlatformSdlView view = WindowView();
+    const int dx = windowX - view.x, dy = windowY - view.y;
+    const bool inside = dx >= 0 && dy >= 0 && dx < sdl.width * view.scale && dy < sdl.height * view.scale;
+    x = dx < 0 ? 0 : dx / view.scale;
+    y = dy < 0 ? 0 : dy / view.scale;
     if (x >= sdl.width) x = sdl.width - 1;
     if (y >= sdl.height) y = sdl.height - 1;
     sdl.stylus = {x, y};
+    return inside;
+}
+
+// One notch of the wheel is 120, up (away from the user) positive.
+void HandleWheel(const SDL_MouseWheelEvent &wheel) {
+    int notches = wheel.y;
+    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+    if (notches == 0 || wheel.which == SDL_TOUCH_MOUSEID) return;
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    const POINT saved = sdl.stylus;
+    int x, y;
+    const bool inside = StylusPoint(wx, wy, x, y);
+    sdl.stylus = saved;
+    if (inside) PlatformInjectWheel(x, y, notches * 120);
 }
 
 // A button released while another window had the pointer never reaches us: lift the stylus
@@ -282,10 +423,19 @@ void HandleEvent(const SDL_Event &e) {
     case SDL_TEXTINPUT:
         HandleText(e.text.text);
         break;
+    case SDL_MOUSEWHEEL:
+        HandleWheel(e.wheel);
+        break;
+    case SDL_SYSWMEVENT:
+        if (e.syswm.msg != nullptr && e.syswm.msg->subsystem == SDL_SYSWM_X11) {
+            const XEvent &x = e.syswm.msg->msg.x11.event;
+            if (x.type == DestroyNotify && windowId != 0 && x.xdestroywindow.window == windowId) windowGone = true;
+        }
+        break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && !sdl.stylusDown) {
             int x, y;
-            StylusPoint(e.button.x, e.button.y, x, y);
+            if (!StylusPoint(e.button.x, e.button.y, x, y)) break;
             sdl.stylusDown = true;
             PlatformInjectStylusDown(x, y);
         }
@@ -311,16 +461,28 @@ void HandleEvent(const SDL_Event &e) {
     }
 }
 
+// A window taken away ends the program as its close button does: the options are saved.
+void AskToQuitWhenTheWindowIsGone() {
+    if (!windowGone || quitAsked) return;
+    quitAsked = true;
+    std::fprintf(stderr, "satrova: the window was %s; ending as Exit does\n",
+                 displayLost ? "cut off from the display" : "closed by the window system");
+    PlatformRequestQuit(1);
+}
+
 void WaitEvents(DWORD timeoutMs) {
     if (!ready) return;
+    AskToQuitWhenTheWindowIsGone();
     if (sdl.frameDirty) Redraw();
     SDL_Event e;
     int got;
+    if (displayLost && (timeoutMs == INFINITE || timeoutMs > 100)) timeoutMs = 100;
     if (timeoutMs == INFINITE) got = SDL_WaitEvent(&e);
     else got = SDL_WaitEventTimeout(&e, timeoutMs > INT_MAX ? INT_MAX : static_cast<int>(timeoutMs));
     if (!got) return;
     HandleEvent(e);
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    AskToQuitWhenTheWindowIsGone();
     // An expose with nothing else to do would otherwise wait for the next event.
     if (sdl.frameDirty) Redraw();
 }
@@ -366,6 +528,20 @@ const PlatformBackend kSdl = {
 
 const PlatformBackend *PlatformSdlBackend() { return &kSdl; }
 
+PlatformSdlView PlatformSdlViewFor(int areaWidth, int areaHeight, int width, int height) {
+    PlatformSdlView view;
+    view.scale = PlatformSdlScaleFor(width, height, areaWidth, areaHeight);
+    view.x = (areaWidth - width * view.scale) / 2;
+    view.y = (areaHeight - height * view.scale) / 2;
+    return view;
+}
+
+int PlatformSdlKeepInside(int position, int size, int frameBefore, int frameAfter, int areaStart, int areaSize) {
+    if (position + size + frameAfter > areaStart + areaSize) position = areaStart + areaSize - size - frameAfter;
+    if (position - frameBefore < areaStart) position = areaStart + frameBefore;
+    return position;
+}
+
 int PlatformSdlScaleFor(int width, int height, int deskWidth, int deskHeight) {
     if (width <= 0 || height <= 0) return 1;
     int scale = deskWidth / width < deskHeight / height ? deskWidth / width : deskHeight / height;
@@ -391,6 +567,10 @@ unsigned PlatformSdlKeyToVk(int sdlKey, unsigned modifiers) {
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_TAB: return VK_TAB;
     case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
     case SDLK_F1: return VK_TSOFT1;
     case SDLK_F2: return VK_TSOFT2;
     case SDLK_F8:

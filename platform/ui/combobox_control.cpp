@@ -257,6 +257,32 @@ LRESULT OnListButtonUp(HWND list, HWND combo, ComboState *s, LPARAM lParam) {
     return TrackPen(list, combo, s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, true);
 }
 
+// Three rows a notch; the row under the pen stays the picked one until it moves.
+LRESULT OnListWheel(HWND list, HWND, ComboState *s, WPARAM wParam) {
+    if (!s) return 0;
+    const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    int rows = -delta * 3 / WHEEL_DELTA;
+    if (rows == 0 && delta != 0) rows = delta > 0 ? -1 : 1;
+    s->top = UiScrollClampTop(s->top + rows, static_cast<int>(s->items.size()), s->rows);
+    InvalidateRect(list, nullptr, FALSE);
+    return 0;
+}
+
+// Page Up and Page Down step by the rows a dropped list shows, Home and End go to the ends;
+// -1 for any other key.
+int PagedIndex(UINT vk, int current, int count, int page) {
+    if (count <= 0) return -1;
+    if (page < 1) page = 1;
+    const int from = current < 0 ? 0 : current;
+    switch (vk) {
+    case VK_PRIOR: return std::max(0, from - page);
+    case VK_NEXT: return std::min(count - 1, current < 0 ? page - 1 : from + page);
+    case VK_HOME: return 0;
+    case VK_END: return count - 1;
+    default: return -1;
+    }
+}
+
 typedef LRESULT (*DropListHandler)(HWND list, HWND combo, ComboState *s, LPARAM lParam);
 struct DropListHandlerEntry {
     UINT msg;
@@ -273,6 +299,7 @@ const DropListHandlerEntry kDropListHandlers[] = {
 LRESULT ListProc(HWND list, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND combo = ComboOfList(list);
     ComboState *s = combo ? Find(combo) : nullptr;
+    if (msg == WM_MOUSEWHEEL) return OnListWheel(list, combo, s, wParam);
     for (const DropListHandlerEntry &entry : kDropListHandlers)
         if (entry.msg == msg) return entry.on(list, combo, s, lParam);
     return DefWindowProcW(list, msg, wParam, lParam);
@@ -414,6 +441,8 @@ LRESULT OnKeyDown(HWND hwnd, ComboState *s, UINT, WPARAM wParam, LPARAM) {
     if (wParam == VK_LEFT || wParam == VK_UP) step = -1;
     if (wParam == VK_RIGHT || wParam == VK_DOWN) step = 1;
     if (step && count > 0) Pick(hwnd, s->sel < 0 ? 0 : std::max(0, std::min(count - 1, s->sel + step)));
+    const int paged = PagedIndex(static_cast<UINT>(wParam), s->sel, count, std::min(count, kMaxRows));
+    if (paged >= 0) Pick(hwnd, paged);
     if (wParam == VK_RETURN || wParam == VK_SPACE || wParam == kVkF4) OpenList(hwnd);
     return 0;
 }
@@ -621,6 +650,16 @@ bool UiComboFilter(const MSG *msg) {
         if (count > 0) {
             int step = msg->wParam == VK_DOWN ? 1 : -1;
             s->hot = s->hot < 0 ? 0 : std::max(0, std::min(count - 1, s->hot + step));
+            EnsureHotVisible(*s);
+            InvalidateRect(s->list, nullptr, FALSE);
+        }
+        return true;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END:
+        if (count > 0) {
+            s->hot = PagedIndex(static_cast<UINT>(msg->wParam), s->hot, count, s->rows);
             EnsureHotVisible(*s);
             InvalidateRect(s->list, nullptr, FALSE);
         }

@@ -1,5 +1,6 @@
 // The list view control in report view.
 #include <algorithm>
+#include <cwctype>
 #include <map>
 
 #include "platform/ui/control_common.h"
@@ -373,6 +374,34 @@ LRESULT OnKeyDown(HWND hwnd, ListState *s, UINT, WPARAM wParam, LPARAM) {
     return 0;
 }
 
+// Three rows a notch, as desktop lists scroll; the selection stays.
+LRESULT OnMouseWheel(HWND hwnd, ListState *s, UINT, WPARAM wParam, LPARAM) {
+    const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    int rows = -delta * 3 / WHEEL_DELTA;
+    if (rows == 0 && delta != 0) rows = delta > 0 ? -1 : 1;
+    Scroll(hwnd, *s, rows);
+    return 0;
+}
+
+// Type-ahead: a typed character moves to the next row after the focused one (round to the top)
+// whose first column starts with it, ignoring case.
+LRESULT OnChar(HWND hwnd, ListState *s, UINT, WPARAM wParam, LPARAM) {
+    const wchar_t typed = static_cast<wchar_t>(wParam);
+    if (typed < 0x20 || typed == 0x7F) return 0;
+    const int count = UiLvCount(s->model);
+    const int focus = UiLvNext(s->model, -1, LVNI_FOCUSED);
+    const wint_t wanted = std::towlower(static_cast<wint_t>(typed));
+    for (int k = 1; k <= count; ++k) {
+        const int row = ((focus < 0 ? -1 : focus) + k) % count;
+        const std::wstring &text = UiLvText(s->model, row, 0);
+        if (!text.empty() && std::towlower(static_cast<wint_t>(text[0])) == wanted) {
+            if (row != focus) SelectRow(hwnd, row);
+            return 0;
+        }
+    }
+    return 0;
+}
+
 LRESULT OnGetItemCount(HWND, ListState *s, UINT, WPARAM, LPARAM) {
     int count = UiLvCount(s->model);
     return count;
@@ -643,6 +672,8 @@ const ListHandlerEntry kListHandlers[] = {
     {WM_MOUSEMOVE, OnMouseMove},
     {WM_LBUTTONUP, OnLButtonUp},
     {WM_KEYDOWN, OnKeyDown},
+    {WM_MOUSEWHEEL, OnMouseWheel},
+    {WM_CHAR, OnChar},
     {LVM_GETITEMCOUNT, OnGetItemCount},
     {LVM_INSERTITEMW, OnInsertItem},
     {LVM_DELETEITEM, OnDeleteItem},

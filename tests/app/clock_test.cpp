@@ -2,9 +2,9 @@
 // platform clock, and a new synchronisation restarts its phase.
 #include "app/main_window.h"
 #include "gps/serial_link.h"
-#include "gps/start_stop.h"
+#include "app/start_stop.h"
 #include "nmea/gps_fix.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "platform/internal/backend.h"
 #include "platform/internal/serial_script.h"
 #include "platform/win.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "platform/internal/module.h"
 #include "platform/internal/power.h"
@@ -12,7 +12,7 @@
 #include "platform/power.h"
 #include "platform/win.h"
 #include "tests/app/program_fixture.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 namespace {
 

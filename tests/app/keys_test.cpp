@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/key_state.h"
+#include "shell/key_state.h"
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "mapmodel/map_state.h"
 #include "platform/internal/sound.h"
@@ -13,7 +13,7 @@
 #include "platform/ui/ui_script.h"
 #include "platform/win.h"
 #include "tests/app/program_fixture.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/keys.h"
 #include "app/layout.h"
 #include "app/menu_rules.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "platform/types.h"
 #include "resources/program_resources.h"
 

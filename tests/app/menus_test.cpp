@@ -1,17 +1,17 @@
 // Menu bar 101 in the running program: the run-time Start/Stop item, the pop-up rules, the
 // reference-point picking bar and the About box.
 #include "app/about_box.h"
-#include "app/key_state.h"
+#include "shell/key_state.h"
 #include "app/main_window.h"
-#include "app/menu_bar.h"
-#include "app/settings.h"
+#include "shell/menu_bar.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "mapmodel/map_state.h"
 #include "platform/internal/backend.h"
 #include "platform/ui/ui_script.h"
 #include "platform/win.h"
 #include "tests/app/program_fixture.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 namespace {
 

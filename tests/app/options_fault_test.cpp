@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "platform/files.h"
 #include "platform/internal/files_fault.h"
 #include "platform/win.h"

@@ -1,6 +1,6 @@
 // The backlight requirement and the Bluetooth radio as start-up, Start GPS and Exit use them.
 #include "app/backlight.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "gps/radio_mode.h"
 #include "platform/bluetooth.h"
 #include "platform/internal/bluetooth.h"

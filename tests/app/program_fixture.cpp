@@ -6,7 +6,7 @@
 
 #include "app/entry.h"
 #include "app/main_window.h"
-#include "app/menu_bar.h"
+#include "shell/menu_bar.h"
 #include "platform/internal/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/internal/profile.h"

@@ -2,16 +2,16 @@
 // resolutions and in landscape, the bitmap set, the menu bar, and a rotation.
 #include "app/layout.h"
 #include "app/main_window.h"
-#include "app/notify_window.h"
+#include "shell/notify_window.h"
 #include "mapmodel/map_state.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "platform/internal/backend.h"
 #include "platform/ui/ui_script.h"
 #include "platform/win.h"
 #include "tests/app/program_fixture.h"
 #include "views/view_bitmaps.h"
 #include "views/view_geometry.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "mapmodel/browser_text.h"
 #include "mapmodel/file_browser.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "platform/internal/backend.h"
 #include "platform/internal/profile.h"
 #include "platform/win.h"

@@ -13,7 +13,7 @@
 #include "mapview/point_caps.h"
 #include "mapview/track_log.h"
 #include "mapview/track_reader.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/internal/profile.h"
 #include "platform/win.h"
 

@@ -18,14 +18,14 @@
 #include <utility>
 
 #include "app/global_objects.h"
-#include "app/key_state.h"
+#include "shell/key_state.h"
 #include "app/layout.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "mapmodel/calibration.h"
-#include "mapmodel/map_adoption.h"
+#include "mapview/map_adoption.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "app/fix_update.h"
 #include "mapview/map_zoom.h"
 #include "mapview/poi_layer.h"
@@ -41,13 +41,13 @@
 #include "platform/ui/menubar.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
-#include "views/paint_view.h"
+#include "app/paint_view.h"
 #include "views/statistics_dialog.h"
 #include "views/statistics_layout.h"
 #include "views/view_bitmaps.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 #include "views/view_geometry.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 namespace {
 

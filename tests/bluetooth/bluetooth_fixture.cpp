@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/bluetooth_table.h"
+#include "shell/bluetooth_table.h"
 #include "app/global_objects.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "gps/bluetooth_search.h"
 #include "gps/gps_setup_dialog.h"
 #include "gps/radio_mode.h"
-#include "mapmodel/screen_metrics.h"
-#include "nmea/text_copy.h"
+#include "shell/screen_metrics.h"
+#include "shell/text_copy.h"
 #include "platform/bluetooth.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/internal/bluetooth.h"

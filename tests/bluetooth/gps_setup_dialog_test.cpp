@@ -1,11 +1,11 @@
 // The GPS Setup dialog without a search: what it shows on opening, Auto Search on and off, and
 // what Done and Cancel keep.
-#include "app/bluetooth_table.h"
+#include "shell/bluetooth_table.h"
 #include "app/global_objects.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "bluetooth_fixture.h"
 #include "gps/gps_setup_dialog.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "platform/internal/backend.h"
 
 namespace {

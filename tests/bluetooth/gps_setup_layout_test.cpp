@@ -1,7 +1,7 @@
 // The GPS Setup dialog's arithmetic: layout, font height, list texts, message texts.
 #include <gtest/gtest.h>
 
-#include "app/format_message.h"
+#include "shell/format_message.h"
 #include "gps/gps_setup_dialog.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/bluetooth_table.h"
+#include "shell/bluetooth_table.h"
 #include "bluetooth_fixture.h"
 #include "gps/bluetooth_search.h"
 #include "platform/bluetooth.h"

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/options_record.h"
+#include "shell/options_record.h"
 #include "tests/support/runner_sandbox.h"
 
 extern "C" int ioctl(int fd, unsigned long request, ...);

@@ -2,9 +2,9 @@
 // and a dialog closed while its search still runs.
 #include <cstdlib>
 
-#include "app/bluetooth_table.h"
+#include "shell/bluetooth_table.h"
 #include "app/global_objects.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "bluetooth_fixture.h"
 #include "gps/bluetooth_search.h"
 #include "gps/gps_setup_dialog.h"

@@ -1,7 +1,7 @@
 // The virtual COM port: the registration block, the index it takes, and what the port reaches.
 #include <cstring>
 
-#include "app/bluetooth_table.h"
+#include "shell/bluetooth_table.h"
 #include "app/global_objects.h"
 #include "bluetooth_fixture.h"
 #include "gps/virtual_port.h"

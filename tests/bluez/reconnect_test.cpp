@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/bluetooth_table.h"
+#include "shell/bluetooth_table.h"
 #include "app/global_objects.h"
-#include "app/notify_window.h"
-#include "app/settings.h"
+#include "shell/notify_window.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
-#include "gps/start_stop.h"
+#include "app/start_stop.h"
 #include "platform/internal/backend.h"
 #include "platform/internal/sdp_client.h"
 #include "platform/internal/serial_rfcomm.h"

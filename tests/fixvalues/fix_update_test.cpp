@@ -7,13 +7,13 @@
 #include <string>
 
 #include "app/fix_update.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "nmea/speed_alarm.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/internal/backend.h"
 #include "platform/internal/sound.h"
 #include "platform/internal/profile.h"

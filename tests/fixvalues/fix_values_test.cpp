@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "nmea/fix_values.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "nmea/fix_values.h"
 #include "nmea/speed_alarm.h"

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/bluetooth_table.h"
-#include "app/options_file.h"
-#include "nmea/text_copy.h"
+#include "shell/bluetooth_table.h"
+#include "shell/options_file.h"
+#include "shell/text_copy.h"
 #include "tests/fuzz/support/fuzz_sandbox.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/device_folders.h"
-#include "app/settings.h"
+#include "shell/device_folders.h"
+#include "shell/settings.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_names.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/ref_point_file.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "tests/fuzz/support/fuzz_sandbox.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "mapmodel/tileset_loader.h"
+#include "mapview/tileset_loader.h"
 #include "mapmodel/tileset_mosaic.h"
 #include "platform/gdi.h"
 #include "tests/fuzz/support/fuzz_sandbox.h"

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -96,17 +97,33 @@ protected:
     TempFolder box_{"satrova-install"};
 };
 
-// bin/ holds the program, the runner and the tools; share/satrova the program folder without
-// sources; the entry, the icons and the manual page sit where the desktop and man look.
+// bin/ holds the program, the runner and the GPX export, and no build tool; share/satrova the
+// program folder without sources, and the demo map on the demo's storage card; the entry, the
+// icons and the manual page sit where the desktop and man look.
 TEST_F(Installed, FilesLieWhereTheDesktopLooks) {
-    for (const char *program : {"satrova", "satrova-script", "satrova-resgen", "satrova-demodrive"}) {
+    for (const char *program : {"satrova", "satrova-script", "satrova-gpx"}) {
         struct stat st;
         ASSERT_EQ(stat(usr(std::string("bin/") + program).c_str(), &st), 0) << program;
         EXPECT_TRUE(st.st_mode & S_IXUSR) << program;
     }
+    std::vector<std::string> bin;
+    for (const fs::directory_entry &entry : fs::directory_iterator(usr("bin"))) bin.push_back(entry.path().filename());
+    std::sort(bin.begin(), bin.end());
+    EXPECT_EQ(bin, (std::vector<std::string>{"satrova", "satrova-gpx", "satrova-script"}));
     const std::string source = SATROVA_SOURCE_DIR;
     for (const char *file : {"alarm.wav", "sounds/114.wav", "bitmaps/106.bmp", "demo/demo.nmea", "demo/device.ini"}) {
         EXPECT_EQ(ReadWholeFile(usr("share/satrova/") + file), ReadWholeFile(source + "/resources/" + file)) << file;
+    }
+    const std::pair<const char *, const char *> demoCard[] = {
+        {"demo/card/hamburg.png", "docs/demo-map/hamburg.png"},
+        {"demo/card/Waypoint.csv", "docs/demo-map/Waypoint.csv"},
+        {"demo/card/Tunnel.csv", "docs/demo-map/Tunnel.csv"},
+        {"demo/card/My Documents/My GPS/Referent Points/Ref Pt_hamburg.rpt", "docs/demo-map/Ref Pt_hamburg.rpt"},
+    };
+    for (const auto &[installed, committed] : demoCard) {
+        const std::string bytes = ReadWholeFile(usr("share/satrova/") + installed);
+        EXPECT_FALSE(bytes.empty()) << installed;
+        EXPECT_EQ(bytes, ReadWholeFile(source + "/" + committed)) << installed;
     }
     for (const fs::directory_entry &entry : fs::recursive_directory_iterator(usr("share/satrova"))) {
         const std::string ext = entry.path().extension().string();
@@ -138,7 +155,9 @@ TEST_F(Installed, FilesLieWhereTheDesktopLooks) {
     ProcessResult man = RunProcess({Command("gzip"), "-dc", usr("share/man/man1/satrova.1.gz")});
     ASSERT_EQ(man.exitCode, 0) << man.err;
     EXPECT_EQ(man.out.rfind(".TH SATROVA 1 ", 0), 0u) << man.out.substr(0, 80);
-    for (const char *section : {"\n.SH DEVICE PROFILE\n", "\n.SH KEYS\n", "\n.SH FILES\n", "\n.B [ports]\n"})
+    for (const char *section : {"\n.SH DEVICE PROFILE\n", "\n.SH KEYS\n", "\n.SH FILES\n", "\n.B [ports]\n",
+                                "\n.SH MAPS AND REFERENCE POINTS\n", "\n.SH POI FILES\n", "\n.SH TRACK LOG\n",
+                                "Referent Points/Ref Pt_NAME.rpt", "\\fIlongitude,latitude,name,comment\\fR"})
         EXPECT_TRUE(Has(man.out, section)) << section;
     EXPECT_TRUE(Has(man.out, std::string("SATROVA_DEVICE=") + SATROVA_INSTALL_PREFIX +
                                   "/share/satrova/demo/device.ini satrova"));
@@ -185,7 +204,7 @@ TEST_F(Installed, ProgramAnswersHelpAndVersionOnly) {
     const std::string program = usr("bin/satrova");
     ProcessResult version = RunHidden({program, "--version"});
     EXPECT_EQ(version.exitCode, 0) << version.err;
-    EXPECT_EQ(version.out, "satrova 0.1.0\n");
+    EXPECT_EQ(version.out, "satrova 1.0\n");  // the About box's version
 
     ProcessResult help = RunHidden({program, "--help"});
     EXPECT_EQ(help.exitCode, 0) << help.err;
@@ -212,6 +231,29 @@ TEST_F(Installed, ProgramAnswersHelpAndVersionOnly) {
         EXPECT_EQ(run.out, "") << c.named;
         EXPECT_EQ(run.err.rfind(std::string("satrova: unknown argument \"") + c.named + "\"", 0), 0u) << run.err;
     }
+}
+
+// The installed GPX export: --help answers on standard output with 0; a file that is no track
+// log is refused with 1 and no output.
+TEST_F(Installed, GpxExportAnswersHelpAndRefusesAFileThatIsNoTrackLog) {
+    if (!CanHide()) GTEST_SKIP() << "no mount namespace here: the build folder cannot be hidden";
+    const std::string gpx = usr("bin/satrova-gpx");
+    ProcessResult help = RunHidden({gpx, "--help"});
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_EQ(help.out.rfind("usage: satrova-gpx TRACK.log [--zone +HH:MM] > track.gpx\n", 0), 0u) << help.out;
+
+    box_.Write("notes.log", "shopping list\nmilk\n");
+    ProcessResult refused = RunHidden({gpx, box_.File("notes.log")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "satrova-gpx: " + box_.File("notes.log") +
+                               " is not a track log: no line holds a longitude and latitude\n");
+
+    box_.Write("drive.log", "9.937058,53.545885,,20070119 15:30:45\r\n");
+    ProcessResult taken = RunHidden({gpx, "--zone", "+01:00", box_.File("drive.log")});
+    EXPECT_EQ(taken.exitCode, 0) << taken.err;
+    EXPECT_TRUE(Has(taken.out, "<trkpt lat=\"53.545885\" lon=\"9.937058\"><time>2007-01-19T14:30:45Z</time></trkpt>"))
+        << taken.out;
 }
 
 // The installed program lists the COM ports of a user without [ports]: the gpsd that answers and

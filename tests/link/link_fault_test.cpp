@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/global_objects.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "link_fixture.h"
 #include "platform/internal/files_fault.h"

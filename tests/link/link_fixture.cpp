@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "app/global_objects.h"
-#include "app/notify_window.h"
-#include "app/settings.h"
-#include "gps/start_stop.h"
+#include "shell/notify_window.h"
+#include "shell/settings.h"
+#include "app/start_stop.h"
 #include "platform/internal/backend.h"
 #include "platform/internal/bluetooth.h"
 #include "platform/internal/clock.h"

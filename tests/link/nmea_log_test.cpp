@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/global_objects.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "link_fixture.h"
-#include "nmea/nmea_log.h"
+#include "gps/nmea_log.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/global_objects.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "link_fixture.h"
 #include "platform/internal/profile.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/options_record.h"
+#include "shell/options_record.h"
 #include "tests/support/png_file.h"
 #include "tests/support/runner_sandbox.h"
 

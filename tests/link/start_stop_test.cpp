@@ -3,12 +3,12 @@
 #include <string>
 
 #include "app/global_objects.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "gps/radio_mode.h"
 #include "gps/serial_link.h"
-#include "gps/start_stop.h"
+#include "app/start_stop.h"
 #include "link_fixture.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/internal/bluetooth.h"
 #include "platform/internal/profile.h"
 #include "platform/internal/serial_script.h"

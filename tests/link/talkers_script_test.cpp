@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/options_record.h"
+#include "shell/options_record.h"
 #include "tests/support/runner_sandbox.h"
 
 namespace {

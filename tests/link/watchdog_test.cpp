@@ -4,7 +4,7 @@
 
 #include "app/global_objects.h"
 #include "gps/serial_link.h"
-#include "gps/start_stop.h"
+#include "app/start_stop.h"
 #include "link_fixture.h"
 #include "platform/internal/serial_script.h"
 

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "app/fatal_exit.h"
-#include "app/options_file.h"
-#include "app/point_list.h"
-#include "app/settings.h"
+#include "shell/fatal_exit.h"
+#include "shell/options_file.h"
+#include "shell/point_list.h"
+#include "shell/settings.h"
 #include "mapview/poi_records.h"
 #include "mapview/track_point.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/internal/profile.h"
 #include "platform/win.h"
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/global_objects.h"
-#include "app/point_list.h"
+#include "shell/point_list.h"
 #include "mapview/poi_records.h"
 #include "mapview/track_point.h"
 #include "platform/win.h"

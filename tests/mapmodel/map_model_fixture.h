@@ -3,12 +3,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 
 // A stand-in bitmap handle: the map model only asks whether a map is loaded.
 inline HBITMAP FakeMapImage() {

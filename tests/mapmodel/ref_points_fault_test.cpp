@@ -11,13 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/device_folders.h"
-#include "app/settings.h"
+#include "shell/device_folders.h"
+#include "shell/settings.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_names.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/ref_point_file.h"
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 #include "platform/internal/files_fault.h"
 #include "platform/internal/profile.h"
 #include "platform/ui/msgbox.h"

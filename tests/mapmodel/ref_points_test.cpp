@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/device_folders.h"
-#include "nmea/text_copy.h"
+#include "shell/device_folders.h"
+#include "shell/text_copy.h"
 #include "mapmodel/dms.h"
 #include "mapmodel/map_names.h"
-#include "mapmodel/ref_point_dialog.h"
+#include "mapview/ref_point_dialog.h"
 #include "mapmodel/ref_point_file.h"
 
 namespace {

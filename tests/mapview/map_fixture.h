@@ -3,14 +3,14 @@
 #pragma once
 #include <cstdint>
 
-#include "app/key_state.h"
-#include "app/settings.h"
+#include "shell/key_state.h"
+#include "shell/settings.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "platform/win.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 // A 32-bit image of width x height; *pixels gets its pixels, width to a row.
 inline HBITMAP ColourImage(int width, int height, uint32_t **pixels) {

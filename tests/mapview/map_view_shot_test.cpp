@@ -9,7 +9,7 @@
 
 #include "mapmodel/calibration.h"
 #include "mapmodel/graticule.h"
-#include "mapmodel/map_adoption.h"
+#include "mapview/map_adoption.h"
 #include "mapmodel/projection.h"
 #include "mapview/locator_inset.h"
 #include "mapview/map_zoom.h"
@@ -19,12 +19,12 @@
 #include "mapview/track_draw.h"
 #include "mapview/track_log.h"
 #include "app/global_objects.h"
-#include "app/key_state.h"
+#include "shell/key_state.h"
 #include "platform/image.h"
 #include "tests/mapview/map_fixture.h"
 #include "tests/views/test_canvas.h"
 #include "tests/views/view_screen.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 
 namespace {
 

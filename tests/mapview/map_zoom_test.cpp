@@ -2,10 +2,10 @@
 // never zooms out past its fitted scale, and the world stays anchored on WorldCentre.
 #include <gtest/gtest.h>
 
-#include "app/key_state.h"
+#include "shell/key_state.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "mapview/map_zoom.h"
 #include "tests/mapmodel/map_model_fixture.h"
 

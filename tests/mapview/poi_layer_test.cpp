@@ -10,9 +10,9 @@
 #include "mapview/map_zoom.h"
 
 #include "app/global_objects.h"
-#include "app/key_state.h"
+#include "shell/key_state.h"
 #include "mapmodel/calibration.h"
-#include "mapmodel/map_adoption.h"
+#include "mapview/map_adoption.h"
 #include "mapmodel/projection.h"
 #include "mapview/poi_layer.h"
 #include "tests/mapview/map_fixture.h"

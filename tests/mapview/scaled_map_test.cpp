@@ -8,10 +8,10 @@
 #include <string>
 
 #include "mapmodel/calibration.h"
-#include "mapmodel/map_adoption.h"
+#include "mapview/map_adoption.h"
 #include "mapmodel/map_state.h"
 #include "mapmodel/projection.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "mapview/map_image_layer.h"
 #include "mapview/scaled_map.h"
 #include "platform/gdi.h"

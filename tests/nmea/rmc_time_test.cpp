@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/notify_window.h"
+#include "shell/notify_window.h"
 #include "fix_fields.h"
 #include "gps/serial_link.h"
 #include "nmea/nmea_parser.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "nmea/text_copy.h"
+#include "shell/text_copy.h"
 
 namespace {
 

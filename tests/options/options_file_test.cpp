@@ -3,7 +3,7 @@
 
 #include <cwchar>
 
-#include "app/bluetooth_table.h"
+#include "shell/bluetooth_table.h"
 #include "options_test_util.h"
 #include "platform/clock.h"
 #include "platform/files.h"

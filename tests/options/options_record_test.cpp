@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/options_record.h"
+#include "shell/options_record.h"
 
 namespace {
 

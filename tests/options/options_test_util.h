@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/bluetooth_table.h"
-#include "app/options_file.h"
-#include "app/settings.h"
-#include "nmea/text_copy.h"
+#include "shell/bluetooth_table.h"
+#include "shell/options_file.h"
+#include "shell/settings.h"
+#include "shell/text_copy.h"
 #include "platform/internal/profile.h"
 
 typedef std::vector<BYTE> Bytes;

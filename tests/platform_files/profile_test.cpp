@@ -82,7 +82,7 @@ TEST(Profile, DefaultsWithoutAFile) {
     EXPECT_EQ(p.height, 320);
     EXPECT_EQ(p.dpi, 96);
     EXPECT_EQ(p.accelerated, 0);  // software presentation
-    EXPECT_EQ(p.root, "/");
+    EXPECT_EQ(p.root, box.File("home"));  // the browser starts in the home folder
     EXPECT_EQ(p.documents, box.File("home/Documents"));
     EXPECT_EQ(p.appdata, box.File("home/.local/share"));
     EXPECT_EQ(p.storageCard, "");

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mapmodel/map_point.h"
+#include "shell/map_point.h"
 #include "mapmodel/projection.h"
 #include "platform/types.h"
 #include "tests/support/png_file.h"

@@ -135,14 +135,39 @@ TEST_F(GpxExport, ZoneComesFromTheOptionElseTheDeviceProfile) {
     }
 }
 
-TEST_F(GpxExport, LogWithoutPointsGivesAnEmptyTrack) {
-    for (const std::string &bytes : {std::string(), std::string("no points here\r\n\r\n\n"),
-                                     std::string("9.9,53.5\r\n9.9,53.5,,20070119 15:30:45")}) {
-        const std::string log = Write("empty.log", bytes);
+// A log the logger opened but wrote no sample to yet.
+TEST_F(GpxExport, EmptyLogGivesAnEmptyTrack) {
+    const std::string log = Write("empty.log", "");
+    ProcessResult r = Convert({log});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, std::string(kHead) + "empty</name>\n    <trkseg>\n" + kTail);
+    EXPECT_EQ(ReadBack(r.out), std::vector<std::string>{});
+}
+
+// Bytes of which no line is one of a track log: a message and no GPX at all; a line whose
+// coordinates GPX cannot hold still makes it a track log.
+TEST_F(GpxExport, InputThatIsNoTrackLogExitsOneWithoutOutput) {
+    for (const std::string &bytes : {std::string("no points here\r\n\r\n\n"),
+                                     std::string("9.9,53.5\r\n9.9,53.5,,20070119 15:30:45"),
+                                     std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+                                     std::string(200000, 'x') + "\r\n"}) {
+        const std::string log = Write("not a log.log", bytes);
         ProcessResult r = Convert({log});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.out, std::string(kHead) + "empty</name>\n    <trkseg>\n" + kTail);
-        EXPECT_EQ(ReadBack(r.out), std::vector<std::string>{});
+        EXPECT_EQ(r.exitCode, 1) << bytes.substr(0, 20);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "satrova-gpx: " + log + " is not a track log: no line holds a longitude and latitude\n");
+    }
+    ProcessResult held = Convert({Write("far.log", "200.000000,95.000000,,20070119 15:31:10\r\n")});
+    EXPECT_EQ(held.exitCode, 0) << held.err;
+    EXPECT_EQ(held.out, std::string(kHead) + "far</name>\n    <trkseg>\n" + kTail);
+}
+
+TEST_F(GpxExport, HelpExitsZero) {
+    for (const char *option : {"--help", "-h"}) {
+        ProcessResult r = Convert({option});
+        EXPECT_EQ(r.exitCode, 0) << option;
+        EXPECT_EQ(r.out.rfind("usage: satrova-gpx TRACK.log [--zone +HH:MM] > track.gpx\n\n", 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "");
     }
 }
 

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "app/global_objects.h"
-#include "app/settings.h"
-#include "gps/start_stop.h"
+#include "shell/settings.h"
+#include "app/start_stop.h"
 #include "mapview/track_draw.h"
 #include "mapview/track_log.h"
 #include "mapview/track_reader.h"

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/global_objects.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "mapview/track_line.h"
 #include "mapview/track_log.h"
 #include "mapview/track_reader.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/key_state.h"
+#include "shell/key_state.h"
 #include "app/keys.h"
 #include "shot_checks.h"
 #include "views/compass_layout.h"

@@ -5,7 +5,7 @@
 #include "view_screen.h"
 #include "views/gps_info_view.h"
 #include "views/status_icons.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 #include "views/view_text.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "views/satellite_view.h"
 #include "views/snr_colour.h"
 #include "views/status_icons.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "view_screen.h"
 #include "views/strip.h"
 #include "views/tick_ring.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 
 // Extent of `text` in a view font.
 inline SIZE ViewTextExtent(const wchar_t *text, int height, int weight) {

@@ -9,7 +9,7 @@
 #include "views/status_icons.h"
 #include "views/strip.h"
 #include "views/view_geometry.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "app/layout.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "gps/serial_link.h"
-#include "gps/start_stop.h"
+#include "app/start_stop.h"
 #include "mapmodel/map_state.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "nmea/gps_fix.h"
 #include "platform/internal/backend.h"
 #include "platform/internal/profile.h"
@@ -24,11 +24,11 @@
 #include "platform/ui/menubar.h"
 #include "platform/win.h"
 #include "tests/support/temp_folder.h"
-#include "views/paint_view.h"
+#include "app/paint_view.h"
 #include "views/view_bitmaps.h"
-#include "views/view_font.h"
+#include "shell/view_font.h"
 #include "views/view_geometry.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 #include "resources/program_resources.h"
 
 struct ScreenProfile {

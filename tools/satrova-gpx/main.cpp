@@ -4,8 +4,9 @@
 //
 // The log's times are local: --zone gives their offset from UTC; without it the device
 // profile's [clock] zone is taken, else the host's time zone (the one the program logs in).
-// Exit 0 with a complete document (empty when the log holds no point), 1 with a message when the
-// log cannot be read, the arguments are wrong or the output cannot be written.
+// Exit 0 with a complete document (an empty track for an empty log), 1 with a message when the
+// log cannot be read, holds no line a track log has (nothing is written then), the arguments are
+// wrong or the output cannot be written.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,15 +19,30 @@
 
 namespace {
 
+const char kUsage[] = "usage: satrova-gpx TRACK.log [--zone +HH:MM] > track.gpx\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: satrova-gpx TRACK.log [--zone +HH:MM] > track.gpx\n");
+    std::fprintf(stderr, "%s", kUsage);
     return 1;
+}
+
+int Help() {
+    std::printf("%s\n"
+                "Writes the track log TRACK.log (as Satrova records it: longitude, latitude, ,\n"
+                "YYYYMMDD hh:mm:ss a line) as a GPX 1.1 track to standard output. The log's times\n"
+                "are local: --zone gives their offset from UTC, else the device profile's [clock]\n"
+                "zone is taken, else the host's time zone.\n",
+                kUsage);
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 struct Output {
     std::string buffer;
     bool failed = false;
+    const GpxTrack *track = nullptr;  // nothing goes out before the log shows a line of a track
 };
+
+bool TookALine(const GpxTrack &track) { return track.points > 0 || track.dropped > 0; }
 
 void Flush(Output *out) {
     if (!out->buffer.empty() && std::fwrite(out->buffer.data(), 1, out->buffer.size(), stdout) != out->buffer.size())
@@ -37,7 +53,7 @@ void Flush(Output *out) {
 void Collect(void *context, const char *bytes, size_t length) {
     Output *out = static_cast<Output *>(context);
     out->buffer.append(bytes, length);
-    if (out->buffer.size() >= (1u << 16)) Flush(out);
+    if (out->buffer.size() >= (1u << 16) && out->track != nullptr && TookALine(*out->track)) Flush(out);
 }
 
 // The file's name without folders and without a final ".log".
@@ -67,6 +83,7 @@ bool ReadWhole(const std::string &path, std::vector<unsigned char> *bytes) {
 int main(int argc, char **argv) {
     std::string path;
     const char *zone = nullptr;
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return Help();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--zone") == 0) {
             if (i + 1 >= argc || zone != nullptr) return Usage();
@@ -106,9 +123,15 @@ int main(int argc, char **argv) {
 
     Output out;
     GpxTrack track;
+    out.track = &track;
     StartGpxTrack(&track, TrackName(path).c_str(), fixedOffset, offsetMinutes, Collect, &out);
     FeedGpxTrack(&track, log.data(), log.size());
     EndGpxTrack(&track);
+    if (!log.empty() && !TookALine(track)) {
+        std::fprintf(stderr, "satrova-gpx: %s is not a track log: no line holds a longitude and latitude\n",
+                     path.c_str());
+        return 1;
+    }
     Flush(&out);
     if (out.failed || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "satrova-gpx: cannot write the GPX: %s\n", std::strerror(errno));

@@ -1,4 +1,4 @@
-// Input commands: key VK, tap X Y, down X Y, move X Y, up [X Y].
+// Input commands: key VK, tap X Y, down X Y, move X Y, up [X Y], wheel X Y NOTCHES.
 #include <string>
 #include <vector>
 
@@ -97,7 +97,21 @@ bool RunUp(const std::vector<std::string> &args, std::string &error) {
     return true;
 }
 
+// The wheel turned NOTCHES (positive away from the user) with the pointer at X Y.
+bool RunWheel(const std::vector<std::string> &args, std::string &error) {
+    POINT p;
+    int notches = 0;
+    if (args.size() != 3 || !ScriptParseInt(args[2], notches) || notches == 0 || notches < -100 || notches > 100) {
+        error = "wheel needs X Y NOTCHES (a whole number from -100 to 100 but 0; up is positive)";
+        return false;
+    }
+    if (!ParsePoint(args, 0, p, error)) return false;
+    PlatformInjectWheel(p.x, p.y, notches * WHEEL_DELTA);
+    return true;
+}
+
 ScriptCommandRegistration keyCommand("key", RunKey);
+ScriptCommandRegistration wheelCommand("wheel", RunWheel);
 ScriptCommandRegistration tapCommand("tap", RunTap);
 ScriptCommandRegistration downCommand("down", RunDown);
 ScriptCommandRegistration moveCommand("move", RunMove);

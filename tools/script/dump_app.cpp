@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "app/backlight.h"
-#include "app/key_state.h"
+#include "shell/key_state.h"
 #include "app/layout.h"
-#include "app/settings.h"
+#include "shell/settings.h"
 #include "gps/radio_mode.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "mapview/stylus.h"
 #include "platform/internal/backend.h"
 #include "platform/internal/power.h"
@@ -34,7 +34,7 @@
 #include "tools/script/script_registry.h"
 #include "views/view_bitmaps.h"
 #include "views/view_geometry.h"
-#include "views/view_state.h"
+#include "shell/view_state.h"
 
 namespace {
 

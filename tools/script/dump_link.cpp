@@ -13,7 +13,7 @@
 
 #include "app/global_objects.h"
 #include "gps/serial_link.h"
-#include "gps/start_stop.h"
+#include "app/start_stop.h"
 #include "tools/script/script_registry.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "mapmodel/map_names.h"
 #include "mapmodel/map_source.h"
 #include "mapmodel/map_state.h"
-#include "mapmodel/screen_metrics.h"
+#include "shell/screen_metrics.h"
 #include "tools/script/json_writer.h"
 #include "tools/script/script_registry.h"
 

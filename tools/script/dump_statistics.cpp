@@ -9,7 +9,7 @@
 // Rectangles are in the dialog's client pixels: left, top, right, bottom.
 #include <string>
 
-#include "app/notify_window.h"
+#include "shell/notify_window.h"
 #include "platform/win.h"
 #include "tools/script/script_registry.h"
 #include "views/statistics_dialog.h"

@@ -5,7 +5,7 @@
 //            "trackTimer":true,"viewedLogLoaded":0,"viewedLogPath":"","viewedLogTitle":"",
 //            "recordedTrackWorld":{"count":1,"points":[[120,118]]},...}
 #include "app/global_objects.h"
-#include "gps/start_stop.h"
+#include "app/start_stop.h"
 #include "mapview/track_log.h"
 #include "tools/script/json_writer.h"
 #include "tools/script/script_registry.h"

@@ -16,6 +16,8 @@ const KeyName kKeyNames[] = {
     {"BACK", VK_BACK},    {"BACKSPACE", VK_BACK}, {"TAB", VK_TAB},      {"SPACE", VK_SPACE},
     {"LEFT", VK_LEFT},    {"UP", VK_UP},          {"RIGHT", VK_RIGHT},  {"DOWN", VK_DOWN},
     {"SOFT1", VK_TSOFT1}, {"SOFT2", VK_TSOFT2},   {"MULTIPLY", VK_MULTIPLY},
+    {"PRIOR", VK_PRIOR},  {"PAGEUP", VK_PRIOR},   {"NEXT", VK_NEXT},    {"PAGEDOWN", VK_NEXT},
+    {"HOME", VK_HOME},    {"END", VK_END},
 };
 
 }  // namespace

@@ -51,7 +51,7 @@ struct Runner {
 void Usage(FILE *to) {
     std::fprintf(to,
                  "usage: satrova-script [--device FILE.ini] [--out DIR] [--demo] SCRIPT\n"
-                 "  key VK | tap X Y | down X Y | move X Y | up [X Y] | wait MS\n"
+                 "  key VK | tap X Y | down X Y | move X Y | up [X Y] | wheel X Y NOTCHES | wait MS\n"
                  "  shot FILE.png | rotate | answer IDOK|IDCANCEL|IDYES|IDNO | dump | close | # comment\n");
 }
 

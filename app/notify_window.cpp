@@ -1,3 +1,0 @@
-#include "app/notify_window.h"
-
-std::atomic<HWND> notificationWindow{nullptr};

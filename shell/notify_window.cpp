@@ -1,0 +1,3 @@
+#include "shell/notify_window.h"
+
+std::atomic<HWND> notificationWindow{nullptr};

@@ -1,5 +1,0 @@
-#include "views/view_state.h"
-
-int ViewId = VIEW_GPS_INFO;
-RECT viewRect = {0, 0, 0, 0};
-int menuBarHeight = 0;
