@@ -34,6 +34,8 @@ void MoveList(PointList<TrackPoint> *to, PointList<TrackPoint> *from) {
     from->head = from->tail = from->previous = from->cursor = nullptr;
     from->count = 0;
     from->index = -1;
+    MarkRewritten(to);  // new nodes: points kept from the list before must be made again
+    MarkRewritten(from);
 }
 
 // The local time of a GPX point as a log line would carry it: whole seconds in the clock's zone,
