@@ -4,15 +4,12 @@
 
 #include "mapmodel/map_state.h"
 
-MapPoint ReferencePoints[kReferencePointCount];
-
 const int PairFirst[kPairCount] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 3};
 const int PairSecond[kPairCount] = {1, 2, 3, 4, 2, 3, 4, 3, 4, 4};
 
-double PairLatScale[kPairCount];
-double PairLonScale[kPairCount];
+Calibration calibration = {};
 
-int Calibrated = 0;
+void ResetCalibration() { calibration = Calibration{}; }
 
 namespace {
 

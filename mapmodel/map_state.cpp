@@ -9,41 +9,19 @@
 #include "shell/screen_metrics.h"
 #include "mapmodel/zoom_steps.h"
 
-MapPoint WorldOrigin;
-MapPoint WorldCentre;
-double WorldBaseScale = 0.0;
-double WorldScale = 0.0;
-double WorldLocalScale = 0.0;
-SizeD WorldExtent = {0.0, 0.0};
-SizeD WorldExtentShown = {0.0, 0.0};
-int WorldZoomSteps = 0;
-MapPoint MapOnWorldTopLeft;
-MapPoint MapOnWorldBottomRight;
-MapPoint MapOnWorldCentre;
-MapPoint FixOnWorld;
+namespace {
 
-int MapMode = MAP_MODE_OTHER_VIEW;
-HBITMAP MapImage = nullptr;
-SIZE MapImageSize = {0, 0};
-SizeD MapHalfSize = {0.0, 0.0};
-int MapFitByHeight = 0;
-SizeD MapBaseSize = {0.0, 0.0};
-SizeD MapShownSize = {0.0, 0.0};
-int MapZoomSteps = 0;
-PointD MapCentreImagePoint = {0.0, 0.0};
-MapPoint MapCornerTopLeft;
-MapPoint MapCornerBottomRight;
-MapPoint MapCentrePoint;
-MapPoint MapViewCentrePoint;
-MapPoint SavedViewCentrePoint;
-double MapScale = 0.0;
-SIZE OverviewSize = {0, 0};
-MapPoint FixOnMap;
-int FixOutOfMap = 0;
-int RefPointPickMode = 0;
-int EnabledRefPointCount = 0;
+constexpr MapModel InitialMapModel() {
+    MapModel m{};
+    m.MapMode = MAP_MODE_OTHER_VIEW;
+    return m;
+}
 
-int FollowPaused = 0;
+}  // namespace
+
+MapModel mapModel = InitialMapModel();
+
+void ResetMapModelState() { mapModel = InitialMapModel(); }
 
 namespace {
 

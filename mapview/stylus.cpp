@@ -21,10 +21,9 @@
 #include "shell/view_state.h"
 #include "views/view_text.h"
 
-int stylusDown = 0;
-int heldButton = 0;
-int buttonPressed = 0;
-POINT lastStylusPoint = {0, 0};
+StylusState stylusState = {};
+
+void ResetStylusState() { stylusState = StylusState{}; }
 
 namespace {
 
