@@ -80,7 +80,7 @@ int SatrovaWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCmd) {
     LoadOptions();
     saveSettingsOnMemoryFailure = 1;
     LoadTalkerFilter();
-    if (keepBacklightOn) SetBacklightRequirement();
+    if (settings.keepBacklightOn) SetBacklightRequirement();
     Redraw(mainWindow);
     EnsureDeviceFolders();
     CheckStorageCard();

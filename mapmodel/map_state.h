@@ -57,7 +57,7 @@ extern MapModel mapModel;
 // Back to the values of process start (no map, nothing fitted).
 void ResetMapModelState();
 
-inline int MapImageLoaded() { return MapImage != nullptr; }
+inline int MapImageLoaded() { return mapModel.MapImage != nullptr; }
 
 // ---- Operations ------------------------------------------------------------------------------
 

@@ -59,8 +59,8 @@ void MarkTrackSquare(const TrackPixels &pixels, const RECT &area, int layoutUnit
 }
 
 POINT WorldTrackToScreen(int32_t x, int32_t y) {
-    double sx = (x - ViewCentre.x) / WorldExtent.cx * WorldExtentShown.cx + WorldOrigin.viewX;
-    double sy = (y - ViewCentre.y) / WorldExtent.cy * WorldExtentShown.cy + WorldOrigin.viewY;
+    double sx = (x - screenMetrics.ViewCentre.x) / mapModel.WorldExtent.cx * mapModel.WorldExtentShown.cx + mapModel.WorldOrigin.viewX;
+    double sy = (y - screenMetrics.ViewCentre.y) / mapModel.WorldExtent.cy * mapModel.WorldExtentShown.cy + mapModel.WorldOrigin.viewY;
     return POINT{TruncToPixel(sx), TruncToPixel(sy)};
 }
 
@@ -85,10 +85,10 @@ void DrawLayer(HDC dc, const RECT &area, PointList<TrackPoint> *list, bool world
             vertices[n++] = WorldTrackToScreen(node->payload.x, node->payload.y);
     } else {
         // MapImageToView's arithmetic, operation for operation, with the map's state read once.
-        const double imageW = MapImageSize.cx, imageH = MapImageSize.cy;
-        const double shownW = MapShownSize.cx, shownH = MapShownSize.cy;
-        const double anchorX = MapCentreImagePoint.x, anchorY = MapCentreImagePoint.y;
-        const double viewX = ViewCentre.x, viewY = ViewCentre.y;
+        const double imageW = mapModel.MapImageSize.cx, imageH = mapModel.MapImageSize.cy;
+        const double shownW = mapModel.MapShownSize.cx, shownH = mapModel.MapShownSize.cy;
+        const double anchorX = mapModel.MapCentreImagePoint.x, anchorY = mapModel.MapCentreImagePoint.y;
+        const double viewX = screenMetrics.ViewCentre.x, viewY = screenMetrics.ViewCentre.y;
         for (PointNode<TrackPoint> *node = list->head; node && n < stored; node = node->next) {
             const double x = ((static_cast<double>(node->payload.x) - anchorX) / imageW) * shownW + viewX;
             const double y = ((static_cast<double>(node->payload.y) - anchorY) / imageH) * shownH + viewY;
@@ -101,14 +101,14 @@ void DrawLayer(HDC dc, const RECT &area, PointList<TrackPoint> *list, bool world
     if (n >= 2) {
         // The line keeps to the map like the squares: off the coordinate bar above it.
         int saved = SaveDC(dc);
-        IntersectClipRect(dc, area.left, area.top + LayoutUnit, area.right, area.bottom);
+        IntersectClipRect(dc, area.left, area.top + screenMetrics.LayoutUnit, area.right, area.bottom);
         Polyline(dc, vertices, n);
         if (saved) RestoreDC(dc, saved);
     }
     // Every square has the same colour and comes after the line, so a point on the same pixel
     // as the one before it would only write the same square again.
     // The bounds are the same for every square: worked out once.
-    const SquareBounds bounds = BoundsOf(pixels, area, LayoutUnit);
+    const SquareBounds bounds = BoundsOf(pixels, area, screenMetrics.LayoutUnit);
     for (int i = 0; i < marked; i++) {
         if (i > 0 && vertices[i].x == vertices[i - 1].x && vertices[i].y == vertices[i - 1].y) continue;
         MarkSquareWithin(pixels, bounds, vertices[i].x, vertices[i].y, colour);
@@ -123,10 +123,10 @@ void DrawRecordedTrack(HWND, HDC dc, const RECT &mapViewRect, const MapPoint &fi
     EnterTrackLock();
     if (recordedTrackWorld.count > 0) {
         const bool live = LinkRunning() && LinkValidFix();
-        if (MapMode == MAP_MODE_WORLD) {
+        if (mapModel.MapMode == MAP_MODE_WORLD) {
             POINT fix = {TruncToPixel(fixOnWorld.viewX), TruncToPixel(fixOnWorld.viewY)};
             DrawLayer(dc, mapViewRect, &recordedTrackWorld, true, live ? &fix : nullptr, kRecordedTrackColour, pixels);
-        } else if (MapMode == MAP_MODE_LOADED && Calibrated && recordedTrackMap.count > 0) {
+        } else if (mapModel.MapMode == MAP_MODE_LOADED && calibration.Calibrated && recordedTrackMap.count > 0) {
             POINT fix = {TruncToPixel(fixOnMap.viewX), TruncToPixel(fixOnMap.viewY)};
             DrawLayer(dc, mapViewRect, &recordedTrackMap, false, live ? &fix : nullptr, kRecordedTrackColour, pixels);
         }
@@ -137,9 +137,9 @@ void DrawRecordedTrack(HWND, HDC dc, const RECT &mapViewRect, const MapPoint &fi
 void DrawViewedLog(HWND, HDC dc, const RECT &mapViewRect, const TrackPixels &pixels) {
     EnterTrackLock();
     if (viewedLogLoaded && viewedLogWorld.count > 0) {
-        if (MapMode == MAP_MODE_WORLD)
+        if (mapModel.MapMode == MAP_MODE_WORLD)
             DrawLayer(dc, mapViewRect, &viewedLogWorld, true, nullptr, kViewedLogColour, pixels);
-        else if (MapMode == MAP_MODE_LOADED && Calibrated && viewedLogMap.count > 0)
+        else if (mapModel.MapMode == MAP_MODE_LOADED && calibration.Calibrated && viewedLogMap.count > 0)
             DrawLayer(dc, mapViewRect, &viewedLogMap, false, nullptr, kViewedLogColour, pixels);
     }
     LeaveTrackLock();

@@ -55,7 +55,7 @@ public:
         int n = 0;
         for (int y = 0; y < kHeight; y++)
             for (int x = 0; x < kWidth; x++) {
-                bool inside = x >= area.left && x < area.right && y >= area.top + LayoutUnit && y < area.bottom;
+                bool inside = x >= area.left && x < area.right && y >= area.top + screenMetrics.LayoutUnit && y < area.bottom;
                 n += !inside && At(x, y) != kWhite;
             }
         return n;
@@ -75,7 +75,7 @@ protected:
     void SetUp() override {
         ResetMapModel(kArea);
         ResetMapViews(0, 1);
-        MapMode = MAP_MODE_WORLD;
+        mapModel.MapMode = MAP_MODE_WORLD;
         CreateTrackLock();
         Clear(&recordedTrackWorld);
         Clear(&recordedTrackMap);
@@ -91,8 +91,8 @@ protected:
     }
     // A base world point that lands on screen pixel (x, y) at zoom 0.
     static void AddAt(PointList<TrackPoint> *list, int x, int y) {
-        Append(list, TrackPoint{static_cast<int32_t>(x - WorldOrigin.viewX + ViewCentre.x),
-                                static_cast<int32_t>(y - WorldOrigin.viewY + ViewCentre.y), SYSTEMTIME{}});
+        Append(list, TrackPoint{static_cast<int32_t>(x - mapModel.WorldOrigin.viewX + screenMetrics.ViewCentre.x),
+                                static_cast<int32_t>(y - mapModel.WorldOrigin.viewY + screenMetrics.ViewCentre.y), SYSTEMTIME{}});
     }
     BackBuffer buffer_;
 };
@@ -108,7 +108,7 @@ int SquareCount(const BackBuffer &b, int x, int y, uint32_t colour) {
 TEST_F(TrackDraw, SquaresMarkTheSampledPlacesOnTheWorldMap) {
     AddAt(&recordedTrackWorld, 50, 100);
     AddAt(&recordedTrackWorld, 150, 100);
-    DrawRecordedTrack(nullptr, buffer_.dc(), kArea, FixOnMap, FixOnWorld, buffer_.pixels());
+    DrawRecordedTrack(nullptr, buffer_.dc(), kArea, mapModel.FixOnMap, mapModel.FixOnWorld, buffer_.pixels());
     EXPECT_EQ(SquareCount(buffer_, 50, 100, kRecordedTrackColour), 36);
     EXPECT_EQ(SquareCount(buffer_, 150, 100, kRecordedTrackColour), 36);
     EXPECT_EQ(buffer_.At(47, 100), kRecordedTrackColour);
@@ -126,7 +126,7 @@ TEST_F(TrackDraw, SquaresAndTheLineAreClippedToTheMapArea) {
     AddAt(&recordedTrackWorld, 120, 249);  // over the bottom edge
     AddAt(&recordedTrackWorld, 255, 280);  // outside the area, inside the buffer
     AddAt(&recordedTrackWorld, -40000, 900000);
-    DrawRecordedTrack(nullptr, buffer_.dc(), kArea, FixOnMap, FixOnWorld, buffer_.pixels());
+    DrawRecordedTrack(nullptr, buffer_.dc(), kArea, mapModel.FixOnMap, mapModel.FixOnWorld, buffer_.pixels());
     EXPECT_EQ(buffer_.At(239, 15), kRecordedTrackColour);
     EXPECT_EQ(buffer_.At(239, 14), kWhite);
     EXPECT_EQ(buffer_.At(240, 16), kWhite);
@@ -138,10 +138,10 @@ TEST_F(TrackDraw, SquaresAndTheLineAreClippedToTheMapArea) {
 TEST_F(TrackDraw, WhileRunningTheLineReachesTheFixWithoutASquareThere) {
     SetStandInLink(1, 1);
     AddAt(&recordedTrackWorld, 50, 200);
-    FixOnWorld.valid = 1;
-    FixOnWorld.viewX = 150.7;
-    FixOnWorld.viewY = 200.2;
-    DrawRecordedTrack(nullptr, buffer_.dc(), kArea, FixOnMap, FixOnWorld, buffer_.pixels());
+    mapModel.FixOnWorld.valid = 1;
+    mapModel.FixOnWorld.viewX = 150.7;
+    mapModel.FixOnWorld.viewY = 200.2;
+    DrawRecordedTrack(nullptr, buffer_.dc(), kArea, mapModel.FixOnMap, mapModel.FixOnWorld, buffer_.pixels());
     EXPECT_EQ(buffer_.At(149, 200), kBlack);
     EXPECT_EQ(SquareCount(buffer_, 150, 200, kRecordedTrackColour), 0);
     EXPECT_EQ(SquareCount(buffer_, 50, 200, kRecordedTrackColour), 36);
@@ -158,8 +158,8 @@ TEST_F(TrackDraw, TheViewedLogIsRedAndOnlyWhileLoaded) {
 
 TEST_F(TrackDraw, WithoutACalibratedMapTheLoadedMapModeDrawsNoTrack) {
     AddAt(&recordedTrackWorld, 50, 100);
-    MapMode = MAP_MODE_LOADED;
-    DrawRecordedTrack(nullptr, buffer_.dc(), kArea, FixOnMap, FixOnWorld, buffer_.pixels());
+    mapModel.MapMode = MAP_MODE_LOADED;
+    DrawRecordedTrack(nullptr, buffer_.dc(), kArea, mapModel.FixOnMap, mapModel.FixOnWorld, buffer_.pixels());
     EXPECT_EQ(buffer_.CountOutside(RECT{0, -1000, 0, -1000}), 0);
 }
 
@@ -219,7 +219,7 @@ TEST_F(TrackFiles, AFileThatCannotBeOpenedKeepsTheViewedLog) {
 TEST_F(TrackFiles, AWriteThatFailsLosesOnlyThatSample) {
     Write("kept.log", "1.000000,2.000000,,20070102 03:04:05\r\n");
     SetStandInLink(1, 1);
-    trackLoggerEnabled = 1;
+    settings.trackLoggerEnabled = 1;
     std::wcscpy(trackLogPath, L"\\gone\\x.log");  // a folder that is not there
     MapPoint fix = {1, 2.5, 1.5, 0, 0, 0, 0};
     RecordTrackSample(nullptr, MapPoint{}, fix);
@@ -232,19 +232,19 @@ TEST_F(TrackFiles, AWriteThatFailsLosesOnlyThatSample) {
     EXPECT_EQ(bytes.substr(38, 20), "1.500000,2.500000,,2");
     EXPECT_EQ(bytes.size(), 38u + 38u);
     EXPECT_EQ(bytes.substr(74), "\r\n");
-    trackLoggerEnabled = 0;
+    settings.trackLoggerEnabled = 0;
     trackLogPath[0] = 0;
 }
 
 TEST_F(TrackDraw, ATickWithTheLinkGoneDropsTheTrackAndSwitchesTheLoggerOff) {
     AddAt(&recordedTrackWorld, 50, 100);
     AddAt(&recordedTrackMap, 50, 100);
-    trackLoggerEnabled = 1;
+    settings.trackLoggerEnabled = 1;
     std::wcscpy(trackLogPath, L"\\x.log");
     trackTimer = SetTimer(nullptr, 1027, 10000, nullptr);
     ASSERT_NE(trackTimer, 0u);
     TrackTimerTick(nullptr);
-    EXPECT_EQ(trackLoggerEnabled, 0);
+    EXPECT_EQ(settings.trackLoggerEnabled, 0);
     EXPECT_EQ(trackTimer, 0u);
     EXPECT_STREQ(trackLogPath, L"");
     EXPECT_EQ(recordedTrackWorld.count, 0);
