@@ -37,12 +37,12 @@ struct SettingsSnapshot {
 };
 
 inline int *const *IntSettings() {
-    static int *const settings[17] = {
+    static int *const fields[17] = {
         &settings.showMap, &settings.showTrack, &settings.showRefPoints, &settings.showPoi, &settings.useBluetooth, &settings.baudIndex, &settings.comPort,
         &settings.trackLoggerEnabled, &settings.trackIntervalMs, &settings.speedAlarmLimit, &settings.speedAlarmOn, &settings.unitSystem,
         &settings.autoBluetoothPower, &settings.keepBacklightOn, &settings.logNmea, &settings.storageLocation, &settings.storageCardPresent,
     };
-    return settings;
+    return fields;
 }
 
 inline SettingsSnapshot Snapshot() {
