@@ -49,17 +49,12 @@ void ResetProgramState() {
     for (BluetoothDeviceEntry &e : btDeviceTable) e = BluetoothDeviceEntry{};
     btDeviceCount = 0;
     btStartAddress = 0;
-    settings.btDeviceName[0] = 0;
-    settings.btDeviceAddress = 0;
-    settings.useBluetooth = 1;
-    settings.baudIndex = 0;
-    settings.comPort = 0;
-    settings.autoBluetoothPower = 0;
+    ResetSettings();
     radioSwitchedOn = 0;
     serialLink.baudRate = 38400;
     serialLink.portName[0] = 0;
     serialLink.errorCode[0] = 0;
-    screenMetrics.LayoutUnit = 15;
+    ResetScreenMetrics();
 }
 
 void Fail(bool ok, const std::string &error) {

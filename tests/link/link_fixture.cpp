@@ -110,15 +110,9 @@ void LinkTest::SetUp() {
     PlatformSoundReset();
     PlatformStartMessageBoxRecorder();
 
+    ResetSettings();
     settings.useBluetooth = 0;
     settings.comPort = 5;
-    settings.autoBluetoothPower = 0;
-    settings.logNmea = 0;
-    settings.storageLocation = 0;
-    settings.storageCardPresent = 0;
-    settings.trackLoggerEnabled = 0;
-    settings.trackIntervalMs = 10000;
-    settings.btDeviceAddress = 0;
     gWindowLog = WindowLog();
     // The one link starts each test as at program start (tests may share a process).
     ASSERT_EQ(serialLink.running, 0);

@@ -18,34 +18,14 @@ inline HBITMAP FakeMapImage() {
 
 // A 96-dpi portrait screen: the map area 240 x 250 from the client top.
 inline void ResetMapModel(RECT area = RECT{0, 0, 240, 250}) {
-    screenMetrics.LayoutUnit = 15;
-    screenMetrics.OverviewLength = 32;
-    screenMetrics.ScaleBarLength = 45;
+    ResetScreenMetrics();
+    ResetMapModelState();
+    ResetCalibration();
+    ResetSettings();
     screenMetrics.MapViewRect = area;
     screenMetrics.ViewCentre = ViewCentreOf(area, screenMetrics.LayoutUnit);
     BuildParallelScale();
-
-    mapModel.WorldOrigin = mapModel.WorldCentre = mapModel.MapOnWorldTopLeft = mapModel.MapOnWorldBottomRight = mapModel.MapOnWorldCentre = MapPoint{};
-    mapModel.FixOnWorld = mapModel.FixOnMap = MapPoint{};
-    mapModel.MapCornerTopLeft = mapModel.MapCornerBottomRight = mapModel.MapCentrePoint = MapPoint{};
-    mapModel.MapViewCentrePoint = mapModel.SavedViewCentrePoint = MapPoint{};
-    mapModel.WorldExtent = mapModel.WorldExtentShown = SizeD{0, 0};
-    mapModel.WorldBaseScale = mapModel.WorldScale = mapModel.WorldLocalScale = 0;
-    mapModel.WorldZoomSteps = mapModel.MapZoomSteps = 0;
-    mapModel.MapMode = MAP_MODE_OTHER_VIEW;
-    mapModel.MapImage = nullptr;
-    mapModel.MapImageSize = SIZE{0, 0};
-    mapModel.MapHalfSize = mapModel.MapBaseSize = mapModel.MapShownSize = SizeD{0, 0};
-    mapModel.MapFitByHeight = 0;
-    mapModel.MapCentreImagePoint = PointD{0, 0};
-    mapModel.MapScale = 0;
-    mapModel.OverviewSize = SIZE{0, 0};
-    mapModel.FixOutOfMap = mapModel.RefPointPickMode = mapModel.EnabledRefPointCount = mapModel.FollowPaused = 0;
-    for (MapPoint &p : calibration.ReferencePoints) p = MapPoint{};
-    ClearPairScales();
-    calibration.Calibrated = 0;
     settings.showMap = 0;
-    settings.trackLoggerEnabled = 0;
     SetStandInLink(0, 0);
     FitWorld(area);
 }

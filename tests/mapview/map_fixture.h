@@ -49,19 +49,14 @@ inline MapPoint Ref(double latitude, double longitude, double x, double y) {
 // The map model as start-up leaves it for a screen of `dpi`: fitted world, no map, no points,
 // every layer shown, nothing paused or pending, the Map view current.
 inline void ResetMapModelForShots(int dpi) {
+    ResetMapModelState();
+    ResetCalibration();
+    ResetSettings();
+    ResetKeyState();
     screenMetrics.OverviewLength = OverviewLengthForDpi(dpi);
     screenMetrics.ScaleBarLength = ScaleBarLengthForDpi(dpi);
     BuildParallelScale();
-    mapModel.WorldExtent = SizeD{0, 0};
     FitWorld(screenMetrics.MapViewRect);
-    for (MapPoint &p : calibration.ReferencePoints) p = MapPoint{};
-    ClearPairScales();
-    calibration.Calibrated = 0;
-    mapModel.MapImage = nullptr;
-    settings.showMap = settings.showRefPoints = settings.showTrack = settings.showPoi = 1;
-    mapModel.FollowPaused = mapModel.RefPointPickMode = 0;
-    keyState.zoomRequest = ZOOM_NONE;
-    keyState.panRequest = PAN_NONE;
     ResetMapViews(0, 1);
     ViewId = VIEW_MAP;
 }

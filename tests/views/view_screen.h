@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/layout.h"
+#include "shell/key_state.h"
 #include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "app/start_stop.h"
@@ -77,6 +78,11 @@ public:
         EXPECT_NE(window_, nullptr);
 
         // What start-up does at window creation.
+        ResetSettings();
+        ResetKeyState();
+        ResetScreenMetrics();
+        ResetMapModelState();
+        ResetViewBitmapTable();
         HDC dc = GetDC(window_);
         screenMetrics.LayoutUnit = LayoutUnitForDpi(GetDeviceCaps(dc, LOGPIXELSY));
         ReadViewFontFace(dc);
@@ -90,14 +96,8 @@ public:
         EXPECT_EQ(LoadViewBitmaps(GetModuleHandleW(nullptr), screenMetrics.LayoutUnit), 0);
 
         ViewId = VIEW_GPS_INFO;
-        mapModel.MapMode = MAP_MODE_OTHER_VIEW;
-        settings.speedAlarmOn = 0;
-        settings.speedAlarmLimit = 50;
-        settings.unitSystem = UNIT_METRIC;
-        settings.trackLoggerEnabled = 0;
         blinkPhase = 0;
         clockRunning = 0;
-        mapModel.FixOnWorld = MapPoint{};
         ResetFix(LinkFix());
         SetStandInLink(0, 0);
         ShowWindow(window_, SW_SHOW);
