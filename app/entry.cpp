@@ -16,6 +16,7 @@
 #include "mapview/stylus.h"
 #include "views/view_bitmaps.h"
 #include "mapmodel/file_browser.h"
+#include "mapview/tileset_follow.h"
 #include "nmea/talker_filter.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
@@ -112,6 +113,8 @@ int SatrovaWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCmd) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    // A map rebuild may still be in flight when the loop ends without Exit.
+    EndTilesetFollow();
     ReleaseInstanceMutex();
     return static_cast<int>(msg.wParam);
 }
