@@ -301,8 +301,8 @@ void ShutDownProgram(HWND window) {
     CloseStatisticsDialog();
 
     EndTilesetFollow();
-    if (MapImage) DeleteObject(MapImage);
-    MapImage = nullptr;
+    if (mapModel.MapImage) DeleteObject(mapModel.MapImage);
+    mapModel.MapImage = nullptr;
     ReleaseMapFrameSurfaces();
     DeleteViewBitmaps();
     DeletePoiIcons();
