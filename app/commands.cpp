@@ -76,19 +76,19 @@ void ShowStatistics(HWND window) {
 void ShowView(HWND window, int view) {
     CloseStatisticsDialog();
     ViewId = view;
-    MapMode = MAP_MODE_OTHER_VIEW;
+    mapModel.MapMode = MAP_MODE_OTHER_VIEW;
     Redraw(window);
 }
 
 void ShowWorldMap(HWND window) {
     CloseStatisticsDialog();
-    if (ViewId == VIEW_MAP && MapMode == MAP_MODE_WORLD) return;
+    if (ViewId == VIEW_MAP && mapModel.MapMode == MAP_MODE_WORLD) return;
     EndFollowPause(mainWindow);
     ViewId = VIEW_MAP;
-    MapMode = MAP_MODE_WORLD;
-    if (!WorldCentre.valid) {
-        WorldCentre = MapPoint{1, 0.0, 0.0, ViewCentre.x, ViewCentre.y, 0.0, 0.0};
-        WorldOrigin = WorldCentre;
+    mapModel.MapMode = MAP_MODE_WORLD;
+    if (!mapModel.WorldCentre.valid) {
+        mapModel.WorldCentre = MapPoint{1, 0.0, 0.0, screenMetrics.ViewCentre.x, screenMetrics.ViewCentre.y, 0.0, 0.0};
+        mapModel.WorldOrigin = mapModel.WorldCentre;
     }
     Redraw(window);
 }
@@ -98,10 +98,10 @@ void ShowLoadedMap(HWND window) {
     // Only the menu item and the key of a loaded map send this; without one there is nothing
     // to show.
     if (!MapImageLoaded()) return;
-    if (ViewId == VIEW_MAP && MapMode == MAP_MODE_LOADED) return;
+    if (ViewId == VIEW_MAP && mapModel.MapMode == MAP_MODE_LOADED) return;
     EndFollowPause(mainWindow);
     ViewId = VIEW_MAP;
-    MapMode = MAP_MODE_LOADED;
+    mapModel.MapMode = MAP_MODE_LOADED;
     Redraw(window);
 }
 
@@ -109,7 +109,7 @@ void ShowLoadedMap(HWND window) {
 // else the world map.
 void SwitchToMapView(HWND window) {
     if (ViewId == VIEW_MAP) return;
-    OnCommand(window, MapImageLoaded() && Calibrated ? CMD_LOADED_MAP : CMD_WORLD_MAP, 0, nullptr);
+    OnCommand(window, MapImageLoaded() && calibration.Calibrated ? CMD_LOADED_MAP : CMD_WORLD_MAP, 0, nullptr);
 }
 
 // Run-time menu items go on the main window's bar, and on the statistics dialog's bar too while
@@ -149,17 +149,17 @@ void RestartTrackTimer(const wchar_t *failure) {
 }
 
 void SetTrackInterval(HWND window, int intervalMs) {
-    trackIntervalMs = intervalMs;
+    settings.trackIntervalMs = intervalMs;
     if (LinkRunning()) RestartTrackTimer(kTrackTimerIntervalFailure);
     Redraw(window);
 }
 
 void ToggleTrackLogger(HWND window) {
-    if (trackLoggerEnabled) {
-        trackLoggerEnabled = 0;
+    if (settings.trackLoggerEnabled) {
+        settings.trackLoggerEnabled = 0;
         ClearTrackLogPath();
     } else {
-        trackLoggerEnabled = 1;
+        settings.trackLoggerEnabled = 1;
         if (LinkRunning()) {
             StartTrackLog(window);
             RestartTrackTimer(kTrackTimerLoggerFailure);
@@ -170,9 +170,9 @@ void ToggleTrackLogger(HWND window) {
 
 // A file cut at its point cap is said once the command's own steps are done.
 void OnLoadMap(HWND window) {
-    if (!LoadMap(window, MapViewRect)) return;
+    if (!LoadMap(window, screenMetrics.MapViewRect)) return;
     CloseStatisticsDialog();
-    MapMode = MAP_MODE_LOADED;
+    mapModel.MapMode = MAP_MODE_LOADED;
     ViewId = VIEW_MAP;
     EditMenus(window, PutLoadedMapItem);
     Redraw(window);
@@ -181,7 +181,7 @@ void OnLoadMap(HWND window) {
 
 void AddPoi(HWND window) {
     if (!AddPoiFile(window)) return;
-    showPoi = 1;
+    settings.showPoi = 1;
     SwitchToMapView(window);
     ShowNotedFileCuts(window);
 }
@@ -190,7 +190,7 @@ void ViewLogFile(HWND window) {
     if (!ViewTrackLogFile(window)) return;
     CloseStatisticsDialog();
     EditMenus(window, PutCloseLogItem);
-    showTrack = 1;
+    settings.showTrack = 1;
     viewedLogLoaded = 1;
     SwitchToMapView(window);
     ShowNotedFileCuts(window);
@@ -203,8 +203,8 @@ void CloseLogFile(HWND window) {
 }
 
 void CancelRefPointPicking(HWND window) {
-    MapViewCentrePoint = SavedViewCentrePoint;
-    RefPointPickMode = 0;
+    mapModel.MapViewCentrePoint = mapModel.SavedViewCentrePoint;
+    mapModel.RefPointPickMode = 0;
     ReplaceMenuBar(window, MENU_MAIN);
     RebuildMenus(window);
     Redraw(window);
@@ -252,17 +252,17 @@ void RebuildMenus(HWND window) {
 
 void EnterRefPointPicking(HWND window) {
     EndFollowPause(mainWindow);
-    SavedViewCentrePoint = MapViewCentrePoint;
-    savedArrowKeyMode = arrowKeyMode;
-    RefPointPickMode = 1;
-    arrowKeyMode = 1;
+    mapModel.SavedViewCentrePoint = mapModel.MapViewCentrePoint;
+    keyState.savedArrowKeyMode = keyState.arrowKeyMode;
+    mapModel.RefPointPickMode = 1;
+    keyState.arrowKeyMode = 1;
     ReplaceMenuBar(window, MENU_REF_POINT_PICK);
     SetSoftKeyText(window, CMD_PICK_OK, IDS_OK);
     Redraw(window);
 }
 
 void FinishRefPointDialog(HWND window, INT_PTR result) {
-    arrowKeyMode = savedArrowKeyMode;
+    keyState.arrowKeyMode = keyState.savedArrowKeyMode;
     if (result == IDOK) {
         ReplaceMenuBar(window, MENU_MAIN);
         RebuildMenus(window);
@@ -301,8 +301,8 @@ void ShutDownProgram(HWND window) {
     CloseStatisticsDialog();
 
     EndTilesetFollow();
-    if (MapImage) DeleteObject(MapImage);
-    MapImage = nullptr;
+    if (mapModel.MapImage) DeleteObject(mapModel.MapImage);
+    mapModel.MapImage = nullptr;
     ReleaseMapFrameSurfaces();
     DeleteViewBitmaps();
     DeletePoiIcons();
@@ -314,7 +314,7 @@ void ShutDownProgram(HWND window) {
     WaitForSearchThreads(15000);
     SwitchRadioOffIfSwitchedOn();
     DeleteTrackLock();
-    if (keepBacklightOn) ReleaseBacklightRequirement();
+    if (settings.keepBacklightOn) ReleaseBacklightRequirement();
     DestroyWindow(mainWindow);
 }
 
@@ -327,10 +327,10 @@ void OnCommand(HWND window, int command, int, HWND) {
     case CMD_STATISTICS: ShowStatistics(window); return;
     case CMD_WORLD_MAP: ShowWorldMap(window); return;
     case CMD_LOADED_MAP: ShowLoadedMap(window); return;
-    case CMD_SHOW_MAP: Toggle(window, &showMap); return;
-    case CMD_SHOW_REF_POINTS: Toggle(window, &showRefPoints); return;
-    case CMD_SHOW_TRACK: Toggle(window, &showTrack); return;
-    case CMD_SHOW_POI: Toggle(window, &showPoi); return;
+    case CMD_SHOW_MAP: Toggle(window, &settings.showMap); return;
+    case CMD_SHOW_REF_POINTS: Toggle(window, &settings.showRefPoints); return;
+    case CMD_SHOW_TRACK: Toggle(window, &settings.showTrack); return;
+    case CMD_SHOW_POI: Toggle(window, &settings.showPoi); return;
     case CMD_START_GPS: StartGps(window); return;
     case CMD_STOP_GPS: StopGps(window); return;
     case CMD_GPS_SETUP: RunGpsSetupDialog(window); return;
@@ -350,13 +350,13 @@ void OnCommand(HWND window, int command, int, HWND) {
     case CMD_VIEW_LOG_FILE: ViewLogFile(window); return;
     case CMD_CLOSE_LOG_FILE: CloseLogFile(window); return;
     case CMD_ALARM_OFF:
-        speedAlarmOn = 0;
+        settings.speedAlarmOn = 0;
         Redraw(window);
         return;
     case CMD_UNIT_METRIC:
     case CMD_UNIT_IMPERIAL:
     case CMD_UNIT_NAUTICAL:
-        unitSystem = command - CMD_UNIT_METRIC;
+        settings.unitSystem = command - CMD_UNIT_METRIC;
         Redraw(window);
         return;
     case CMD_OPTIONS: RunOptionsDialog(window); return;
@@ -366,12 +366,12 @@ void OnCommand(HWND window, int command, int, HWND) {
     }
     if (command >= CMD_SET_REF_POINT_1 && command <= CMD_SET_REF_POINT_5) {
         if (MapIsTileset()) return;
-        showRefPoints = 1;
-        refPointPickIndex = command - CMD_SET_REF_POINT_1;
+        settings.showRefPoints = 1;
+        keyState.refPointPickIndex = command - CMD_SET_REF_POINT_1;
         EnterRefPointPicking(window);
     } else if (command >= CMD_ALARM_50 && command <= CMD_ALARM_120) {
-        speedAlarmLimit = 50 + 10 * (command - CMD_ALARM_50);
-        speedAlarmOn = 1;
+        settings.speedAlarmLimit = 50 + 10 * (command - CMD_ALARM_50);
+        settings.speedAlarmOn = 1;
         Redraw(window);
     }
 }

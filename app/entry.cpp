@@ -8,7 +8,13 @@
 #include "shell/fatal_exit.h"
 #include "app/main_window.h"
 #include "shell/options_file.h"
+#include "shell/key_state.h"
+#include "shell/screen_metrics.h"
 #include "shell/settings.h"
+#include "mapmodel/calibration.h"
+#include "mapmodel/map_state.h"
+#include "mapview/stylus.h"
+#include "views/view_bitmaps.h"
 #include "mapmodel/file_browser.h"
 #include "mapview/tileset_follow.h"
 #include "nmea/talker_filter.h"
@@ -64,7 +70,23 @@ void RegisterResources() {
 
 }  // namespace
 
+namespace {
+
+// Every run starts from the values of process start, however many runs one process makes.
+void ResetProgramState() {
+    ResetSettings();
+    ResetKeyState();
+    ResetScreenMetrics();
+    ResetCalibration();
+    ResetMapModelState();
+    ResetStylusState();
+    ResetViewBitmapTable();
+}
+
+}  // namespace
+
 int SatrovaWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCmd) {
+    ResetProgramState();
     programInstance = instance;
     PrepareForMemoryFailure();
     if (CheckSingleInstance() != FIRST_INSTANCE) return 0;
@@ -81,7 +103,7 @@ int SatrovaWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCmd) {
     LoadOptions();
     saveSettingsOnMemoryFailure = 1;
     LoadTalkerFilter();
-    if (keepBacklightOn) SetBacklightRequirement();
+    if (settings.keepBacklightOn) SetBacklightRequirement();
     Redraw(mainWindow);
     EnsureDeviceFolders();
     CheckStorageCard();

@@ -23,56 +23,56 @@ void Send(HWND window, int command) { SendMessageW(window, WM_COMMAND, MAKEWPARA
 int IsAlarmLimit(int limit) { return limit >= 50 && limit <= 120 && limit % 10 == 0; }
 
 void Pan(HWND window, int direction) {
-    if (LinkRunning() && !RefPointPickMode) StartFollowPause(mainWindow);
-    panRequest = direction;
+    if (LinkRunning() && !mapModel.RefPointPickMode) StartFollowPause(mainWindow);
+    keyState.panRequest = direction;
     AcceleratePan();
     Redraw(window);
 }
 
 void ZoomIn(HWND window) {
-    if (MapMode == MAP_MODE_WORLD) {
-        if (WorldZoomSteps >= MAX_ZOOM_STEPS) {
+    if (mapModel.MapMode == MAP_MODE_WORLD) {
+        if (mapModel.WorldZoomSteps >= MAX_ZOOM_STEPS) {
             Beep();
             return;
         }
         if (LinkRunning()) StartFollowPause(mainWindow);
-        ++WorldZoomSteps;
+        ++mapModel.WorldZoomSteps;
     } else {
-        if (MapZoomSteps >= MAX_ZOOM_STEPS) {
+        if (mapModel.MapZoomSteps >= MAX_ZOOM_STEPS) {
             Beep();
             return;
         }
-        if (LinkRunning() && !RefPointPickMode) StartFollowPause(mainWindow);
-        ++MapZoomSteps;
+        if (LinkRunning() && !mapModel.RefPointPickMode) StartFollowPause(mainWindow);
+        ++mapModel.MapZoomSteps;
     }
-    zoomRequest = ZOOM_IN;
+    keyState.zoomRequest = ZOOM_IN;
     Redraw(window);
 }
 
 void ZoomOut(HWND window) {
-    if (MapMode == MAP_MODE_WORLD) {
+    if (mapModel.MapMode == MAP_MODE_WORLD) {
         // The world map never zooms out beyond the scale at which it fits.
-        if (WorldZoomSteps < -(MAX_ZOOM_STEPS - 1) || !(WorldScale < WorldBaseScale - 0.01)) {
+        if (mapModel.WorldZoomSteps < -(MAX_ZOOM_STEPS - 1) || !(mapModel.WorldScale < mapModel.WorldBaseScale - 0.01)) {
             Beep();
             return;
         }
         if (LinkRunning()) StartFollowPause(mainWindow);
-        zoomRequest = ZOOM_OUT;
-        --WorldZoomSteps;
+        keyState.zoomRequest = ZOOM_OUT;
+        --mapModel.WorldZoomSteps;
     } else {
-        if (MapZoomSteps <= 0) {
+        if (mapModel.MapZoomSteps <= 0) {
             Beep();
             return;
         }
-        if (LinkRunning() && !RefPointPickMode) StartFollowPause(mainWindow);
-        zoomRequest = ZOOM_OUT;
-        --MapZoomSteps;
+        if (LinkRunning() && !mapModel.RefPointPickMode) StartFollowPause(mainWindow);
+        keyState.zoomRequest = ZOOM_OUT;
+        --mapModel.MapZoomSteps;
     }
     Redraw(window);
 }
 
 void MapArrowKey(HWND window, UINT vk) {
-    if (arrowKeyMode == 1) {
+    if (keyState.arrowKeyMode == 1) {
         switch (vk) {
         case VK_UP: Pan(window, PAN_UP); break;
         case VK_DOWN: Pan(window, PAN_DOWN); break;
@@ -90,19 +90,19 @@ void MapArrowKey(HWND window, UINT vk) {
 
 void EnterKey(HWND window) {
     if (ViewId == VIEW_GPS_INFO || ViewId == VIEW_COMPASS) {
-        CompassMode = CompassMode == 1 ? 2 : 1;
+        keyState.CompassMode = keyState.CompassMode == 1 ? 2 : 1;
         Redraw(window);
-    } else if (ViewId == VIEW_MAP && RefPointPickMode) {
+    } else if (ViewId == VIEW_MAP && mapModel.RefPointPickMode) {
         FinishRefPointDialog(window, RunSetRefPointDialog(window));
     } else if (ViewId == VIEW_MAP) {
-        arrowKeyMode = (arrowKeyMode + 1) % 2;
+        keyState.arrowKeyMode = (keyState.arrowKeyMode + 1) % 2;
         Redraw(window);
     }
 }
 
 void SpeedArrowKey(HWND window, UINT vk) {
-    if (vk == VK_LEFT && !speedAlarmOn) return;
-    int command = AlarmStepCommand(vk, speedAlarmOn, speedAlarmLimit);
+    if (vk == VK_LEFT && !settings.speedAlarmOn) return;
+    int command = AlarmStepCommand(vk, settings.speedAlarmOn, settings.speedAlarmLimit);
     if (command) Send(window, command);
     Redraw(window);
 }
@@ -116,8 +116,8 @@ int NextPanStep(int pressCount, int step, int layoutUnit, int scaleBarLength) {
 }
 
 void AcceleratePan() {
-    ++repeatCount;
-    panStep = NextPanStep(repeatCount, panStep, LayoutUnit, ScaleBarLength);
+    ++keyState.repeatCount;
+    keyState.panStep = NextPanStep(keyState.repeatCount, keyState.panStep, screenMetrics.LayoutUnit, screenMetrics.ScaleBarLength);
 }
 
 int AlarmStepCommand(UINT vk, int alarmOn, int limit) {
@@ -172,8 +172,8 @@ void OnMouseWheel(HWND window, int delta) {
 
 void OnKeyUp(HWND, UINT vk) {
     if (ViewId != VIEW_MAP || vk < VK_LEFT || vk > VK_DOWN) return;
-    panRequest = PAN_NONE;
-    zoomRequest = ZOOM_NONE;
-    repeatCount = 0;
-    panStep = 1;
+    keyState.panRequest = PAN_NONE;
+    keyState.zoomRequest = ZOOM_NONE;
+    keyState.repeatCount = 0;
+    keyState.panStep = 1;
 }

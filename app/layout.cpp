@@ -62,23 +62,23 @@ void ComputeScreenMetrics() {
         screenDpiY = GetDeviceCaps(screen, LOGPIXELSY);
         ReleaseDC(nullptr, screen);
     }
-    LayoutUnit = LayoutUnitForDpi(screenDpiY);
-    OverviewLength = OverviewLengthForDpi(screenDpiX);
-    ScaleBarLength = ScaleBarLengthForDpi(screenDpiX);
+    screenMetrics.LayoutUnit = LayoutUnitForDpi(screenDpiY);
+    screenMetrics.OverviewLength = OverviewLengthForDpi(screenDpiX);
+    screenMetrics.ScaleBarLength = ScaleBarLengthForDpi(screenDpiX);
 }
 
 void LayOutRects(HWND window) {
     RECT client = {0, 0, 0, 0};
     GetClientRect(window, &client);
     viewRect = client;
-    MapViewRect = client;
+    screenMetrics.MapViewRect = client;
     menuBarHeight = MenuBarHeightOf(window);
-    ComputeLayoutRects(client, LayoutUnit, menuBarHeight, &viewRect, &MapViewRect);
+    ComputeLayoutRects(client, screenMetrics.LayoutUnit, menuBarHeight, &viewRect, &screenMetrics.MapViewRect);
 }
 
 double FinishLayout(HWND window, HDC dc) {
-    ViewCentre = ViewCentreOf(MapViewRect, LayoutUnit);
-    double ratio = FitWorld(MapViewRect);
+    screenMetrics.ViewCentre = ViewCentreOf(screenMetrics.MapViewRect, screenMetrics.LayoutUnit);
+    double ratio = FitWorld(screenMetrics.MapViewRect);
     RECT client = {0, 0, 0, 0};
     GetClientRect(window, &client);
     rowPadding = RowPaddingForWidth(client.right - client.left);
@@ -104,20 +104,20 @@ int RescaledWorldCoordinate(int value, double oldCentre, double newCentre, doubl
 
 void Relayout(HWND window) {
     EnterTrackLock();
-    const PointD oldCentre = ViewCentre;
+    const PointD oldCentre = screenMetrics.ViewCentre;
     LayOutRects(window);
     HDC dc = GetDC(window);
     const double ratio = FinishLayout(window, dc);
     ReleaseDC(window, dc);
-    if (MapImageLoaded()) FitLoadedMap(MapViewRect);
+    if (MapImageLoaded()) FitLoadedMap(screenMetrics.MapViewRect);
     ResetMapViews(MapImageLoaded(), 1);
     // The first fit has nothing to compare with (ratio 0); no track exists before it.
     if (ratio > 0) {
-        RescaleWorldTrack(&recordedTrackWorld, oldCentre, ViewCentre, ratio);
-        RescaleWorldTrack(&viewedLogWorld, oldCentre, ViewCentre, ratio);
+        RescaleWorldTrack(&recordedTrackWorld, oldCentre, screenMetrics.ViewCentre, ratio);
+        RescaleWorldTrack(&viewedLogWorld, oldCentre, screenMetrics.ViewCentre, ratio);
     }
-    WorldZoomSteps = 0;
-    MapZoomSteps = 0;
+    mapModel.WorldZoomSteps = 0;
+    mapModel.MapZoomSteps = 0;
     ClearWorldZoomHistory();
     ClearMapZoomHistory();
     LeaveTrackLock();

@@ -38,12 +38,12 @@ void InitializationFailedText(int code, wchar_t *out, int size) {
 
 // The map model's position records start empty.
 void ZeroMapPoints() {
-    MapPoint *records[] = {&WorldOrigin,       &WorldCentre,          &MapOnWorldTopLeft,
-                           &MapOnWorldBottomRight, &MapOnWorldCentre, &FixOnWorld,
-                           &MapCornerTopLeft,  &MapCornerBottomRight, &MapCentrePoint,
-                           &MapViewCentrePoint, &SavedViewCentrePoint, &FixOnMap};
+    MapPoint *records[] = {&mapModel.WorldOrigin,       &mapModel.WorldCentre,          &mapModel.MapOnWorldTopLeft,
+                           &mapModel.MapOnWorldBottomRight, &mapModel.MapOnWorldCentre, &mapModel.FixOnWorld,
+                           &mapModel.MapCornerTopLeft,  &mapModel.MapCornerBottomRight, &mapModel.MapCentrePoint,
+                           &mapModel.MapViewCentrePoint, &mapModel.SavedViewCentrePoint, &mapModel.FixOnMap};
     for (MapPoint *p : records) *p = MapPoint{};
-    for (MapPoint &p : ReferencePoints) p = MapPoint{};
+    for (MapPoint &p : calibration.ReferencePoints) p = MapPoint{};
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ LRESULT OnMainWindowCreate(HWND window) {
     ClearMapNames();
     ResetMapSource();
 
-    int failure = LoadViewBitmaps(programInstance, LayoutUnit);
+    int failure = LoadViewBitmaps(programInstance, screenMetrics.LayoutUnit);
     ReleaseDC(window, dc);
     if (failure) {
         DeleteViewBitmaps();

@@ -74,29 +74,29 @@ void OnInitMenuPopup(HWND window, HMENU) {
         EnableAll(menu);
         Enable(menu, CMD_GPS_SETUP, !LinkRunning());
 
-        Radio(menu, CMD_ALARM_OFF, CMD_ALARM_120, AlarmRadioItem(speedAlarmOn, speedAlarmLimit));
-        Radio(menu, CMD_INTERVAL_10S, CMD_INTERVAL_60S, IntervalRadioItem(trackIntervalMs));
-        Radio(menu, CMD_UNIT_METRIC, CMD_UNIT_NAUTICAL, UnitRadioItem(unitSystem));
+        Radio(menu, CMD_ALARM_OFF, CMD_ALARM_120, AlarmRadioItem(settings.speedAlarmOn, settings.speedAlarmLimit));
+        Radio(menu, CMD_INTERVAL_10S, CMD_INTERVAL_60S, IntervalRadioItem(settings.trackIntervalMs));
+        Radio(menu, CMD_UNIT_METRIC, CMD_UNIT_NAUTICAL, UnitRadioItem(settings.unitSystem));
 
-        Check(menu, CMD_ENABLE_LOGGER, trackLoggerEnabled);
+        Check(menu, CMD_ENABLE_LOGGER, settings.trackLoggerEnabled);
         // A tileset places itself: its points are not the user's to set.
-        int picking = ViewId == VIEW_MAP && MapImageLoaded() && MapMode == MAP_MODE_LOADED && !MapIsTileset();
+        int picking = ViewId == VIEW_MAP && MapImageLoaded() && mapModel.MapMode == MAP_MODE_LOADED && !MapIsTileset();
         for (int i = 0; i < kReferencePointCount; ++i) {
-            Check(menu, CMD_SET_REF_POINT_1 + i, ReferencePoints[i].valid);
+            Check(menu, CMD_SET_REF_POINT_1 + i, calibration.ReferencePoints[i].valid);
             Enable(menu, CMD_SET_REF_POINT_1 + i, picking);
         }
     }
     if (view) {
         // The loaded map's item exists only while a map is loaded.
-        int mapItem = MapRadioItem(ViewId, MapMode);
+        int mapItem = MapRadioItem(ViewId, mapModel.MapMode);
         if (mapItem == CMD_LOADED_MAP && GetMenuState(view, CMD_LOADED_MAP, MF_BYCOMMAND) == 0xFFFFFFFFu)
             mapItem = 0;
         Radio(view, CMD_WORLD_MAP, CMD_LOADED_MAP, mapItem);
-        Check(view, CMD_SHOW_POI, showPoi);
-        Check(view, CMD_SHOW_REF_POINTS, showRefPoints);
-        Check(view, CMD_SHOW_TRACK, showTrack);
-        Check(view, CMD_SHOW_MAP, showMap);
-        Enable(view, CMD_SHOW_MAP, MapImageLoaded() && Calibrated && MapMode != MAP_MODE_LOADED);
+        Check(view, CMD_SHOW_POI, settings.showPoi);
+        Check(view, CMD_SHOW_REF_POINTS, settings.showRefPoints);
+        Check(view, CMD_SHOW_TRACK, settings.showTrack);
+        Check(view, CMD_SHOW_MAP, settings.showMap);
+        Enable(view, CMD_SHOW_MAP, MapImageLoaded() && calibration.Calibrated && mapModel.MapMode != MAP_MODE_LOADED);
     }
     UpdateWindow(window);
 }

@@ -37,8 +37,8 @@ void AddStorageEntry(HWND dialog, UINT stringId) {
 }
 
 void CreateFonts(HWND dialog) {
-    LOGFONTW normal = ViewFontDescription(OptionsNormalFontHeight(LayoutUnit), FW_NORMAL);
-    LOGFONTW bold = ViewFontDescription(OptionsBoldFontHeight(LayoutUnit), FW_BOLD);
+    LOGFONTW normal = ViewFontDescription(OptionsNormalFontHeight(screenMetrics.LayoutUnit), FW_NORMAL);
+    LOGFONTW bold = ViewFontDescription(OptionsBoldFontHeight(screenMetrics.LayoutUnit), FW_BOLD);
     normalFont = CreateFontIndirectW(&normal);
     boldFont = CreateFontIndirectW(&bold);
     for (int id : {IDC_GENERAL_LABEL, IDC_STORAGE_LABEL})
@@ -70,7 +70,7 @@ int LabelTextWidth(HWND dialog) {
 void LayOut(HWND dialog) {
     RECT client;
     GetClientRect(dialog, &client);
-    const OptionsLayout layout = ComputeOptionsLayout(LayoutUnit, client.right - client.left, LabelTextWidth(dialog));
+    const OptionsLayout layout = ComputeOptionsLayout(screenMetrics.LayoutUnit, client.right - client.left, LabelTextWidth(dialog));
     for (int i = 0; i < OPTIONS_CONTROLS; ++i) {
         const RECT &r = layout.rects[i];
         MoveWindow(GetDlgItem(dialog, layout.ids[i]), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
@@ -82,14 +82,14 @@ void OnInitDialog(HWND dialog) {
     SHINITDLGINFO info = {SHIDIM_FLAGS, dialog, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN};
     SHInitDialog(&info);
     CreateDialogMenuBar(dialog, MENU_OK_CANCEL);
-    CheckDlgButton(dialog, IDC_AUTO_BT_POWER, autoBluetoothPower ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, IDC_KEEP_BACKLIGHT, keepBacklightOn ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, IDC_LOG_NMEA, logNmea ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, IDC_AUTO_BT_POWER, settings.autoBluetoothPower ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, IDC_KEEP_BACKLIGHT, settings.keepBacklightOn ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, IDC_LOG_NMEA, settings.logNmea ? BST_CHECKED : BST_UNCHECKED);
     AddStorageEntry(dialog, IDS_STORAGE_PHONE);
-    if (storageCardPresent) AddStorageEntry(dialog, IDS_STORAGE_CARD);
+    if (settings.storageCardPresent) AddStorageEntry(dialog, IDS_STORAGE_CARD);
     // A stored card choice without a card (or a value out of range) shows the phone.
     const LRESULT entries = Send(dialog, IDC_STORAGE_LIST, CB_GETCOUNT);
-    const int location = ValidStorageLocation(storageLocation);
+    const int location = ValidStorageLocation(settings.storageLocation);
     Send(dialog, IDC_STORAGE_LIST, CB_SETCURSEL, static_cast<WPARAM>(location < entries ? location : 0));
     CreateFonts(dialog);
     LayOut(dialog);
@@ -104,24 +104,24 @@ void Close(HWND dialog) {
 int Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1 : 0; }
 
 void OnOk(HWND dialog) {
-    keepBacklightOn = Checked(dialog, IDC_KEEP_BACKLIGHT);
-    autoBluetoothPower = Checked(dialog, IDC_AUTO_BT_POWER);
+    settings.keepBacklightOn = Checked(dialog, IDC_KEEP_BACKLIGHT);
+    settings.autoBluetoothPower = Checked(dialog, IDC_AUTO_BT_POWER);
     const int newLogNmea = Checked(dialog, IDC_LOG_NMEA);
-    const int logNmeaChanged = newLogNmea != logNmea;
+    const int logNmeaChanged = newLogNmea != settings.logNmea;
 
     LRESULT selection = Send(dialog, IDC_STORAGE_LIST, CB_GETCURSEL);
-    if (selection < 0) selection = storageLocation == 1 ? 1 : 0;
+    if (selection < 0) selection = settings.storageLocation == 1 ? 1 : 0;
     if (selection == 1) EnsureStorageCardFolders();
-    const int locationChanged = selection != storageLocation;
-    storageLocation = static_cast<int>(selection);
+    const int locationChanged = selection != settings.storageLocation;
+    settings.storageLocation = static_cast<int>(selection);
 
     // The reader thread reads logNmea and then the path: the new path is in place before the
     // flag turns logging on, so no batch goes to a file of an earlier start.
     if (serialLink.running.load() && newLogNmea && (logNmeaChanged || locationChanged)) BuildNmeaLogPath(&serialLink);
-    std::atomic_ref<int>(logNmea).store(newLogNmea);
-    if (serialLink.running.load() && locationChanged && trackLoggerEnabled) StartTrackLog(mainWindow);
+    std::atomic_ref<int>(settings.logNmea).store(newLogNmea);
+    if (serialLink.running.load() && locationChanged && settings.trackLoggerEnabled) StartTrackLog(mainWindow);
 
-    if (keepBacklightOn) SetBacklightRequirement();
+    if (settings.keepBacklightOn) SetBacklightRequirement();
     else ReleaseBacklightRequirement();
     Close(dialog);
 }

@@ -12,7 +12,7 @@ void PaintView(HWND window) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     if (!dc) return;
-    const int u = LayoutUnit;
+    const int u = screenMetrics.LayoutUnit;
     switch (ViewId) {
     case VIEW_GPS_INFO: PaintGpsInfoView(window, dc, viewRect, u); break;
     case VIEW_SATELLITE:
@@ -25,10 +25,10 @@ void PaintView(HWND window) {
         break;
     case VIEW_SPEED:
         PaintSpeedView(window, dc, viewRect, viewGeometry.speedDial.radius, viewGeometry.speedDial.x,
-                       viewGeometry.speedDial.y, speedAlarmLimit, u);
+                       viewGeometry.speedDial.y, settings.speedAlarmLimit, u);
         break;
     case VIEW_MAP:
-        PaintMapView(window, dc, MapViewRect.left, MapViewRect.top, MapViewRect.right, MapViewRect.bottom, u);
+        PaintMapView(window, dc, screenMetrics.MapViewRect.left, screenMetrics.MapViewRect.top, screenMetrics.MapViewRect.right, screenMetrics.MapViewRect.bottom, u);
         break;
     default: {
         RECT client = {0, 0, 0, 0};

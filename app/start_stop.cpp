@@ -55,14 +55,14 @@ void StartGps(HWND window) {
     Redraw(window);
     ChooseFoundReceiver(1);
 
-    if (autoBluetoothPower) {
+    if (settings.autoBluetoothPower) {
         SetWaitCursor(true);
         SwitchRadioOnIfOff(window);
         SetWaitCursor(false);
     }
 
-    if (useBluetooth) {
-        if (btDeviceAddress == 0) {
+    if (settings.useBluetooth) {
+        if (settings.btDeviceAddress == 0) {
             ShowLinkMessage(window, IDS_SEARCH_GPS_FIRST, MB_ICONINFORMATION);
             return;
         }
@@ -71,7 +71,7 @@ void StartGps(HWND window) {
             return;
         }
     } else {
-        std::swprintf(serialLink.portName, LINK_PORT_NAME_CHARS, L"COM%d:", ValidComPort(comPort));
+        std::swprintf(serialLink.portName, LINK_PORT_NAME_CHARS, L"COM%d:", ValidComPort(settings.comPort));
     }
 
     if (!OpenPort(&serialLink)) {
@@ -86,8 +86,8 @@ void StartGps(HWND window) {
     SetStartStopMenuItem(window, 1);
     StartBlinkTimer(window);
 
-    showTrack = 1;
-    if (trackLoggerEnabled) StartTrackLog(window);
+    settings.showTrack = 1;
+    if (settings.trackLoggerEnabled) StartTrackLog(window);
 
     if (StartTrackTimer(window) == 0)
         MessageBoxW(window, kTrackTimerStartFailure, kProgramCaption,
@@ -115,8 +115,8 @@ void StopGps(HWND window) {
 
     DiscardTilesetRebuild();
     ClearFixGroups(&serialLink.fix);
-    FixOnWorld = MapPoint{};
-    FixOnMap = MapPoint{};
+    mapModel.FixOnWorld = MapPoint{};
+    mapModel.FixOnMap = MapPoint{};
     ResetMapViews(MapImageLoaded() ? 1 : 0, 1);
 
     SetStartStopMenuItem(window, 0);

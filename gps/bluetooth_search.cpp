@@ -197,7 +197,7 @@ BOOL WaitForSearchThreads(DWORD timeoutMs) {
 LRESULT OnSearchBegin(HWND dialog) {
     EnableWindow(GetDlgItem(dialog, IDC_AUTO_SEARCH), FALSE);
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    if (autoBluetoothPower) SwitchRadioOnIfOff(dialog);
+    if (settings.autoBluetoothPower) SwitchRadioOnIfOff(dialog);
     return 1;
 }
 

@@ -81,11 +81,11 @@ void FillComList(HWND dialog) {
         FormatComEntry(i, probe != nullptr, available, entry, 64);
         AddEntry(dialog, IDC_COM_LIST, entry);
     }
-    Combo(dialog, IDC_COM_LIST, CB_SETCURSEL, static_cast<WPARAM>(ValidComPort(comPort)));
+    Combo(dialog, IDC_COM_LIST, CB_SETCURSEL, static_cast<WPARAM>(ValidComPort(settings.comPort)));
 }
 
 void CreateFonts(HWND dialog) {
-    const int height = GpsSetupFontHeight(LayoutUnit);
+    const int height = GpsSetupFontHeight(screenMetrics.LayoutUnit);
     LOGFONTW normal = ViewFontDescription(height, FW_NORMAL);
     LOGFONTW bold = ViewFontDescription(height, FW_BOLD);
     normalFont = CreateFontIndirectW(&normal);
@@ -106,7 +106,7 @@ void DeleteFonts() {
 void LayOut(HWND dialog) {
     RECT client;
     GetClientRect(dialog, &client);
-    GpsSetupLayout layout = ComputeGpsSetupLayout(LayoutUnit, client.right - client.left);
+    GpsSetupLayout layout = ComputeGpsSetupLayout(screenMetrics.LayoutUnit, client.right - client.left);
     for (int i = 0; i < GPS_SETUP_CONTROLS; ++i) {
         const RECT &r = layout.rects[i];
         MoveWindow(GetDlgItem(dialog, layout.ids[i]), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
@@ -118,7 +118,7 @@ void OnInitDialog(HWND dialog) {
     gpsSetupDialog = dialog;
     searchThread = nullptr;
     searching = false;
-    rememberedComSelection = ValidComPort(comPort);
+    rememberedComSelection = ValidComPort(settings.comPort);
     SHINITDLGINFO info = {SHIDIM_FLAGS, dialog, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN};
     SHInitDialog(&info);
     CreateDialogMenuBar(dialog, MENU_GPS_SETUP);
@@ -128,22 +128,22 @@ void OnInitDialog(HWND dialog) {
     Combo(dialog, IDC_DEVICE_LIST, CB_SETCURSEL, 0);
 
     for (const wchar_t *text : kBaudTexts) AddEntry(dialog, IDC_BAUD_LIST, text);
-    Combo(dialog, IDC_BAUD_LIST, CB_SETCURSEL, static_cast<WPARAM>(ValidBaudIndex(baudIndex)));
+    Combo(dialog, IDC_BAUD_LIST, CB_SETCURSEL, static_cast<WPARAM>(ValidBaudIndex(settings.baudIndex)));
 
     FillComList(dialog);
 
-    if (useBluetooth) {
+    if (settings.useBluetooth) {
         AppendString(dialog, IDC_COM_LIST, IDS_COM_AUTOMATIC);
         CheckDlgButton(dialog, IDC_AUTO_SEARCH, BST_CHECKED);
         SelectLastEntry(dialog, IDC_COM_LIST);
     } else {
         GreySearchKey(dialog);
         CheckDlgButton(dialog, IDC_AUTO_SEARCH, BST_UNCHECKED);
-        Combo(dialog, IDC_COM_LIST, CB_SETCURSEL, static_cast<WPARAM>(ValidComPort(comPort)));
+        Combo(dialog, IDC_COM_LIST, CB_SETCURSEL, static_cast<WPARAM>(ValidComPort(settings.comPort)));
         AppendString(dialog, IDC_DEVICE_LIST, IDS_DEVICE_SYSTEM_SETTING);
         SelectLastEntry(dialog, IDC_DEVICE_LIST);
     }
-    EnableReceiverControls(dialog, useBluetooth ? TRUE : FALSE);
+    EnableReceiverControls(dialog, settings.useBluetooth ? TRUE : FALSE);
     CreateFonts(dialog);
     LayOut(dialog);
 }
@@ -214,9 +214,9 @@ void OnRetry(HWND dialog) {
 void OnCancel(HWND dialog) {
     CloseSearchHandle();
     btDeviceTable[0] = BluetoothDeviceEntry{};
-    CopyText(btDeviceTable[0].name, btDeviceName);
-    btDeviceTable[0].address = btDeviceAddress;
-    btDeviceCount = btDeviceName[0] != 0 && btDeviceAddress != 0 ? 1 : 0;
+    CopyText(btDeviceTable[0].name, settings.btDeviceName);
+    btDeviceTable[0].address = settings.btDeviceAddress;
+    btDeviceCount = settings.btDeviceName[0] != 0 && settings.btDeviceAddress != 0 ? 1 : 0;
     CloseDialog(dialog);
 }
 
@@ -228,29 +228,29 @@ DWORD SelectedBaudRate(HWND dialog) {
 
 void OnDone(HWND dialog) {
     CloseSearchHandle();
-    comPort = rememberedComSelection;
+    settings.comPort = rememberedComSelection;
     LRESULT baudSelection = Combo(dialog, IDC_BAUD_LIST, CB_GETCURSEL);
-    if (baudSelection >= 0) baudIndex = static_cast<int>(baudSelection);
+    if (baudSelection >= 0) settings.baudIndex = static_cast<int>(baudSelection);
     if (IsDlgButtonChecked(dialog, IDC_AUTO_SEARCH) == BST_CHECKED) {
-        useBluetooth = 1;
+        settings.useBluetooth = 1;
         if (btDeviceCount <= 0) {
-            btDeviceName[0] = L'\0';
-            btDeviceAddress = 0;
+            settings.btDeviceName[0] = L'\0';
+            settings.btDeviceAddress = 0;
             btStartAddress = 0;
         } else {
             LRESULT selection = Combo(dialog, IDC_DEVICE_LIST, CB_GETCURSEL);
             const int count = btDeviceCount > BT_TABLE_ENTRIES ? BT_TABLE_ENTRIES : btDeviceCount;
             const int entry = selection >= 0 && selection < count ? static_cast<int>(selection) : 0;
-            btDeviceName[0] = L'\0';
-            CopyText(btDeviceName, btDeviceTable[entry].name);
-            btDeviceAddress = btDeviceTable[entry].address;
-            btStartAddress = btDeviceAddress;
+            settings.btDeviceName[0] = L'\0';
+            CopyText(settings.btDeviceName, btDeviceTable[entry].name);
+            settings.btDeviceAddress = btDeviceTable[entry].address;
+            btStartAddress = settings.btDeviceAddress;
             serialLink.baudRate = SelectedBaudRate(dialog);
         }
     } else {
-        useBluetooth = 0;
+        settings.useBluetooth = 0;
         serialLink.baudRate = SelectedBaudRate(dialog);
-        std::swprintf(serialLink.portName, LINK_PORT_NAME_CHARS, L"COM%d:", ValidComPort(comPort));
+        std::swprintf(serialLink.portName, LINK_PORT_NAME_CHARS, L"COM%d:", ValidComPort(settings.comPort));
     }
     CloseDialog(dialog);
 }

@@ -11,13 +11,13 @@ namespace {
 
 // The NMEA log folder of the chosen storage, or false when the path is to be left as it is.
 bool LogFolder(wchar_t folder[MAX_PATH]) {
-    if (ValidStorageLocation(storageLocation) == 0) {
+    if (ValidStorageLocation(settings.storageLocation) == 0) {
         wchar_t documents[MAX_PATH] = {};
         if (!SHGetSpecialFolderPath(nullptr, documents, CSIDL_PERSONAL, FALSE)) return false;
         std::swprintf(folder, MAX_PATH, L"%ls\\My GPS\\NMEA0183", documents);
         return true;
     }
-    if (!storageCardPresent) return false;
+    if (!settings.storageCardPresent) return false;
     CopyText(folder, MAX_PATH, L"\\Storage Card\\My Documents\\My GPS\\NMEA0183");
     return true;
 }

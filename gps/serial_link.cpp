@@ -185,7 +185,7 @@ void FlushBatch(SerialLink *link, const char *text, const char *dropped, int dro
             SendMessageW(window, WM_APP_LINK_BATCH, synced ? 1 : 0, reinterpret_cast<LPARAM>(link));
     }
     // The log keeps every byte as it came, the read that overflowed the batch included.
-    if (std::atomic_ref<int>(logNmea).load(std::memory_order_relaxed))
+    if (std::atomic_ref<int>(settings.logNmea).load(std::memory_order_relaxed))
         AppendNmeaLog(link, link->batch, link->batchLength, dropped, droppedLength);
     std::memset(link->batch, 0, sizeof link->batch);
     link->batchLength = 0;
@@ -255,7 +255,7 @@ DWORD ReaderThread(void *param) {
         }
     }
     // Bytes that came after the last flush still belong in the log.
-    if (link->batchLength > 0 && std::atomic_ref<int>(logNmea).load(std::memory_order_relaxed))
+    if (link->batchLength > 0 && std::atomic_ref<int>(settings.logNmea).load(std::memory_order_relaxed))
         AppendNmeaLog(link, link->batch, link->batchLength, nullptr, 0);
     link->stopRequested = 0;
     return 0;
@@ -476,7 +476,7 @@ int OpenPort(SerialLink *link) {
 }
 
 int StartReader(SerialLink *link) {
-    if (logNmea) BuildNmeaLogPath(link);
+    if (settings.logNmea) BuildNmeaLogPath(link);
     // A start of the GPS: no drop is being recovered from.
     link->reconnectUnconfirmed = 0;
     link->reconnectAttempts = 0;

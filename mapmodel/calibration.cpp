@@ -4,15 +4,12 @@
 
 #include "mapmodel/map_state.h"
 
-MapPoint ReferencePoints[kReferencePointCount];
-
 const int PairFirst[kPairCount] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 3};
 const int PairSecond[kPairCount] = {1, 2, 3, 4, 2, 3, 4, 3, 4, 4};
 
-double PairLatScale[kPairCount];
-double PairLonScale[kPairCount];
+Calibration calibration = {};
 
-int Calibrated = 0;
+void ResetCalibration() { calibration = Calibration{}; }
 
 namespace {
 
@@ -52,7 +49,7 @@ void AddLongitude(LongitudeAverage *lon, double v) {
 }
 
 int PairTakesPart(int k) {
-    return ReferencePoints[PairFirst[k]].valid && ReferencePoints[PairSecond[k]].valid;
+    return calibration.ReferencePoints[PairFirst[k]].valid && calibration.ReferencePoints[PairSecond[k]].valid;
 }
 
 // trunc(v + 0.5): the image row or column a coordinate rounds to.
@@ -68,8 +65,8 @@ double NormaliseLongitude(double longitude) {
 
 void ClearPairScales() {
     for (int k = 0; k < kPairCount; k++) {
-        PairLatScale[k] = 0.0;
-        PairLonScale[k] = 0.0;
+        calibration.PairLatScale[k] = 0.0;
+        calibration.PairLonScale[k] = 0.0;
     }
 }
 
@@ -79,10 +76,10 @@ int ComputePairScales() {
     int nLon = 0;
     for (int k = 0; k < kPairCount; k++) {
         if (!PairTakesPart(k)) continue;
-        const MapPoint &pi = ReferencePoints[PairFirst[k]];
-        const MapPoint &pj = ReferencePoints[PairSecond[k]];
+        const MapPoint &pi = calibration.ReferencePoints[PairFirst[k]];
+        const MapPoint &pj = calibration.ReferencePoints[PairSecond[k]];
         if (RoundedPixel(pi.imageY) != RoundedPixel(pj.imageY)) {
-            PairLatScale[k] = std::fabs((pi.latitude - pj.latitude) / (pi.imageY - pj.imageY));
+            calibration.PairLatScale[k] = std::fabs((pi.latitude - pj.latitude) / (pi.imageY - pj.imageY));
             nLat++;
         }
         if (RoundedPixel(pi.imageX) != RoundedPixel(pj.imageX)) {
@@ -94,26 +91,26 @@ int ComputePairScales() {
                 // East is to the right, so the pair must straddle the 180 meridian.
                 r = (360.0 - std::fabs(pi.longitude - pj.longitude)) / (pi.imageX - pj.imageX);
             }
-            PairLonScale[k] = std::fabs(r);
+            calibration.PairLonScale[k] = std::fabs(r);
             nLon++;
         }
     }
-    Calibrated = (nLat > 0 && nLon > 0) ? 1 : 0;
-    return Calibrated;
+    calibration.Calibrated = (nLat > 0 && nLon > 0) ? 1 : 0;
+    return calibration.Calibrated;
 }
 
 void ComputeMapCorners() {
-    double w = MapImageSize.cx;
-    double h = MapImageSize.cy;
+    double w = mapModel.MapImageSize.cx;
+    double h = mapModel.MapImageSize.cy;
     double halfW = w / 2;
     double halfH = h / 2;
     RunningAverage latTop = {}, latBottom = {}, latCentre = {};
     LongitudeAverage lonLeft = {}, lonRight = {}, lonCentre = {};
     for (int k = 0; k < kPairCount; k++) {
         if (!PairTakesPart(k)) continue;
-        const MapPoint &p = ReferencePoints[PairFirst[k]];
-        double a = PairLatScale[k];
-        double b = PairLonScale[k];
+        const MapPoint &p = calibration.ReferencePoints[PairFirst[k]];
+        double a = calibration.PairLatScale[k];
+        double b = calibration.PairLonScale[k];
         AddEstimate(&latTop, a * p.imageY + p.latitude);
         AddLongitude(&lonLeft, p.longitude - b * p.imageX);
         AddEstimate(&latBottom, p.latitude - (h - p.imageY) * a);
@@ -125,18 +122,18 @@ void ComputeMapCorners() {
     double right = NormaliseLongitude(lonRight.avg.value);
     double centre = NormaliseLongitude(lonCentre.avg.value);
 
-    MapCornerTopLeft.latitude = latTop.value;
-    MapCornerTopLeft.longitude = left;
-    MapOnWorldTopLeft.latitude = latTop.value;
-    MapOnWorldTopLeft.longitude = left;
-    MapCornerBottomRight.latitude = latBottom.value;
-    MapCornerBottomRight.longitude = right;
-    MapOnWorldBottomRight.latitude = latBottom.value;
-    MapOnWorldBottomRight.longitude = right;
-    MapCentrePoint.latitude = latCentre.value;
-    MapCentrePoint.longitude = centre;
-    MapOnWorldCentre.latitude = latCentre.value;
-    MapOnWorldCentre.longitude = centre;
+    mapModel.MapCornerTopLeft.latitude = latTop.value;
+    mapModel.MapCornerTopLeft.longitude = left;
+    mapModel.MapOnWorldTopLeft.latitude = latTop.value;
+    mapModel.MapOnWorldTopLeft.longitude = left;
+    mapModel.MapCornerBottomRight.latitude = latBottom.value;
+    mapModel.MapCornerBottomRight.longitude = right;
+    mapModel.MapOnWorldBottomRight.latitude = latBottom.value;
+    mapModel.MapOnWorldBottomRight.longitude = right;
+    mapModel.MapCentrePoint.latitude = latCentre.value;
+    mapModel.MapCentrePoint.longitude = centre;
+    mapModel.MapOnWorldCentre.latitude = latCentre.value;
+    mapModel.MapOnWorldCentre.longitude = centre;
 }
 
 void ImageToGeo(MapPoint *p) {
@@ -144,9 +141,9 @@ void ImageToGeo(MapPoint *p) {
     LongitudeAverage lon = {};
     for (int k = 0; k < kPairCount; k++) {
         if (!PairTakesPart(k)) continue;
-        const MapPoint &base = ReferencePoints[PairFirst[k]];
-        AddEstimate(&lat, base.latitude - (p->imageY - base.imageY) * PairLatScale[k]);
-        AddLongitude(&lon, (p->imageX - base.imageX) * PairLonScale[k] + base.longitude);
+        const MapPoint &base = calibration.ReferencePoints[PairFirst[k]];
+        AddEstimate(&lat, base.latitude - (p->imageY - base.imageY) * calibration.PairLatScale[k]);
+        AddLongitude(&lon, (p->imageX - base.imageX) * calibration.PairLonScale[k] + base.longitude);
     }
     p->latitude = lat.value;
     p->longitude = NormaliseLongitude(lon.avg.value);
@@ -156,13 +153,13 @@ PointD GeoToImage(double latitude, double longitude, MapPoint *target) {
     // A pair without a scale for a coordinate (its points share a rounded row or column) has
     // no estimate for it and stays out of that coordinate's average.
     RunningAverage x = {}, y = {};
-    double halfW = MapImageSize.cx * 0.5;
+    double halfW = mapModel.MapImageSize.cx * 0.5;
     double firstX = 0.0;
     for (int k = 0; k < kPairCount; k++) {
         if (!PairTakesPart(k)) continue;
-        const MapPoint &base = ReferencePoints[PairFirst[k]];
-        double a = PairLatScale[k];
-        double b = PairLonScale[k];
+        const MapPoint &base = calibration.ReferencePoints[PairFirst[k]];
+        double a = calibration.PairLatScale[k];
+        double b = calibration.PairLonScale[k];
         if (b != 0.0) {
             // The longitude may be that of the place one turn east or west (a map across the
             // 180 meridian). The first estimate takes the turn that lands nearest the image's

@@ -10,22 +10,26 @@
 constexpr int kReferencePointCount = 5;
 constexpr int kPairCount = 10;
 
-// The five reference points (shown to the user as 1..5). `valid` = enabled; the view fields
-// are unused.
-extern MapPoint ReferencePoints[kReferencePointCount];
-
 // Pair k = 1..10 is entry k - 1: (0,1) (0,2) (0,3) (0,4) (1,2) (1,3) (1,4) (2,3) (2,4) (3,4).
 // The first point of a pair is its base point.
 extern const int PairFirst[kPairCount];
 extern const int PairSecond[kPairCount];
 
-// Degrees of latitude per image row and of longitude per image column measured on each pair;
-// 0 where not measured (both points on one rounded row, or column).
-extern double PairLatScale[kPairCount];
-extern double PairLonScale[kPairCount];
+struct Calibration {
+    // The five reference points (shown to the user as 1..5). `valid` = enabled; the view fields
+    // are unused.
+    MapPoint ReferencePoints[kReferencePointCount];
+    // Degrees of latitude per image row and of longitude per image column measured on each
+    // pair; 0 where not measured (both points on one rounded row, or column).
+    double PairLatScale[kPairCount];
+    double PairLonScale[kPairCount];
+    // 1 when the reference points define a usable calibration.
+    int Calibrated;
+};
+extern Calibration calibration;
 
-// 1 when the reference points define a usable calibration.
-extern int Calibrated;
+// Back to the values of process start: no points, nothing measured.
+void ResetCalibration();
 
 // Clears both pair tables (a new map is loaded).
 void ClearPairScales();

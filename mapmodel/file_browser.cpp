@@ -32,7 +32,7 @@ struct BrowserState {
 
 BrowserState browser;
 
-int Unit() { return LayoutUnit > 0 ? LayoutUnit : 15; }
+int Unit() { return screenMetrics.LayoutUnit > 0 ? screenMetrics.LayoutUnit : 15; }
 int LineHeight() { return Unit() * 5 / 4; }
 
 void ShowCreateFailure(HWND owner, const wchar_t *caption) {

@@ -11,13 +11,13 @@ void FollowPauseTimerProc(HWND window, UINT, UINT_PTR, DWORD) { EndFollowPause(w
 }  // namespace
 
 void StartFollowPause(HWND window) {
-    FollowPaused = 1;
+    mapModel.FollowPaused = 1;
     KillTimer(window, FOLLOW_PAUSE_TIMER);
     if (!SetTimer(window, FOLLOW_PAUSE_TIMER, FOLLOW_PAUSE_MS, FollowPauseTimerProc))
         MessageBoxW(window, L"Create Track Move Timer failed!", kProgramCaption, MB_OK | MB_ICONERROR);
 }
 
 void EndFollowPause(HWND window) {
-    FollowPaused = 0;
+    mapModel.FollowPaused = 0;
     KillTimer(window, FOLLOW_PAUSE_TIMER);
 }

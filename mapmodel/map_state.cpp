@@ -9,45 +9,23 @@
 #include "shell/screen_metrics.h"
 #include "mapmodel/zoom_steps.h"
 
-MapPoint WorldOrigin;
-MapPoint WorldCentre;
-double WorldBaseScale = 0.0;
-double WorldScale = 0.0;
-double WorldLocalScale = 0.0;
-SizeD WorldExtent = {0.0, 0.0};
-SizeD WorldExtentShown = {0.0, 0.0};
-int WorldZoomSteps = 0;
-MapPoint MapOnWorldTopLeft;
-MapPoint MapOnWorldBottomRight;
-MapPoint MapOnWorldCentre;
-MapPoint FixOnWorld;
+namespace {
 
-int MapMode = MAP_MODE_OTHER_VIEW;
-HBITMAP MapImage = nullptr;
-SIZE MapImageSize = {0, 0};
-SizeD MapHalfSize = {0.0, 0.0};
-int MapFitByHeight = 0;
-SizeD MapBaseSize = {0.0, 0.0};
-SizeD MapShownSize = {0.0, 0.0};
-int MapZoomSteps = 0;
-PointD MapCentreImagePoint = {0.0, 0.0};
-MapPoint MapCornerTopLeft;
-MapPoint MapCornerBottomRight;
-MapPoint MapCentrePoint;
-MapPoint MapViewCentrePoint;
-MapPoint SavedViewCentrePoint;
-double MapScale = 0.0;
-SIZE OverviewSize = {0, 0};
-MapPoint FixOnMap;
-int FixOutOfMap = 0;
-int RefPointPickMode = 0;
-int EnabledRefPointCount = 0;
+constexpr MapModel InitialMapModel() {
+    MapModel m{};
+    m.MapMode = MAP_MODE_OTHER_VIEW;
+    return m;
+}
 
-int FollowPaused = 0;
+}  // namespace
+
+MapModel mapModel = InitialMapModel();
+
+void ResetMapModelState() { mapModel = InitialMapModel(); }
 
 namespace {
 
-SizeD ImageSizeD() { return SizeD{static_cast<double>(MapImageSize.cx), static_cast<double>(MapImageSize.cy)}; }
+SizeD ImageSizeD() { return SizeD{static_cast<double>(mapModel.MapImageSize.cx), static_cast<double>(mapModel.MapImageSize.cy)}; }
 
 void SetView(MapPoint *p, PointD v) {
     p->viewX = v.x;
@@ -59,49 +37,49 @@ void ShiftView(MapPoint *p, double dx, double dy) {
     p->viewY -= dy;
 }
 
-int CalibratedAndLoaded() { return Calibrated && MapImageLoaded(); }
+int CalibratedAndLoaded() { return calibration.Calibrated && MapImageLoaded(); }
 
 }  // namespace
 
 SizeD WorldFrameSize(double scale) {
     MapPoint origin = {};
-    origin.viewX = ViewCentre.x;
-    origin.viewY = ViewCentre.y;
+    origin.viewX = screenMetrics.ViewCentre.x;
+    origin.viewY = screenMetrics.ViewCentre.y;
     PointD a = ProjectToWorld(origin, kMaxProjectedLatitude, -180.0, scale);
     PointD b = ProjectToWorld(origin, -kMaxProjectedLatitude, 180.0, scale);
     return SizeD{b.x - a.x, b.y - a.y};
 }
 
 PointD MapViewToImage(PointD viewPoint) {
-    return ViewToImage(MapShownSize, ViewCentre, MapCentreImagePoint, ImageSizeD(), viewPoint);
+    return ViewToImage(mapModel.MapShownSize, screenMetrics.ViewCentre, mapModel.MapCentreImagePoint, ImageSizeD(), viewPoint);
 }
 
 PointD MapImageToView(PointD imagePoint) {
-    return ImageToView(MapShownSize, ViewCentre, MapCentreImagePoint, ImageSizeD(), imagePoint);
+    return ImageToView(mapModel.MapShownSize, screenMetrics.ViewCentre, mapModel.MapCentreImagePoint, ImageSizeD(), imagePoint);
 }
 
 double FitWorld(const RECT &r) {
-    int m = LayoutUnit;
-    SizeD old = WorldExtent;
+    int m = screenMetrics.LayoutUnit;
+    SizeD old = mapModel.WorldExtent;
 
-    WorldBaseScale = ScaleBarLength * kKmPerDegreeLongitudeAtEquator * 360 / (r.right - r.left - m / 3);
-    WorldScale = WorldBaseScale;
-    WorldLocalScale = WorldBaseScale;
+    mapModel.WorldBaseScale = screenMetrics.ScaleBarLength * kKmPerDegreeLongitudeAtEquator * 360 / (r.right - r.left - m / 3);
+    mapModel.WorldScale = mapModel.WorldBaseScale;
+    mapModel.WorldLocalScale = mapModel.WorldBaseScale;
 
-    SizeD size = WorldFrameSize(WorldBaseScale);
-    WorldExtent = size;
-    WorldExtentShown = size;
+    SizeD size = WorldFrameSize(mapModel.WorldBaseScale);
+    mapModel.WorldExtent = size;
+    mapModel.WorldExtentShown = size;
 
     int available = r.bottom - r.top - m - m / 3;
     if (size.cy > available) {
         double z = size.cy / available;
         size.cx = size.cx / z;
         size.cy = available;
-        WorldBaseScale *= z;
-        WorldScale *= z;
-        WorldLocalScale *= z;
-        WorldExtent = size;
-        WorldExtentShown = size;
+        mapModel.WorldBaseScale *= z;
+        mapModel.WorldScale *= z;
+        mapModel.WorldLocalScale *= z;
+        mapModel.WorldExtent = size;
+        mapModel.WorldExtentShown = size;
     }
     return 0.5 * (old.cy / size.cy + old.cx / size.cx);
 }
@@ -109,83 +87,83 @@ double FitWorld(const RECT &r) {
 double LoadedMapScale() {
     // The calibration puts east to the right, so a right edge west of the left edge means the
     // map spans the 180 meridian; its width in degrees is then one turn more.
-    double span = MapCornerBottomRight.longitude - MapCornerTopLeft.longitude;
+    double span = mapModel.MapCornerBottomRight.longitude - mapModel.MapCornerTopLeft.longitude;
     if (span < 0) span += 360.0;
-    return (span / MapBaseSize.cx) * KmPerDegreeLongitude(MapViewCentrePoint.latitude) * ScaleBarLength;
+    return (span / mapModel.MapBaseSize.cx) * KmPerDegreeLongitude(mapModel.MapViewCentrePoint.latitude) * screenMetrics.ScaleBarLength;
 }
 
 void FitLoadedMap(const RECT &r) {
     int availW = r.right - r.left;
-    int availH = r.bottom - r.top - LayoutUnit;
+    int availH = r.bottom - r.top - screenMetrics.LayoutUnit;
     // A map area no higher than the coordinate bar still fits (and never divides by zero).
     if (availH < 1) availH = 1;
-    int w = MapImageSize.cx;
-    int h = MapImageSize.cy;
+    int w = mapModel.MapImageSize.cx;
+    int h = mapModel.MapImageSize.cy;
     int q = (availW * h) / availH;
     if (w < q) {
-        MapFitByHeight = 1;
-        MapBaseSize.cy = availH;
-        MapBaseSize.cx = static_cast<double>(availH) * w / h;
-        OverviewSize.cx = static_cast<LONG>(std::trunc(static_cast<double>(OverviewLength) * w / h));
-        OverviewSize.cy = OverviewLength;
+        mapModel.MapFitByHeight = 1;
+        mapModel.MapBaseSize.cy = availH;
+        mapModel.MapBaseSize.cx = static_cast<double>(availH) * w / h;
+        mapModel.OverviewSize.cx = static_cast<LONG>(std::trunc(static_cast<double>(screenMetrics.OverviewLength) * w / h));
+        mapModel.OverviewSize.cy = screenMetrics.OverviewLength;
     } else {
-        MapFitByHeight = 0;
-        MapBaseSize.cx = availW;
-        MapBaseSize.cy = static_cast<double>(h) * availW / w;
-        OverviewSize.cx = OverviewLength;
-        OverviewSize.cy = static_cast<LONG>(std::trunc(static_cast<double>(OverviewLength) * h / w));
+        mapModel.MapFitByHeight = 0;
+        mapModel.MapBaseSize.cx = availW;
+        mapModel.MapBaseSize.cy = static_cast<double>(h) * availW / w;
+        mapModel.OverviewSize.cx = screenMetrics.OverviewLength;
+        mapModel.OverviewSize.cy = static_cast<LONG>(std::trunc(static_cast<double>(screenMetrics.OverviewLength) * h / w));
     }
-    MapShownSize = MapBaseSize;
-    if (CalibratedAndLoaded()) MapScale = LoadedMapScale();
+    mapModel.MapShownSize = mapModel.MapBaseSize;
+    if (CalibratedAndLoaded()) mapModel.MapScale = LoadedMapScale();
 }
 
 void ResetMapViews(int resetLoaded, int resetWorld) {
     if (resetWorld) {
-        WorldCentre = MapPoint{};
-        WorldCentre.valid = 1;
-        SetView(&WorldCentre, ViewCentre);
-        WorldOrigin = WorldCentre;
-        WorldScale = WorldBaseScale;
-        WorldLocalScale = WorldBaseScale;
-        WorldExtentShown = WorldExtent;
-        WorldZoomSteps = 0;
+        mapModel.WorldCentre = MapPoint{};
+        mapModel.WorldCentre.valid = 1;
+        SetView(&mapModel.WorldCentre, screenMetrics.ViewCentre);
+        mapModel.WorldOrigin = mapModel.WorldCentre;
+        mapModel.WorldScale = mapModel.WorldBaseScale;
+        mapModel.WorldLocalScale = mapModel.WorldBaseScale;
+        mapModel.WorldExtentShown = mapModel.WorldExtent;
+        mapModel.WorldZoomSteps = 0;
         ClearWorldZoomHistory();
         if (MapImageLoaded()) {
-            MapPoint *copies[3] = {&MapOnWorldTopLeft, &MapOnWorldBottomRight, &MapOnWorldCentre};
+            MapPoint *copies[3] = {&mapModel.MapOnWorldTopLeft, &mapModel.MapOnWorldBottomRight, &mapModel.MapOnWorldCentre};
             for (MapPoint *c : copies) {
-                SetView(c, ProjectToWorld(WorldOrigin, *c, WorldScale));
+                SetView(c, ProjectToWorld(mapModel.WorldOrigin, *c, mapModel.WorldScale));
                 c->valid = 1;
             }
             if (LinkRunning()) {
-                WorldLocalScale = LocalScale(MapOnWorldCentre.latitude, WorldScale);
-                WorldCentre = MapOnWorldCentre;
-                SetView(&WorldCentre, ViewCentre);
-                double dx = MapOnWorldCentre.viewX - ViewCentre.x;
-                double dy = MapOnWorldCentre.viewY - ViewCentre.y;
-                ShiftView(&WorldOrigin, dx, dy);
+                mapModel.WorldLocalScale = LocalScale(mapModel.MapOnWorldCentre.latitude, mapModel.WorldScale);
+                mapModel.WorldCentre = mapModel.MapOnWorldCentre;
+                SetView(&mapModel.WorldCentre, screenMetrics.ViewCentre);
+                double dx = mapModel.MapOnWorldCentre.viewX - screenMetrics.ViewCentre.x;
+                double dy = mapModel.MapOnWorldCentre.viewY - screenMetrics.ViewCentre.y;
+                ShiftView(&mapModel.WorldOrigin, dx, dy);
                 for (MapPoint *c : copies) ShiftView(c, dx, dy);
             }
         }
     }
     if (resetLoaded) {
-        MapCentrePoint.valid = 1;
-        SetView(&MapCentrePoint, ViewCentre);
-        MapCentrePoint.imageX = MapHalfSize.cx;
-        MapCentrePoint.imageY = MapHalfSize.cy;
-        MapViewCentrePoint = MapCentrePoint;
-        MapCornerTopLeft.valid = 1;
-        MapCornerTopLeft.viewX = ViewCentre.x - MapBaseSize.cx / 2;
-        MapCornerTopLeft.viewY = ViewCentre.y - MapBaseSize.cy / 2;
-        MapCornerTopLeft.imageX = 0.0;
-        MapCornerTopLeft.imageY = 0.0;
-        MapCornerBottomRight.valid = 1;
-        MapCornerBottomRight.viewX = ViewCentre.x + MapBaseSize.cx / 2;
-        MapCornerBottomRight.viewY = ViewCentre.y + MapBaseSize.cy / 2;
-        MapCornerBottomRight.imageX = MapImageSize.cx;
-        MapCornerBottomRight.imageY = MapImageSize.cy;
-        MapShownSize = MapBaseSize;
-        MapCentreImagePoint = PointD{MapHalfSize.cx, MapHalfSize.cy};
-        MapZoomSteps = 0;
+        mapModel.MapCentrePoint.valid = 1;
+        SetView(&mapModel.MapCentrePoint, screenMetrics.ViewCentre);
+        mapModel.MapCentrePoint.imageX = mapModel.MapHalfSize.cx;
+        mapModel.MapCentrePoint.imageY = mapModel.MapHalfSize.cy;
+        mapModel.MapViewCentrePoint = mapModel.MapCentrePoint;
+        mapModel.MapCornerTopLeft.valid = 1;
+        mapModel.MapCornerTopLeft.viewX = screenMetrics.ViewCentre.x - mapModel.MapBaseSize.cx / 2;
+        mapModel.MapCornerTopLeft.viewY = screenMetrics.ViewCentre.y - mapModel.MapBaseSize.cy / 2;
+        mapModel.MapCornerTopLeft.imageX = 0.0;
+        mapModel.MapCornerTopLeft.imageY = 0.0;
+        mapModel.MapCornerBottomRight.valid = 1;
+        mapModel.MapCornerBottomRight.viewX = screenMetrics.ViewCentre.x + mapModel.MapBaseSize.cx / 2;
+        mapModel.MapCornerBottomRight.viewY = screenMetrics.ViewCentre.y + mapModel.MapBaseSize.cy / 2;
+        mapModel.MapCornerBottomRight.imageX = mapModel.MapImageSize.cx;
+        mapModel.MapCornerBottomRight.imageY = mapModel.MapImageSize.cy;
+        mapModel.MapShownSize = mapModel.MapBaseSize;
+        mapModel.MapCentreImagePoint = PointD{mapModel.MapHalfSize.cx, mapModel.MapHalfSize.cy};
+        mapModel.MapZoomSteps = 0;
         ClearMapZoomHistory();
     }
 }
@@ -222,29 +200,29 @@ void KeepOnScreen(const MapAxis &a) {
 }  // namespace
 
 void ZoomLoadedMap(const RECT &r) {
-    if (MapZoomSteps == 0) {
+    if (mapModel.MapZoomSteps == 0) {
         ResetMapViews(1, 0);
-        if (CalibratedAndLoaded()) ImageToGeo(&MapViewCentrePoint);
+        if (CalibratedAndLoaded()) ImageToGeo(&mapModel.MapViewCentrePoint);
         return;
     }
-    MapShownSize = MapBaseSize;
-    for (int i = 0; i < MapZoomSteps; i++) {
-        MapShownSize.cx *= 1.1;
-        MapShownSize.cy *= 1.1;
+    mapModel.MapShownSize = mapModel.MapBaseSize;
+    for (int i = 0; i < mapModel.MapZoomSteps; i++) {
+        mapModel.MapShownSize.cx *= 1.1;
+        mapModel.MapShownSize.cy *= 1.1;
     }
-    SetView(&MapCornerTopLeft, MapImageToView(ImageOf(MapCornerTopLeft)));
-    SetView(&MapCornerBottomRight, MapImageToView(ImageOf(MapCornerBottomRight)));
+    SetView(&mapModel.MapCornerTopLeft, MapImageToView(ImageOf(mapModel.MapCornerTopLeft)));
+    SetView(&mapModel.MapCornerBottomRight, MapImageToView(ImageOf(mapModel.MapCornerBottomRight)));
 
-    MapAxis horizontal = {&MapCornerTopLeft.viewX, &MapCornerBottomRight.viewX, &MapCentreImagePoint.x,
-                          MapShownSize.cx, static_cast<double>(MapImageSize.cx),
+    MapAxis horizontal = {&mapModel.MapCornerTopLeft.viewX, &mapModel.MapCornerBottomRight.viewX, &mapModel.MapCentreImagePoint.x,
+                          mapModel.MapShownSize.cx, static_cast<double>(mapModel.MapImageSize.cx),
                           static_cast<double>(r.left), static_cast<double>(r.right)};
-    MapAxis vertical = {&MapCornerTopLeft.viewY, &MapCornerBottomRight.viewY, &MapCentreImagePoint.y,
-                        MapShownSize.cy, static_cast<double>(MapImageSize.cy),
-                        static_cast<double>(r.top + LayoutUnit), static_cast<double>(r.bottom)};
-    const MapAxis &fitted = MapFitByHeight ? vertical : horizontal;
-    const MapAxis &other = MapFitByHeight ? horizontal : vertical;
-    double otherArea = MapFitByHeight ? r.right - r.left : r.bottom - LayoutUnit - r.top;
-    double otherViewCentre = MapFitByHeight ? ViewCentre.x : ViewCentre.y;
+    MapAxis vertical = {&mapModel.MapCornerTopLeft.viewY, &mapModel.MapCornerBottomRight.viewY, &mapModel.MapCentreImagePoint.y,
+                        mapModel.MapShownSize.cy, static_cast<double>(mapModel.MapImageSize.cy),
+                        static_cast<double>(r.top + screenMetrics.LayoutUnit), static_cast<double>(r.bottom)};
+    const MapAxis &fitted = mapModel.MapFitByHeight ? vertical : horizontal;
+    const MapAxis &other = mapModel.MapFitByHeight ? horizontal : vertical;
+    double otherArea = mapModel.MapFitByHeight ? r.right - r.left : r.bottom - screenMetrics.LayoutUnit - r.top;
+    double otherViewCentre = mapModel.MapFitByHeight ? screenMetrics.ViewCentre.x : screenMetrics.ViewCentre.y;
 
     KeepOnScreen(fitted);
     if (*other.bottomRight - *other.topLeft >= otherArea) {
@@ -255,109 +233,109 @@ void ZoomLoadedMap(const RECT &r) {
         *other.bottomRight = otherViewCentre + other.shown / 2;
     }
 
-    MapViewCentrePoint.imageX = MapCentreImagePoint.x;
-    MapViewCentrePoint.imageY = MapCentreImagePoint.y;
-    ImageToGeo(&MapViewCentrePoint);
+    mapModel.MapViewCentrePoint.imageX = mapModel.MapCentreImagePoint.x;
+    mapModel.MapViewCentrePoint.imageY = mapModel.MapCentreImagePoint.y;
+    ImageToGeo(&mapModel.MapViewCentrePoint);
 }
 
 double PanWorldCentre(int direction, int steps, double localScale, double worldScale) {
     double sign = (direction == 1 || direction == 4) ? 1.0 : -1.0;
-    double g = ScaleBarLength;
+    double g = screenMetrics.ScaleBarLength;
     if (direction == 1 || direction == 2) {
         for (int i = 0; i < steps; i++) {
             // A followed fix may have left the centre beyond 80 degrees: the row stays in the table.
-            double scale = i == 0 ? localScale : worldScale / ParallelScale[ParallelScaleRow(WorldCentre.latitude)];
-            WorldCentre.latitude += (1 / kKmPerDegreeLatitude) / g * scale * sign;
-            if (WorldCentre.latitude > kMaxProjectedLatitude) {
-                WorldCentre.latitude = kMaxProjectedLatitude;
+            double scale = i == 0 ? localScale : worldScale / ParallelScale[ParallelScaleRow(mapModel.WorldCentre.latitude)];
+            mapModel.WorldCentre.latitude += (1 / kKmPerDegreeLatitude) / g * scale * sign;
+            if (mapModel.WorldCentre.latitude > kMaxProjectedLatitude) {
+                mapModel.WorldCentre.latitude = kMaxProjectedLatitude;
                 break;
             }
-            if (WorldCentre.latitude < -kMaxProjectedLatitude) {
-                WorldCentre.latitude = -kMaxProjectedLatitude;
+            if (mapModel.WorldCentre.latitude < -kMaxProjectedLatitude) {
+                mapModel.WorldCentre.latitude = -kMaxProjectedLatitude;
                 break;
             }
         }
     } else {
         for (int i = 0; i < steps; i++) {
-            WorldCentre.longitude += (1 / kKmPerDegreeLongitudeAtEquator) / g * worldScale * sign;
-            if (WorldCentre.longitude > 180.0) {
-                WorldCentre.longitude = 180.0;
+            mapModel.WorldCentre.longitude += (1 / kKmPerDegreeLongitudeAtEquator) / g * worldScale * sign;
+            if (mapModel.WorldCentre.longitude > 180.0) {
+                mapModel.WorldCentre.longitude = 180.0;
                 break;
             }
-            if (WorldCentre.longitude < -180.0) {
-                WorldCentre.longitude = -180.0;
+            if (mapModel.WorldCentre.longitude < -180.0) {
+                mapModel.WorldCentre.longitude = -180.0;
                 break;
             }
         }
     }
-    PointD p = ProjectToWorld(WorldOrigin, WorldCentre, WorldScale);
-    double d = (direction == 1 || direction == 2) ? std::fabs(p.y - ViewCentre.y) : std::fabs(p.x - ViewCentre.x);
-    SetView(&WorldCentre, ViewCentre);
+    PointD p = ProjectToWorld(mapModel.WorldOrigin, mapModel.WorldCentre, mapModel.WorldScale);
+    double d = (direction == 1 || direction == 2) ? std::fabs(p.y - screenMetrics.ViewCentre.y) : std::fabs(p.x - screenMetrics.ViewCentre.x);
+    SetView(&mapModel.WorldCentre, screenMetrics.ViewCentre);
     return d;
 }
 
 void PlaceFix(double latitude, double longitude) {
-    FixOnWorld.valid = 1;
-    FixOnWorld.latitude = latitude;
-    FixOnWorld.longitude = longitude;
-    SetView(&FixOnWorld, ProjectToWorld(WorldOrigin, FixOnWorld, WorldScale));
-    double dx = FixOnWorld.viewX - WorldCentre.viewX;
-    double dy = FixOnWorld.viewY - WorldCentre.viewY;
+    mapModel.FixOnWorld.valid = 1;
+    mapModel.FixOnWorld.latitude = latitude;
+    mapModel.FixOnWorld.longitude = longitude;
+    SetView(&mapModel.FixOnWorld, ProjectToWorld(mapModel.WorldOrigin, mapModel.FixOnWorld, mapModel.WorldScale));
+    double dx = mapModel.FixOnWorld.viewX - mapModel.WorldCentre.viewX;
+    double dy = mapModel.FixOnWorld.viewY - mapModel.WorldCentre.viewY;
 
-    if (!FollowPaused && MapMode == MAP_MODE_WORLD) {
+    if (!mapModel.FollowPaused && mapModel.MapMode == MAP_MODE_WORLD) {
         if (CalibratedAndLoaded()) {
-            ShiftView(&MapOnWorldTopLeft, dx, dy);
-            ShiftView(&MapOnWorldBottomRight, dx, dy);
-            ShiftView(&MapOnWorldCentre, dx, dy);
+            ShiftView(&mapModel.MapOnWorldTopLeft, dx, dy);
+            ShiftView(&mapModel.MapOnWorldBottomRight, dx, dy);
+            ShiftView(&mapModel.MapOnWorldCentre, dx, dy);
         }
-        ShiftView(&WorldOrigin, dx, dy);
-        SetView(&FixOnWorld, ViewCentre);
-        WorldCentre = FixOnWorld;
-        WorldLocalScale = LocalScale(latitude, WorldScale);
+        ShiftView(&mapModel.WorldOrigin, dx, dy);
+        SetView(&mapModel.FixOnWorld, screenMetrics.ViewCentre);
+        mapModel.WorldCentre = mapModel.FixOnWorld;
+        mapModel.WorldLocalScale = LocalScale(latitude, mapModel.WorldScale);
     }
 
     if (!CalibratedAndLoaded()) return;
-    GeoToImage(latitude, longitude, &FixOnMap);
-    SetView(&FixOnMap, MapImageToView(ImageOf(FixOnMap)));
-    FixOnMap.valid = 1;
+    GeoToImage(latitude, longitude, &mapModel.FixOnMap);
+    SetView(&mapModel.FixOnMap, MapImageToView(ImageOf(mapModel.FixOnMap)));
+    mapModel.FixOnMap.valid = 1;
 
-    if (RefPointPickMode || FollowPaused || MapMode != MAP_MODE_LOADED) return;
+    if (mapModel.RefPointPickMode || mapModel.FollowPaused || mapModel.MapMode != MAP_MODE_LOADED) return;
 
-    const RECT &r = MapViewRect;
-    double dl = FixOnMap.viewX - MapCornerTopLeft.viewX;
-    double dr = MapCornerBottomRight.viewX - FixOnMap.viewX;
-    double dt = FixOnMap.viewY - MapCornerTopLeft.viewY;
-    double db = MapCornerBottomRight.viewY - FixOnMap.viewY;
-    double h2 = (r.bottom - LayoutUnit - r.top) * 0.5;
+    const RECT &r = screenMetrics.MapViewRect;
+    double dl = mapModel.FixOnMap.viewX - mapModel.MapCornerTopLeft.viewX;
+    double dr = mapModel.MapCornerBottomRight.viewX - mapModel.FixOnMap.viewX;
+    double dt = mapModel.FixOnMap.viewY - mapModel.MapCornerTopLeft.viewY;
+    double db = mapModel.MapCornerBottomRight.viewY - mapModel.FixOnMap.viewY;
+    double h2 = (r.bottom - screenMetrics.LayoutUnit - r.top) * 0.5;
 
-    if (dl >= ViewCentre.x && dr >= ViewCentre.x && dt >= h2 && db >= h2) {
-        double ex = FixOnMap.viewX - ViewCentre.x;
-        double ey = FixOnMap.viewY - ViewCentre.y;
-        ShiftView(&MapCornerTopLeft, ex, ey);
-        ShiftView(&MapCornerBottomRight, ex, ey);
-        ShiftView(&MapCentrePoint, ex, ey);
-        SetView(&FixOnMap, ViewCentre);
-        MapViewCentrePoint = FixOnMap;
-        MapCentreImagePoint = ImageOf(FixOnMap);
-        FixOutOfMap = 0;
+    if (dl >= screenMetrics.ViewCentre.x && dr >= screenMetrics.ViewCentre.x && dt >= h2 && db >= h2) {
+        double ex = mapModel.FixOnMap.viewX - screenMetrics.ViewCentre.x;
+        double ey = mapModel.FixOnMap.viewY - screenMetrics.ViewCentre.y;
+        ShiftView(&mapModel.MapCornerTopLeft, ex, ey);
+        ShiftView(&mapModel.MapCornerBottomRight, ex, ey);
+        ShiftView(&mapModel.MapCentrePoint, ex, ey);
+        SetView(&mapModel.FixOnMap, screenMetrics.ViewCentre);
+        mapModel.MapViewCentrePoint = mapModel.FixOnMap;
+        mapModel.MapCentreImagePoint = ImageOf(mapModel.FixOnMap);
+        mapModel.FixOutOfMap = 0;
     } else if (dl >= 0 && dr >= 0 && dt >= 0 && db >= 0) {
         // On the image but near an edge: scroll only as far as the image still fills the area.
-        FixOutOfMap = 0;
+        mapModel.FixOutOfMap = 0;
         int width = r.right - r.left;
-        int wide = MapShownSize.cx >= width;
-        int tall = MapShownSize.cy >= r.bottom - LayoutUnit - r.top;
-        PointD target = ViewCentre;
+        int wide = mapModel.MapShownSize.cx >= width;
+        int tall = mapModel.MapShownSize.cy >= r.bottom - screenMetrics.LayoutUnit - r.top;
+        PointD target = screenMetrics.ViewCentre;
         if (wide) {
-            double lo = MapCornerTopLeft.viewX + width / 2;
-            double hi = MapCornerBottomRight.viewX - width / 2;
-            target.x = FixOnMap.viewX;
+            double lo = mapModel.MapCornerTopLeft.viewX + width / 2;
+            double hi = mapModel.MapCornerBottomRight.viewX - width / 2;
+            target.x = mapModel.FixOnMap.viewX;
             if (target.x < lo) target.x = lo;
             if (target.x > hi) target.x = hi;
         }
         if (tall) {
-            double lo = MapCornerTopLeft.viewY + h2;
-            double hi = MapCornerBottomRight.viewY - h2;
-            target.y = FixOnMap.viewY;
+            double lo = mapModel.MapCornerTopLeft.viewY + h2;
+            double hi = mapModel.MapCornerBottomRight.viewY - h2;
+            target.y = mapModel.FixOnMap.viewY;
             if (target.y < lo) target.y = lo;
             if (target.y > hi) target.y = hi;
         }
@@ -367,17 +345,17 @@ void PlaceFix(double latitude, double longitude) {
         centre.imageX = image.x;
         centre.imageY = image.y;
         ImageToGeo(&centre);
-        double ex = wide ? target.x - ViewCentre.x : 0.0;
-        double ey = tall ? target.y - ViewCentre.y : 0.0;
-        ShiftView(&MapCornerTopLeft, ex, ey);
-        ShiftView(&MapCornerBottomRight, ex, ey);
-        ShiftView(&MapCentrePoint, ex, ey);
-        ShiftView(&FixOnMap, ex, ey);
-        SetView(&centre, ViewCentre);
-        MapViewCentrePoint = centre;
-        MapCentreImagePoint = ImageOf(centre);
+        double ex = wide ? target.x - screenMetrics.ViewCentre.x : 0.0;
+        double ey = tall ? target.y - screenMetrics.ViewCentre.y : 0.0;
+        ShiftView(&mapModel.MapCornerTopLeft, ex, ey);
+        ShiftView(&mapModel.MapCornerBottomRight, ex, ey);
+        ShiftView(&mapModel.MapCentrePoint, ex, ey);
+        ShiftView(&mapModel.FixOnMap, ex, ey);
+        SetView(&centre, screenMetrics.ViewCentre);
+        mapModel.MapViewCentrePoint = centre;
+        mapModel.MapCentreImagePoint = ImageOf(centre);
     } else {
-        FixOutOfMap = 1;
+        mapModel.FixOutOfMap = 1;
     }
 }
 
@@ -385,10 +363,10 @@ int Recalibrate(HWND window) {
     if (!ComputePairScales()) return 0;
     ComputeMapCorners();
     ResetMapViews(1, 1);
-    if (CalibratedAndLoaded()) ImageToGeo(&MapViewCentrePoint);
-    MapViewCentrePoint = MapCentrePoint;
-    if (CalibratedAndLoaded()) MapScale = LoadedMapScale();
-    showMap = 1;
+    if (CalibratedAndLoaded()) ImageToGeo(&mapModel.MapViewCentrePoint);
+    mapModel.MapViewCentrePoint = mapModel.MapCentrePoint;
+    if (CalibratedAndLoaded()) mapModel.MapScale = LoadedMapScale();
+    settings.showMap = 1;
     (void)window;
     return 1;
 }

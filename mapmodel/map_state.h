@@ -8,48 +8,56 @@
 #include "shell/map_point.h"
 #include "platform/types.h"
 
-// ---- World map -------------------------------------------------------------------------------
-extern MapPoint WorldOrigin;       // anchor of ProjectToWorld: longitude, viewX, viewY
-extern MapPoint WorldCentre;       // the position kept at ViewCentre
-extern double WorldBaseScale;      // km per G pixels at which the world fits the map area
-extern double WorldScale;          // current km per G pixels (never above WorldBaseScale)
-extern double WorldLocalScale;     // LocalScale(WorldCentre.latitude, WorldScale)
-extern SizeD WorldExtent;          // pixels of longitude -180..180 by latitude 80..-80 at the base scale
-extern SizeD WorldExtentShown;     // the same at the current zoom
-extern int WorldZoomSteps;         // -255..255, 0 after a reset
-extern MapPoint MapOnWorldTopLeft;     // where the loaded map's corners and centre fall on the
-extern MapPoint MapOnWorldBottomRight; // world map
-extern MapPoint MapOnWorldCentre;
-extern MapPoint FixOnWorld;        // the latest fix on the world map
-
-// ---- Loaded map ------------------------------------------------------------------------------
 enum : int { MAP_MODE_OTHER_VIEW = -1, MAP_MODE_WORLD = 0, MAP_MODE_LOADED = 1 };
-extern int MapMode;
-extern HBITMAP MapImage;           // null while no map is loaded
-extern SIZE MapImageSize;          // W x H
-extern SizeD MapHalfSize;          // W * 0.5, H * 0.5
-extern int MapFitByHeight;         // 1: at zoom 0 the image fills the area's height; 0: its width
-extern SizeD MapBaseSize;          // shown size at zoom 0
-extern SizeD MapShownSize;         // shown size at the current zoom
-extern int MapZoomSteps;           // 0..255, each step multiplies the shown size by 1.1
-extern PointD MapCentreImagePoint; // the image position shown at ViewCentre
-extern MapPoint MapCornerTopLeft;      // image (0,0), (W,H), (W/2,H/2) with their latitude,
-extern MapPoint MapCornerBottomRight;  // longitude and current view position
-extern MapPoint MapCentrePoint;
-extern MapPoint MapViewCentrePoint;    // the image point at ViewCentre
-extern MapPoint SavedViewCentrePoint;  // MapViewCentrePoint when a Set Ref Point started
-extern double MapScale;            // km per G pixels on the loaded map at MapViewCentrePoint
-extern SIZE OverviewSize;          // the locator inset's box
-extern MapPoint FixOnMap;          // the latest fix on the loaded map
-extern int FixOutOfMap;            // the latest fix lies outside the image
-extern int RefPointPickMode;       // a Set Ref Point is in progress
-extern int EnabledRefPointCount;   // enabled reference points as last read or saved
 
-// Set for 10 s after a manual zoom or pan while the GPS runs (map interaction); while set,
-// fixes do not scroll the maps.
-extern int FollowPaused;
+// The map model in one record under its own names.
+struct MapModel {
+    // World map
+    MapPoint WorldOrigin;       // anchor of ProjectToWorld: longitude, viewX, viewY
+    MapPoint WorldCentre;       // the position kept at ViewCentre
+    double WorldBaseScale;      // km per G pixels at which the world fits the map area
+    double WorldScale;          // current km per G pixels (never above WorldBaseScale)
+    double WorldLocalScale;     // LocalScale(WorldCentre.latitude, WorldScale)
+    SizeD WorldExtent;          // pixels of longitude -180..180 by latitude 80..-80 at the base scale
+    SizeD WorldExtentShown;     // the same at the current zoom
+    int WorldZoomSteps;         // -255..255, 0 after a reset
+    MapPoint MapOnWorldTopLeft;     // where the loaded map's corners and centre fall on the
+    MapPoint MapOnWorldBottomRight; // world map
+    MapPoint MapOnWorldCentre;
+    MapPoint FixOnWorld;        // the latest fix on the world map
 
-inline int MapImageLoaded() { return MapImage != nullptr; }
+    // Loaded map
+    int MapMode;
+    HBITMAP MapImage;           // null while no map is loaded
+    SIZE MapImageSize;          // W x H
+    SizeD MapHalfSize;          // W * 0.5, H * 0.5
+    int MapFitByHeight;         // 1: at zoom 0 the image fills the area's height; 0: its width
+    SizeD MapBaseSize;          // shown size at zoom 0
+    SizeD MapShownSize;         // shown size at the current zoom
+    int MapZoomSteps;           // 0..255, each step multiplies the shown size by 1.1
+    PointD MapCentreImagePoint; // the image position shown at ViewCentre
+    MapPoint MapCornerTopLeft;      // image (0,0), (W,H), (W/2,H/2) with their latitude,
+    MapPoint MapCornerBottomRight;  // longitude and current view position
+    MapPoint MapCentrePoint;
+    MapPoint MapViewCentrePoint;    // the image point at ViewCentre
+    MapPoint SavedViewCentrePoint;  // MapViewCentrePoint when a Set Ref Point started
+    double MapScale;            // km per G pixels on the loaded map at MapViewCentrePoint
+    SIZE OverviewSize;          // the locator inset's box
+    MapPoint FixOnMap;          // the latest fix on the loaded map
+    int FixOutOfMap;            // the latest fix lies outside the image
+    int RefPointPickMode;       // a Set Ref Point is in progress
+    int EnabledRefPointCount;   // enabled reference points as last read or saved
+
+    // Set for 10 s after a manual zoom or pan while the GPS runs (map interaction); while set,
+    // fixes do not scroll the maps.
+    int FollowPaused;
+};
+extern MapModel mapModel;
+
+// Back to the values of process start (no map, nothing fitted).
+void ResetMapModelState();
+
+inline int MapImageLoaded() { return mapModel.MapImage != nullptr; }
 
 // ---- Operations ------------------------------------------------------------------------------
 

@@ -27,7 +27,7 @@ int ParallelScaleRow(double latitude) {
 }
 
 double MeridionalOffset(double latitude, double scale) {
-    double w = (ScaleBarLength / scale) * kKmPerDegreeLatitude;
+    double w = (screenMetrics.ScaleBarLength / scale) * kKmPerDegreeLatitude;
     double a = std::fabs(latitude);
     if (!(a <= kMaxProjectedLatitude)) a = kMaxProjectedLatitude;
     int n = static_cast<int>(a);
@@ -40,7 +40,7 @@ double MeridionalOffset(double latitude, double scale) {
 
 PointD ProjectToWorld(const MapPoint &origin, double latitude, double longitude, double scale) {
     PointD p;
-    p.x = ((longitude - origin.longitude) / scale) * ScaleBarLength * kKmPerDegreeLongitudeAtEquator +
+    p.x = ((longitude - origin.longitude) / scale) * screenMetrics.ScaleBarLength * kKmPerDegreeLongitudeAtEquator +
           origin.viewX;
     p.y = origin.viewY - MeridionalOffset(latitude, scale);
     return p;
@@ -53,7 +53,7 @@ PointD ProjectToWorld(const MapPoint &origin, const MapPoint &point, double scal
 double LocalScale(double latitude, double scale) { return scale / ParallelScale[ParallelScaleRow(latitude)]; }
 
 PointD ScaleIntoBox(PointD p, PointD a, PointD b, double w, double h) {
-    if (b.x < a.x) b.x += WorldExtentShown.cx;
+    if (b.x < a.x) b.x += mapModel.WorldExtentShown.cx;
     PointD r;
     double dx = b.x - a.x;
     r.x = dx > 0 ? (p.x - a.x) * w / dx : 0.0;

@@ -42,7 +42,7 @@ int ReadHead(const wchar_t *path, char *bytes) {
 }
 
 void ClearPoints() {
-    for (MapPoint &p : ReferencePoints) p = MapPoint{};
+    for (MapPoint &p : calibration.ReferencePoints) p = MapPoint{};
 }
 
 }  // namespace
@@ -95,29 +95,29 @@ int FormatReferencePoints(const MapPoint points[5], char *out, size_t size) {
 
 int ReadReferencePoints() {
     ClearPoints();
-    EnabledRefPointCount = 0;
+    mapModel.EnabledRefPointCount = 0;
     char bytes[REF_POINT_READ_BYTES + 1] = {};
     wchar_t path[MAX_PATH];
-    int read = BuildReferenceFilePath(path, storageLocation) ? ReadHead(path, bytes) : -1;
-    if (read < 0 && storageCardPresent && BuildReferenceFilePath(path, storageLocation == 1 ? 0 : 1))
+    int read = BuildReferenceFilePath(path, settings.storageLocation) ? ReadHead(path, bytes) : -1;
+    if (read < 0 && settings.storageCardPresent && BuildReferenceFilePath(path, settings.storageLocation == 1 ? 0 : 1))
         read = ReadHead(path, bytes);
     if (read < 0) return 0;
-    EnabledRefPointCount = ParseReferencePoints(bytes, static_cast<size_t>(read), ReferencePoints);
+    mapModel.EnabledRefPointCount = ParseReferencePoints(bytes, static_cast<size_t>(read), calibration.ReferencePoints);
     return 1;
 }
 
 int SaveReferencePoints(HWND owner) {
-    EnabledRefPointCount = 0;
-    for (const MapPoint &p : ReferencePoints)
-        if (p.valid) ++EnabledRefPointCount;
+    mapModel.EnabledRefPointCount = 0;
+    for (const MapPoint &p : calibration.ReferencePoints)
+        if (p.valid) ++mapModel.EnabledRefPointCount;
 
     // Five lines of five numbers; a latitude of 1e300 still fits in "%f".
     char text[5 * 5 * 320];
-    const int length = FormatReferencePoints(ReferencePoints, text, sizeof text);
+    const int length = FormatReferencePoints(calibration.ReferencePoints, text, sizeof text);
     wchar_t path[MAX_PATH];
     // Beside the old file and then over it, through a link to its target, under a side name no
     // longer than its own.
-    const bool written = length >= 0 && BuildReferenceFilePath(path, storageLocation) &&
+    const bool written = length >= 0 && BuildReferenceFilePath(path, settings.storageLocation) &&
                          PlatformReplaceFileContent(path, text, static_cast<DWORD>(length));
     if (!written) MessageBoxW(owner, L"Save Referent Point Information failed!", kProgramCaption, MB_OK | MB_ICONERROR);
     return written ? 1 : 0;

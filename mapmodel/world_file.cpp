@@ -147,8 +147,8 @@ int ReadWorldFile(const wchar_t *imagePath, int width, int height, wchar_t usedP
             std::fprintf(stderr, "satrova: world file %s ignored: %s\n", narrow, WorldFileVerdictText(verdict));
             return 0;
         }
-        WorldFileReferencePoints(edges, width, height, ReferencePoints);
-        EnabledRefPointCount = 2;
+        WorldFileReferencePoints(edges, width, height, calibration.ReferencePoints);
+        mapModel.EnabledRefPointCount = 2;
         CopyText(usedPath, MAX_PATH, path);
         return 1;
     }

@@ -99,7 +99,7 @@ int ReadViewedGpx(HWND window) {
     EnterTrackLock();
     SetCursorShape(IDC_WAIT);
     TrackRead read = {};
-    read.onMap = MapImageLoaded() && Calibrated;
+    read.onMap = MapImageLoaded() && calibration.Calibrated;
     GpxReadResult result = {};
     const int opened =
         ReadGpxFile(viewedLogPath, GPX_TRACK_POINT | GPX_ROUTE_POINT, TakeTrackPoint, &read, &result);

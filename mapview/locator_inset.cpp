@@ -129,32 +129,32 @@ PlacedMapInset LayOutPlacedMapInset(PointD p1, PointD p2, PointD tl, PointD br, 
 }
 
 void DrawLocatorInset(HDC dc, RECT r, int u) {
-    const int iw = OverviewSize.cx, ih = OverviewSize.cy;
+    const int iw = mapModel.OverviewSize.cx, ih = mapModel.OverviewSize.cy;
     const int boxLeft = r.left + u / 3;
-    if (MapMode == MAP_MODE_LOADED) {
+    if (mapModel.MapMode == MAP_MODE_LOADED) {
         const int boxTop = r.bottom - u / 3 - ih;
         HollowRect(dc, boxLeft, boxTop, boxLeft + iw, r.bottom - u / 3, RGB(0, 0, 0));
         const PointD a = MapViewToImage(PointD{static_cast<double>(r.left), static_cast<double>(r.top + u)});
         const PointD b = MapViewToImage(PointD{static_cast<double>(r.right), static_cast<double>(r.bottom)});
-        const RECT v = LoadedInsetVisibleBox(iw, ih, MapZoomSteps, a, b, MapImageSize.cx, MapImageSize.cy);
+        const RECT v = LoadedInsetVisibleBox(iw, ih, mapModel.MapZoomSteps, a, b, mapModel.MapImageSize.cx, mapModel.MapImageSize.cy);
         HollowRect(dc, boxLeft + v.left, boxTop + v.top, boxLeft + v.right, boxTop + v.bottom, kYellow);
         return;
     }
 
     // The world picture, its bottom-left corner U/3 inside the map's.
-    const int pw = OverviewLength;
-    const int ph = worldThumbSize.cx > 0 ? worldThumbSize.cy * pw / worldThumbSize.cx : 0;
+    const int pw = screenMetrics.OverviewLength;
+    const int ph = viewBitmaps[VIEW_BITMAP_WORLD_THUMB].size.cx > 0 ? viewBitmaps[VIEW_BITMAP_WORLD_THUMB].size.cy * pw / viewBitmaps[VIEW_BITMAP_WORLD_THUMB].size.cx : 0;
     const POINT box = {boxLeft, r.bottom - u / 3 - ph};
     HDC picture = CreateCompatibleDC(dc);
     if (picture) {
-        HGDIOBJ old = SelectObject(picture, worldThumbBitmap);
+        HGDIOBJ old = SelectObject(picture, viewBitmaps[VIEW_BITMAP_WORLD_THUMB].handle);
         if (old) {
-            StretchBlt(dc, box.x, box.y, pw, ph, picture, 0, 0, worldThumbSize.cx, worldThumbSize.cy, SRCCOPY);
+            StretchBlt(dc, box.x, box.y, pw, ph, picture, 0, 0, viewBitmaps[VIEW_BITMAP_WORLD_THUMB].size.cx, viewBitmaps[VIEW_BITMAP_WORLD_THUMB].size.cy, SRCCOPY);
             SelectObject(picture, old);
         }
         DeleteDC(picture);
     }
-    const POINT c = WorldInsetCross(box, pw, ph, WorldCentre.latitude, WorldCentre.longitude);
+    const POINT c = WorldInsetCross(box, pw, ph, mapModel.WorldCentre.latitude, mapModel.WorldCentre.longitude);
     const int arm = u / 5;
     HPEN red = CreatePen(PS_SOLID, 1, kRed);
     HGDIOBJ oldPen = SelectObject(dc, red);
@@ -165,16 +165,16 @@ void DrawLocatorInset(HDC dc, RECT r, int u) {
     SelectObject(dc, oldPen);
     DeleteObject(red);
 
-    if (!MapImageLoaded() || !showMap || !Calibrated) return;
+    if (!MapImageLoaded() || !settings.showMap || !calibration.Calibrated) return;
     const int top = r.top + u + u / 3;
     HollowRect(dc, boxLeft, top, boxLeft + iw, top + ih, RGB(0, 0, 0));
     const PointD p1 = {static_cast<double>(r.left), static_cast<double>(r.top + u)};
     const PointD p2 = {static_cast<double>(r.right), static_cast<double>(r.bottom)};
-    const PointD east = ProjectToWorld(WorldOrigin, MapOnWorldBottomRight.latitude, 180.0, WorldScale);
-    const PointD west = ProjectToWorld(WorldOrigin, MapOnWorldTopLeft.latitude, -180.0, WorldScale);
-    const PlacedMapInset inset = LayOutPlacedMapInset(p1, p2, ViewOf(MapOnWorldTopLeft), ViewOf(MapOnWorldBottomRight),
-                                                      east, west, r.left, r.right, MapImageSize.cx,
-                                                      MapImageSize.cy, iw, ih);
+    const PointD east = ProjectToWorld(mapModel.WorldOrigin, mapModel.MapOnWorldBottomRight.latitude, 180.0, mapModel.WorldScale);
+    const PointD west = ProjectToWorld(mapModel.WorldOrigin, mapModel.MapOnWorldTopLeft.latitude, -180.0, mapModel.WorldScale);
+    const PlacedMapInset inset = LayOutPlacedMapInset(p1, p2, ViewOf(mapModel.MapOnWorldTopLeft), ViewOf(mapModel.MapOnWorldBottomRight),
+                                                      east, west, r.left, r.right, mapModel.MapImageSize.cx,
+                                                      mapModel.MapImageSize.cy, iw, ih);
     for (int i = 0; i < inset.count; i++) {
         const RECT &p = inset.piece[i];
         HollowRect(dc, boxLeft + p.left, top + p.top, boxLeft + p.right, top + p.bottom, kYellow);

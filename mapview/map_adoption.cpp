@@ -12,65 +12,65 @@
 
 int AdoptMapImage(HBITMAP image, const RECT &mapViewRect) {
     ForgetScaledMap();
-    if (MapImage && MapImage != image) DeleteObject(MapImage);
-    MapImage = image;
+    if (mapModel.MapImage && mapModel.MapImage != image) DeleteObject(mapModel.MapImage);
+    mapModel.MapImage = image;
     BITMAP info = {};
     if (!image || !GetObjectW(image, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) {
         if (image) DeleteObject(image);
-        MapImage = nullptr;
+        mapModel.MapImage = nullptr;
         return 0;
     }
-    MapMode = MAP_MODE_LOADED;
-    FixOutOfMap = 0;
-    MapImageSize = SIZE{info.bmWidth, info.bmHeight};
-    MapHalfSize = SizeD{info.bmWidth * 0.5, info.bmHeight * 0.5};
+    mapModel.MapMode = MAP_MODE_LOADED;
+    mapModel.FixOutOfMap = 0;
+    mapModel.MapImageSize = SIZE{info.bmWidth, info.bmHeight};
+    mapModel.MapHalfSize = SizeD{info.bmWidth * 0.5, info.bmHeight * 0.5};
     ClearPairScales();
-    Calibrated = 0;
+    calibration.Calibrated = 0;
 
     FitLoadedMap(mapViewRect);
-    MapCentreImagePoint = PointD{MapHalfSize.cx, MapHalfSize.cy};
-    MapOnWorldCentre = MapCentrePoint = MapCornerTopLeft = MapCornerBottomRight = MapPoint{};
-    MapOnWorldTopLeft = MapOnWorldBottomRight = FixOnMap = MapPoint{};
+    mapModel.MapCentreImagePoint = PointD{mapModel.MapHalfSize.cx, mapModel.MapHalfSize.cy};
+    mapModel.MapOnWorldCentre = mapModel.MapCentrePoint = mapModel.MapCornerTopLeft = mapModel.MapCornerBottomRight = MapPoint{};
+    mapModel.MapOnWorldTopLeft = mapModel.MapOnWorldBottomRight = mapModel.FixOnMap = MapPoint{};
     MapPoint centre = {};
     centre.valid = 1;
-    centre.viewX = ViewCentre.x;
-    centre.viewY = ViewCentre.y;
-    MapViewCentrePoint = centre;
-    MapCentrePoint = centre;
-    WorldOrigin = MapViewCentrePoint;
-    const PointD image0 = MapViewToImage(ViewCentre);
-    MapViewCentrePoint.imageX = image0.x;
-    MapViewCentrePoint.imageY = image0.y;
-    MapCentreImagePoint = image0;
+    centre.viewX = screenMetrics.ViewCentre.x;
+    centre.viewY = screenMetrics.ViewCentre.y;
+    mapModel.MapViewCentrePoint = centre;
+    mapModel.MapCentrePoint = centre;
+    mapModel.WorldOrigin = mapModel.MapViewCentrePoint;
+    const PointD image0 = MapViewToImage(screenMetrics.ViewCentre);
+    mapModel.MapViewCentrePoint.imageX = image0.x;
+    mapModel.MapViewCentrePoint.imageY = image0.y;
+    mapModel.MapCentreImagePoint = image0;
 
-    FixOnWorld = MapPoint{};
-    MapScale = 0.0;
-    WorldScale = WorldLocalScale = WorldBaseScale;
-    WorldCentre = WorldOrigin;
-    WorldExtentShown = WorldExtent;
+    mapModel.FixOnWorld = MapPoint{};
+    mapModel.MapScale = 0.0;
+    mapModel.WorldScale = mapModel.WorldLocalScale = mapModel.WorldBaseScale;
+    mapModel.WorldCentre = mapModel.WorldOrigin;
+    mapModel.WorldExtentShown = mapModel.WorldExtent;
     ClearRecordedTrackMap();
-    EnabledRefPointCount = 0;
+    mapModel.EnabledRefPointCount = 0;
 
-    WorldZoomSteps = 0;
-    MapZoomSteps = 0;
+    mapModel.WorldZoomSteps = 0;
+    mapModel.MapZoomSteps = 0;
     ClearWorldZoomHistory();
     ClearMapZoomHistory();
     return 1;
 }
 
 void CalibrateAdoptedMap(HWND window, int pointsRead) {
-    if (pointsRead) showRefPoints = 1;
+    if (pointsRead) settings.showRefPoints = 1;
     if (!pointsRead || !RecalibrateMap(window)) ResetMapViews(1, 0);
-    WorldZoomSteps = 0;
-    MapZoomSteps = 0;
+    mapModel.WorldZoomSteps = 0;
+    mapModel.MapZoomSteps = 0;
     ClearWorldZoomHistory();
     ClearMapZoomHistory();
 }
 
 void CalibratePlacedMap(HWND window) {
     if (!RecalibrateMap(window)) ResetMapViews(1, 0);
-    WorldZoomSteps = 0;
-    MapZoomSteps = 0;
+    mapModel.WorldZoomSteps = 0;
+    mapModel.MapZoomSteps = 0;
     ClearWorldZoomHistory();
     ClearMapZoomHistory();
 }

@@ -73,7 +73,7 @@ int OpenMapFrame(HWND window, HDC windowDc, int withMask, MapFrame *f) {
     const int width = f->area.right - f->area.left, height = f->area.bottom - f->area.top;
     if (width <= 0 || height <= 0) return 0;
 
-    f->iconDc = HoldIn(windowDc, statusIconsBitmap, &f->iconPrevious);
+    f->iconDc = HoldIn(windowDc, viewBitmaps[VIEW_BITMAP_STATUS_ICONS].handle, &f->iconPrevious);
     if (!f->iconDc) return 0;
     if (!KeepSurfaces(window, windowDc, width, height, withMask)) {
         CloseMapFrame(f);
@@ -97,7 +97,7 @@ int OpenMapFrame(HWND window, HDC windowDc, int withMask, MapFrame *f) {
         f->maskStride = MapMaskStride(width);
     }
     if (MapImageLoaded()) {
-        f->imageDc = HoldIn(windowDc, MapImage, &f->imagePrevious);
+        f->imageDc = HoldIn(windowDc, mapModel.MapImage, &f->imagePrevious);
         if (!f->imageDc) {
             CloseMapFrame(f);
             return 0;

@@ -37,10 +37,10 @@ int StretchedDirectly(double x, double y, double w, double h) {
 
 // The loaded map's image between its corners, as whole view pixels: w and h truncated first.
 int LoadedMapBox(double *x, double *y, double *w, double *h) {
-    *x = MapCornerTopLeft.viewX;
-    *y = MapCornerTopLeft.viewY;
-    *w = std::trunc(std::fabs(MapCornerBottomRight.viewX - MapCornerTopLeft.viewX));
-    *h = std::trunc(std::fabs(MapCornerBottomRight.viewY - MapCornerTopLeft.viewY));
+    *x = mapModel.MapCornerTopLeft.viewX;
+    *y = mapModel.MapCornerTopLeft.viewY;
+    *w = std::trunc(std::fabs(mapModel.MapCornerBottomRight.viewX - mapModel.MapCornerTopLeft.viewX));
+    *h = std::trunc(std::fabs(mapModel.MapCornerBottomRight.viewY - mapModel.MapCornerTopLeft.viewY));
     return *w > 0 && *h > 0;
 }
 
@@ -136,8 +136,8 @@ PlacedMapLayout LayOutPlacedMap(PointD tl, PointD br, PointD centre, PointD east
 }
 
 void DrawMapImageLayer(HDC dc, HDC image, RECT frame, int u) {
-    const int W = MapImageSize.cx, H = MapImageSize.cy;
-    if (MapMode == MAP_MODE_LOADED) {
+    const int W = mapModel.MapImageSize.cx, H = mapModel.MapImageSize.cy;
+    if (mapModel.MapMode == MAP_MODE_LOADED) {
         double x = 0, y = 0, w = 0, h = 0;
         if (!LoadedMapBox(&x, &y, &w, &h)) return;
         // The same pixels from the copy kept at this size, where there is one.
@@ -147,11 +147,11 @@ void DrawMapImageLayer(HDC dc, HDC image, RECT frame, int u) {
         StretchClipped(dc, x, y, w, h, image, 0, W, H, frame);
         return;
     }
-    if (!showMap || !Calibrated) return;
+    if (!settings.showMap || !calibration.Calibrated) return;
     const SIZE iconSize = u == 15 ? SIZE{22, 19} : SIZE{32, 32};
-    const PointD east = ProjectToWorld(WorldOrigin, kMaxProjectedLatitude, 180.0, WorldScale);
-    const PlacedMapLayout layout = LayOutPlacedMap(ViewOf(MapOnWorldTopLeft), ViewOf(MapOnWorldBottomRight),
-                                                   ViewOf(MapOnWorldCentre), east, WorldOrigin.viewX, W, H, iconSize);
+    const PointD east = ProjectToWorld(mapModel.WorldOrigin, kMaxProjectedLatitude, 180.0, mapModel.WorldScale);
+    const PlacedMapLayout layout = LayOutPlacedMap(ViewOf(mapModel.MapOnWorldTopLeft), ViewOf(mapModel.MapOnWorldBottomRight),
+                                                   ViewOf(mapModel.MapOnWorldCentre), east, mapModel.WorldOrigin.viewX, W, H, iconSize);
     if (layout.kind == PLACED_ICON) {
         DrawMapIcon(dc, layout.icon, u);
         return;
@@ -166,7 +166,7 @@ void DrawMapImageLayer(HDC dc, HDC image, RECT frame, int u) {
 RECT MapImageCover(RECT frame) {
     const RECT none = {0, 0, 0, 0};
     double x = 0, y = 0, w = 0, h = 0;
-    if (MapMode != MAP_MODE_LOADED || !LoadedMapBox(&x, &y, &w, &h) || !StretchedDirectly(x, y, w, h)) return none;
+    if (mapModel.MapMode != MAP_MODE_LOADED || !LoadedMapBox(&x, &y, &w, &h) || !StretchedDirectly(x, y, w, h)) return none;
     // The direct stretch takes every destination pixel from inside the whole image.
     const int left = TruncToPixel(x), top = TruncToPixel(y);
     RECT cover = {left, top, left + TruncToPixel(w), top + TruncToPixel(h)};

@@ -53,7 +53,7 @@ int LoadMap(HWND owner, const RECT &mapViewRect) {
     }
     // A reference-point file the user made wins; else a world file beside the image places it.
     int placed = ReadReferencePoints();
-    if (!placed) placed = ReadWorldFile(path, MapImageSize.cx, MapImageSize.cy, mapSource.worldFile);
+    if (!placed) placed = ReadWorldFile(path, mapModel.MapImageSize.cx, mapModel.MapImageSize.cy, mapSource.worldFile);
     CalibrateAdoptedMap(owner, placed);
     return 1;
 }

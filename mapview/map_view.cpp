@@ -38,13 +38,13 @@ namespace {
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 
-int Loaded() { return MapMode == MAP_MODE_LOADED && MapImageLoaded(); }
+int Loaded() { return mapModel.MapMode == MAP_MODE_LOADED && MapImageLoaded(); }
 
 void DrawReferenceDigits(HDC dc, HDC icons, RECT r, int u) {
-    const int size = statusIconSize;
+    const int size = viewBitmaps[VIEW_BITMAP_STATUS_ICONS].size.cx;
     for (int n = 0; n < kReferencePointCount; n++) {
-        if (!ReferencePoints[n].valid) continue;
-        const PointD v = MapImageToView(ImageOf(ReferencePoints[n]));
+        if (!calibration.ReferencePoints[n].valid) continue;
+        const PointD v = MapImageToView(ImageOf(calibration.ReferencePoints[n]));
         if (!RefDigitOnMap(v, r, u)) continue;
         const int x = TruncToPixel(v.x), y = TruncToPixel(v.y);
         TransparentImage(dc, x, y - size, size, size, icons, (ICON_CELL_REF_POINT_1 + n) * size, 0, size, size,
@@ -58,7 +58,7 @@ void DrawPickCursor(HDC dc, int u) {
     const int low = u == 15, size = low ? 16 : 32, back = low ? 7 : 16;
     BITMAP info = {};
     GetObjectW(icon, sizeof info, &info);
-    TransparentImage(dc, TruncToPixel(MapViewCentrePoint.viewX) - back, TruncToPixel(MapViewCentrePoint.viewY) - back,
+    TransparentImage(dc, TruncToPixel(mapModel.MapViewCentrePoint.viewX) - back, TruncToPixel(mapModel.MapViewCentrePoint.viewY) - back,
                      size, size, icon, 0, 0, info.bmWidth, info.bmHeight, kIconKeyColour);
     DeleteObject(icon);
 }
@@ -71,7 +71,7 @@ void RefreshStalePosition(MapPoint *p, int loaded) {
         p->viewX = v.x;
         p->viewY = v.y;
     } else {
-        const PointD v = ProjectToWorld(WorldOrigin, *p, WorldScale);
+        const PointD v = ProjectToWorld(mapModel.WorldOrigin, *p, mapModel.WorldScale);
         p->viewX = v.x;
         p->viewY = v.y;
     }
@@ -79,15 +79,15 @@ void RefreshStalePosition(MapPoint *p, int loaded) {
 
 void DrawPositionMarker(MapFrame *f, HDC windowDc, RECT r, int u, int running, int validFix) {
     HDC dc = f->backDc;
-    if (RefPointPickMode) {
+    if (mapModel.RefPointPickMode) {
         DrawPickCursor(dc, u);
         return;
     }
-    const CrossLines centreCross = LayOutCross(TruncToPixel(ViewCentre.x), TruncToPixel(ViewCentre.y), u);
+    const CrossLines centreCross = LayOutCross(TruncToPixel(screenMetrics.ViewCentre.x), TruncToPixel(screenMetrics.ViewCentre.y), u);
     if (running) {
-        const int loaded = MapMode == MAP_MODE_LOADED;
-        if (!loaded || (MapImageLoaded() && Calibrated)) {
-            MapPoint *p = loaded ? &FixOnMap : &FixOnWorld;
+        const int loaded = mapModel.MapMode == MAP_MODE_LOADED;
+        if (!loaded || (MapImageLoaded() && calibration.Calibrated)) {
+            MapPoint *p = loaded ? &mapModel.FixOnMap : &mapModel.FixOnWorld;
             if (!validFix) RefreshStalePosition(p, loaded);
             const GpsFix fix = ViewFix();
             const double course = TextToDouble(fix.courseDegrees, static_cast<int>(sizeof fix.courseDegrees));
@@ -129,7 +129,7 @@ void DrawPositionMarker(MapFrame *f, HDC windowDc, RECT r, int u, int running, i
     } else {
         DrawCross(dc, centreCross);
     }
-    if (FollowPaused) DrawCross(dc, centreCross);
+    if (mapModel.FollowPaused) DrawCross(dc, centreCross);
 }
 
 void DrawWarning(HDC dc, RECT r, int u, int stringId) {
@@ -160,17 +160,17 @@ void DrawWarning(HDC dc, RECT r, int u, int stringId) {
 
 void DrawMapCoordinateBar(HDC dc, RECT area, int u, int running, int validFix) {
     const int top = area.top, left = area.left, right = area.right;
-    switch (CoordinateBarSource(MapMode, RefPointPickMode, running, validFix, FollowPaused)) {
+    switch (CoordinateBarSource(mapModel.MapMode, mapModel.RefPointPickMode, running, validFix, mapModel.FollowPaused)) {
     case BAR_WORLD_CENTRE:
-        DrawCoordinateBar(dc, left, top, right, u, WorldCentre.latitude, WorldCentre.longitude);
+        DrawCoordinateBar(dc, left, top, right, u, mapModel.WorldCentre.latitude, mapModel.WorldCentre.longitude);
         break;
     case BAR_PICK_CURSOR:
-        DrawImageCoordinateBar(dc, left, top, right, u, MapViewCentrePoint.imageX, MapViewCentrePoint.imageY,
-                               MapImageSize.cx, MapImageSize.cy);
+        DrawImageCoordinateBar(dc, left, top, right, u, mapModel.MapViewCentrePoint.imageX, mapModel.MapViewCentrePoint.imageY,
+                               mapModel.MapImageSize.cx, mapModel.MapImageSize.cy);
         break;
-    case BAR_FIX_ON_MAP: DrawCoordinateBar(dc, left, top, right, u, FixOnMap.latitude, FixOnMap.longitude); break;
+    case BAR_FIX_ON_MAP: DrawCoordinateBar(dc, left, top, right, u, mapModel.FixOnMap.latitude, mapModel.FixOnMap.longitude); break;
     default:
-        DrawCoordinateBar(dc, left, top, right, u, MapViewCentrePoint.latitude, MapViewCentrePoint.longitude);
+        DrawCoordinateBar(dc, left, top, right, u, mapModel.MapViewCentrePoint.latitude, mapModel.MapViewCentrePoint.longitude);
         break;
     }
 }
@@ -209,8 +209,8 @@ void PaintMapView(HWND window, HDC windowDc, int left, int top, int right, int b
     HDC dc = frame.backDc;
 
     ApplyPendingZoom(r);
-    if (panRequest >= PAN_UP && panRequest <= PAN_RIGHT) PanStep(window, left, top, right, bottom, panRequest, u);
-    panRequest = PAN_NONE;
+    if (keyState.panRequest >= PAN_UP && keyState.panRequest <= PAN_RIGHT) PanStep(window, left, top, right, bottom, keyState.panRequest, u);
+    keyState.panRequest = PAN_NONE;
 
     const int validFix = running && ViewLinkValidFix();
     if (validFix) {
@@ -226,31 +226,31 @@ void PaintMapView(HWND window, HDC windowDc, int left, int top, int right, int b
         DrawMapImageLayer(dc, frame.imageDc, frame.area, u);
     else
         ForgetScaledMap();  // the map was unloaded: its stretched copy goes too
-    if (MapMode == MAP_MODE_LOADED) {
-        DrawScaleBar(dc, right, bottom, u, ScaleBarLength, MapScale, unitSystem, !(Calibrated && MapImageLoaded()));
-        if (showRefPoints && MapImageLoaded()) DrawReferenceDigits(dc, frame.iconDc, r, u);
+    if (mapModel.MapMode == MAP_MODE_LOADED) {
+        DrawScaleBar(dc, right, bottom, u, screenMetrics.ScaleBarLength, mapModel.MapScale, settings.unitSystem, !(calibration.Calibrated && MapImageLoaded()));
+        if (settings.showRefPoints && MapImageLoaded()) DrawReferenceDigits(dc, frame.iconDc, r, u);
     } else {
-        DrawGraticule(dc, WorldOrigin, WorldScale);
-        DrawScaleBar(dc, right, bottom, u, ScaleBarLength, WorldLocalScale, unitSystem, 0);
+        DrawGraticule(dc, mapModel.WorldOrigin, mapModel.WorldScale);
+        DrawScaleBar(dc, right, bottom, u, screenMetrics.ScaleBarLength, mapModel.WorldLocalScale, settings.unitSystem, 0);
     }
 
-    if (showPoi && !RefPointPickMode) DrawPois(window, dc, r, u);
-    if (showTrack && !RefPointPickMode) {
+    if (settings.showPoi && !mapModel.RefPointPickMode) DrawPois(window, dc, r, u);
+    if (settings.showTrack && !mapModel.RefPointPickMode) {
         const TrackPixels pixels = {frame.backPixels, frame.area.right - frame.area.left,
                                     frame.area.bottom - frame.area.top};
-        DrawRecordedTrack(window, dc, r, FixOnMap, FixOnWorld, pixels);
+        DrawRecordedTrack(window, dc, r, mapModel.FixOnMap, mapModel.FixOnWorld, pixels);
         DrawViewedLog(window, dc, r, pixels);
     }
 
-    const int size = statusIconSize;
+    const int size = viewBitmaps[VIEW_BITMAP_STATUS_ICONS].size.cx;
     DrawConnectionIcon(dc, frame.iconDc, right - u / 3 - size, top + 4 * u / 3, size);
     DrawLoggerIcon(dc, frame.iconDc, right - u / 3 - size, top + 4 * u / 3 + u / 5 + size, size);
     DrawLocatorInset(dc, r, u);
     DrawPositionMarker(&frame, windowDc, r, u, running, validFix);
 
     if (Loaded()) {
-        if (EnabledRefPointCount < 2) DrawWarning(dc, r, u, IDS_SET_TWO_REF_POINTS);
-        if (running && FixOutOfMap) DrawWarning(dc, r, u, IDS_OUT_OF_RANGE);
+        if (mapModel.EnabledRefPointCount < 2) DrawWarning(dc, r, u, IDS_SET_TWO_REF_POINTS);
+        if (running && mapModel.FixOutOfMap) DrawWarning(dc, r, u, IDS_OUT_OF_RANGE);
     }
     DrawMapCoordinateBar(dc, frame.area, u, running, validFix);
 

@@ -6,34 +6,34 @@
 #include "shell/screen_metrics.h"
 
 void ApplyPendingZoom(const RECT &mapViewRect) {
-    if (zoomRequest != ZOOM_IN && zoomRequest != ZOOM_OUT) {
-        zoomRequest = ZOOM_NONE;
+    if (keyState.zoomRequest != ZOOM_IN && keyState.zoomRequest != ZOOM_OUT) {
+        keyState.zoomRequest = ZOOM_NONE;
         return;
     }
-    const int in = zoomRequest == ZOOM_IN;
-    zoomRequest = ZOOM_NONE;
-    if (MapMode == MAP_MODE_LOADED) {
+    const int in = keyState.zoomRequest == ZOOM_IN;
+    keyState.zoomRequest = ZOOM_NONE;
+    if (mapModel.MapMode == MAP_MODE_LOADED) {
         if (!MapImageLoaded()) return;
-        MapScale = in ? MapScaleZoomedIn(MapScale, MapZoomSteps) : MapScaleZoomedOut(MapScale, MapZoomSteps);
+        mapModel.MapScale = in ? MapScaleZoomedIn(mapModel.MapScale, mapModel.MapZoomSteps) : MapScaleZoomedOut(mapModel.MapScale, mapModel.MapZoomSteps);
         ZoomLoadedMap(mapViewRect);
         return;
     }
-    if (MapMode != MAP_MODE_WORLD) return;
-    WorldScale = in ? WorldScaleZoomedIn(WorldScale, WorldZoomSteps)
-                    : WorldScaleZoomedOut(WorldScale, WorldZoomSteps, WorldBaseScale);
-    WorldLocalScale = LocalScale(WorldCentre.latitude, WorldScale);
+    if (mapModel.MapMode != MAP_MODE_WORLD) return;
+    mapModel.WorldScale = in ? WorldScaleZoomedIn(mapModel.WorldScale, mapModel.WorldZoomSteps)
+                    : WorldScaleZoomedOut(mapModel.WorldScale, mapModel.WorldZoomSteps, mapModel.WorldBaseScale);
+    mapModel.WorldLocalScale = LocalScale(mapModel.WorldCentre.latitude, mapModel.WorldScale);
 
     // WorldCentre stays under ViewCentre.
-    PointD p = ProjectToWorld(WorldOrigin, WorldCentre, WorldScale);
-    WorldOrigin.viewX -= p.x - ViewCentre.x;
-    WorldOrigin.viewY -= p.y - ViewCentre.y;
-    WorldCentre.viewX = ViewCentre.x;
-    WorldCentre.viewY = ViewCentre.y;
-    WorldExtentShown = WorldFrameSize(WorldScale);
+    PointD p = ProjectToWorld(mapModel.WorldOrigin, mapModel.WorldCentre, mapModel.WorldScale);
+    mapModel.WorldOrigin.viewX -= p.x - screenMetrics.ViewCentre.x;
+    mapModel.WorldOrigin.viewY -= p.y - screenMetrics.ViewCentre.y;
+    mapModel.WorldCentre.viewX = screenMetrics.ViewCentre.x;
+    mapModel.WorldCentre.viewY = screenMetrics.ViewCentre.y;
+    mapModel.WorldExtentShown = WorldFrameSize(mapModel.WorldScale);
     if (MapImageLoaded()) {
-        MapPoint *copies[3] = {&MapOnWorldTopLeft, &MapOnWorldBottomRight, &MapOnWorldCentre};
+        MapPoint *copies[3] = {&mapModel.MapOnWorldTopLeft, &mapModel.MapOnWorldBottomRight, &mapModel.MapOnWorldCentre};
         for (MapPoint *c : copies) {
-            PointD v = ProjectToWorld(WorldOrigin, *c, WorldScale);
+            PointD v = ProjectToWorld(mapModel.WorldOrigin, *c, mapModel.WorldScale);
             c->viewX = v.x;
             c->viewY = v.y;
         }

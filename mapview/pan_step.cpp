@@ -16,28 +16,28 @@ void MoveView(MapPoint *p, double dx, double dy) {
 
 // The image pixels a view shift stands for at the current zoom.
 PointD ImageDistance(PointD viewShift) {
-    return PointD{MapShownSize.cx > 0 ? viewShift.x * MapImageSize.cx / MapShownSize.cx : 0.0,
-                  MapShownSize.cy > 0 ? viewShift.y * MapImageSize.cy / MapShownSize.cy : 0.0};
+    return PointD{mapModel.MapShownSize.cx > 0 ? viewShift.x * mapModel.MapImageSize.cx / mapModel.MapShownSize.cx : 0.0,
+                  mapModel.MapShownSize.cy > 0 ? viewShift.y * mapModel.MapImageSize.cy / mapModel.MapShownSize.cy : 0.0};
 }
 
 void RefreshCentreGeo() {
-    if (Calibrated && MapImageLoaded()) ImageToGeo(&MapViewCentrePoint);
+    if (calibration.Calibrated && MapImageLoaded()) ImageToGeo(&mapModel.MapViewCentrePoint);
 }
 
 void PanPickCursor(RECT r, int direction, int u) {
-    const PointD shift = PickCursorShift(direction, panStep, r, u, ViewOf(MapViewCentrePoint),
-                                         ViewOf(MapCornerTopLeft), ViewOf(MapCornerBottomRight), MapFitByHeight);
+    const PointD shift = PickCursorShift(direction, keyState.panStep, r, u, ViewOf(mapModel.MapViewCentrePoint),
+                                         ViewOf(mapModel.MapCornerTopLeft), ViewOf(mapModel.MapCornerBottomRight), mapModel.MapFitByHeight);
     const PointD image = ImageDistance(shift);
-    MoveView(&MapViewCentrePoint, shift.x, shift.y);
-    MapViewCentrePoint.imageX += image.x;
-    MapViewCentrePoint.imageY += image.y;
+    MoveView(&mapModel.MapViewCentrePoint, shift.x, shift.y);
+    mapModel.MapViewCentrePoint.imageX += image.x;
+    mapModel.MapViewCentrePoint.imageY += image.y;
     RefreshCentreGeo();
 }
 
 void PanWorld(int direction) {
-    if (WorldPanAtLimit(direction, WorldCentre.latitude, WorldCentre.longitude)) return;
-    const double d = PanWorldCentre(direction, panStep, WorldLocalScale, WorldScale);
-    WorldLocalScale = LocalScale(WorldCentre.latitude, WorldScale);
+    if (WorldPanAtLimit(direction, mapModel.WorldCentre.latitude, mapModel.WorldCentre.longitude)) return;
+    const double d = PanWorldCentre(direction, keyState.panStep, mapModel.WorldLocalScale, mapModel.WorldScale);
+    mapModel.WorldLocalScale = LocalScale(mapModel.WorldCentre.latitude, mapModel.WorldScale);
     double dx = 0.0, dy = 0.0;
     switch (direction) {
     case 1: dy = d; break;
@@ -45,31 +45,31 @@ void PanWorld(int direction) {
     case 3: dx = d; break;
     default: dx = -d; break;
     }
-    MoveView(&WorldOrigin, dx, dy);
+    MoveView(&mapModel.WorldOrigin, dx, dy);
     if (MapImageLoaded()) {
-        MoveView(&MapOnWorldTopLeft, dx, dy);
-        MoveView(&MapOnWorldBottomRight, dx, dy);
-        MoveView(&MapOnWorldCentre, dx, dy);
+        MoveView(&mapModel.MapOnWorldTopLeft, dx, dy);
+        MoveView(&mapModel.MapOnWorldBottomRight, dx, dy);
+        MoveView(&mapModel.MapOnWorldCentre, dx, dy);
     }
 }
 
 void PanLoadedMap(RECT r, int direction, int u) {
-    if (MapZoomSteps == 0) return;
+    if (mapModel.MapZoomSteps == 0) return;
     int dropped = 0;
-    const PointD shift = LoadedMapPanShift(direction, panStep, r, u, ViewOf(MapCornerTopLeft),
-                                           ViewOf(MapCornerBottomRight), MapFitByHeight, &dropped);
+    const PointD shift = LoadedMapPanShift(direction, keyState.panStep, r, u, ViewOf(mapModel.MapCornerTopLeft),
+                                           ViewOf(mapModel.MapCornerBottomRight), mapModel.MapFitByHeight, &dropped);
     if (dropped) {
-        panRequest = PAN_NONE;
+        keyState.panRequest = PAN_NONE;
         return;
     }
-    MoveView(&MapCornerTopLeft, shift.x, shift.y);
-    MoveView(&MapCornerBottomRight, shift.x, shift.y);
-    MoveView(&MapCentrePoint, shift.x, shift.y);
+    MoveView(&mapModel.MapCornerTopLeft, shift.x, shift.y);
+    MoveView(&mapModel.MapCornerBottomRight, shift.x, shift.y);
+    MoveView(&mapModel.MapCentrePoint, shift.x, shift.y);
     const PointD image = ImageDistance(shift);
-    MapCentreImagePoint.x -= image.x;
-    MapCentreImagePoint.y -= image.y;
-    MapViewCentrePoint.imageX -= image.x;
-    MapViewCentrePoint.imageY -= image.y;
+    mapModel.MapCentreImagePoint.x -= image.x;
+    mapModel.MapCentreImagePoint.y -= image.y;
+    mapModel.MapViewCentrePoint.imageX -= image.x;
+    mapModel.MapViewCentrePoint.imageY -= image.y;
     RefreshCentreGeo();
 }
 
@@ -127,7 +127,7 @@ PointD PickCursorShift(int direction, double s, RECT r, int u, PointD cursor, Po
 
 void PanStep(HWND, int left, int top, int right, int bottom, int direction, int u) {
     const RECT r = {left, top, right, bottom};
-    if (MapMode == MAP_MODE_LOADED && RefPointPickMode) PanPickCursor(r, direction, u);
-    else if (MapMode == MAP_MODE_WORLD) PanWorld(direction);
-    else if (MapMode == MAP_MODE_LOADED) PanLoadedMap(r, direction, u);
+    if (mapModel.MapMode == MAP_MODE_LOADED && mapModel.RefPointPickMode) PanPickCursor(r, direction, u);
+    else if (mapModel.MapMode == MAP_MODE_WORLD) PanWorld(direction);
+    else if (mapModel.MapMode == MAP_MODE_LOADED) PanLoadedMap(r, direction, u);
 }

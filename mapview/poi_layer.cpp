@@ -40,13 +40,13 @@ RECT PoiLabelRect(int x, int y, SIZE text) {
 
 namespace {
 
-bool OnCalibratedMap() { return MapMode == MAP_MODE_LOADED && MapImageLoaded() && Calibrated; }
+bool OnCalibratedMap() { return mapModel.MapMode == MAP_MODE_LOADED && MapImageLoaded() && calibration.Calibrated; }
 
 // Where a point falls on the view of the current map.
 POINT PlacePoi(const PoiPoint &point, bool world) {
     PointD v;
     if (world) {
-        v = ProjectToWorld(WorldOrigin, point.latitude, point.longitude, WorldScale);
+        v = ProjectToWorld(mapModel.WorldOrigin, point.latitude, point.longitude, mapModel.WorldScale);
     } else {
         MapPoint target = {};
         v = MapImageToView(GeoToImage(point.latitude, point.longitude, &target));
@@ -149,15 +149,15 @@ struct LatitudeBands {
 };
 
 void FindLatitudeBands(LatitudeBands *bands, double top, double bottom) {
-    const double w = (ScaleBarLength / WorldScale) * kKmPerDegreeLatitude;
+    const double w = (screenMetrics.ScaleBarLength / mapModel.WorldScale) * kKmPerDegreeLatitude;
     double sum = 0.0;
     for (int n = 0; n <= kMaxProjectedLatitude; n++) {
         sum += ParallelScale[n] * w;
         const double m0 = sum, m1 = ParallelScale[n] * w + sum;
         const double lo = m0 < m1 ? m0 : m1, hi = m0 < m1 ? m1 : m0;
         // North: y = viewY - m; south: y = viewY + m.
-        bands->open[0][n] = !(WorldOrigin.viewY - hi > bottom || WorldOrigin.viewY - lo < top);
-        bands->open[1][n] = !(WorldOrigin.viewY + lo > bottom || WorldOrigin.viewY + hi < top);
+        bands->open[0][n] = !(mapModel.WorldOrigin.viewY - hi > bottom || mapModel.WorldOrigin.viewY - lo < top);
+        bands->open[1][n] = !(mapModel.WorldOrigin.viewY + lo > bottom || mapModel.WorldOrigin.viewY + hi < top);
     }
 }
 
@@ -177,7 +177,7 @@ bool HasPrefix(const wchar_t *name, int length) {
 
 void DrawPois(HWND, HDC dc, RECT, int layoutUnit) {
     if (poiFiles.count == 0) return;
-    const bool world = MapMode == MAP_MODE_WORLD;
+    const bool world = mapModel.MapMode == MAP_MODE_WORLD;
     if (!world && !OnCalibratedMap()) return;
     RECT clip = {0, 0, 0, 0};
     if (GetClipBox(dc, &clip) == ERROR_REGION || Empty(clip)) return;
@@ -197,7 +197,7 @@ void DrawPois(HWND, HDC dc, RECT, int layoutUnit) {
     const int rise = h - 8 > 8 ? h - 8 : 8;
     LatitudeBands bands;
     if (world) FindLatitudeBands(&bands, clip.top - 8.0 - 4, clip.bottom + rise + 4.0);
-    const double lonScale = ScaleBarLength * kKmPerDegreeLongitudeAtEquator;
+    const double lonScale = screenMetrics.ScaleBarLength * kKmPerDegreeLongitudeAtEquator;
     const double leftmost = clip.left - 9.0 - static_cast<double>(labelReach) - 4, rightmost = clip.right + 8.0 + 4;
 
     // Every point that may show, in drawing order.
@@ -212,7 +212,7 @@ void DrawPois(HWND, HDC dc, RECT, int layoutUnit) {
             const PoiPoint &point = file.points[n];
             if (world) {
                 if (!LatitudeOpen(bands, point.latitude)) continue;
-                const double vx = ((point.longitude - WorldOrigin.longitude) / WorldScale) * lonScale + WorldOrigin.viewX;
+                const double vx = ((point.longitude - mapModel.WorldOrigin.longitude) / mapModel.WorldScale) * lonScale + mapModel.WorldOrigin.viewX;
                 if (!(vx > leftmost && vx < rightmost)) continue;
             }
             const POINT at = PlacePoi(point, world);
@@ -316,7 +316,7 @@ void DrawPois(HWND, HDC dc, RECT, int layoutUnit) {
 
 void DrawPoisPlainly(HWND, HDC dc, RECT, int layoutUnit) {
     if (poiFiles.count == 0) return;
-    const bool world = MapMode == MAP_MODE_WORLD;
+    const bool world = mapModel.MapMode == MAP_MODE_WORLD;
     if (!world && !OnCalibratedMap()) return;
     HDC strip = poiIcons ? CreateCompatibleDC(dc) : nullptr;
     HGDIOBJ stripPrevious = strip ? SelectObject(strip, poiIcons) : nullptr;

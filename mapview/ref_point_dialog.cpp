@@ -69,8 +69,8 @@ double ReadCoordinate(HWND dialog, const int ids[3], int list, int secondsChars)
 }
 
 void CreateFonts(HWND dialog) {
-    const LOGFONTW normal = ViewFontDescription(LayoutUnit, FW_NORMAL);
-    const LOGFONTW bold = ViewFontDescription(LayoutUnit, FW_BOLD);
+    const LOGFONTW normal = ViewFontDescription(screenMetrics.LayoutUnit, FW_NORMAL);
+    const LOGFONTW bold = ViewFontDescription(screenMetrics.LayoutUnit, FW_BOLD);
     normalFont = CreateFontIndirectW(&normal);
     boldFont = CreateFontIndirectW(&bold);
     const int normalIds[] = {IDC_LAT_HEMISPHERE, IDC_LON_HEMISPHERE, IDC_LAT_DEGREES, IDC_LAT_MINUTES,
@@ -93,12 +93,12 @@ void LayOut(HWND dialog) {
     GetClientRect(dialog, &client);
     HDC dc = GetDC(dialog);
     HFONT previous = nullptr;
-    HFONT font = CreateViewFont(dc, LayoutUnit, 700, &previous);
+    HFONT font = CreateViewFont(dc, screenMetrics.LayoutUnit, 700, &previous);
     SIZE second = {0, 0};
     GetTextExtentPoint32W(dc, L"Second:", 7, &second);
     ReleaseViewFont(dc, font, previous);
     ReleaseDC(dialog, dc);
-    const RefPointDialogLayout layout = ComputeRefPointDialogLayout(LayoutUnit, client, second.cx);
+    const RefPointDialogLayout layout = ComputeRefPointDialogLayout(screenMetrics.LayoutUnit, client, second.cx);
     for (int i = 0; i < REF_DIALOG_CONTROLS; i++) {
         const RECT &r = layout.rects[i];
         MoveWindow(GetDlgItem(dialog, layout.ids[i]), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
@@ -116,7 +116,7 @@ void OnInitDialog(HWND dialog) {
     Select(dialog, IDC_LAT_HEMISPHERE, 0);
     Select(dialog, IDC_LON_HEMISPHERE, 0);
 
-    const MapPoint &point = ReferencePoints[refPointPickIndex];
+    const MapPoint &point = calibration.ReferencePoints[keyState.refPointPickIndex];
     ShowDms(dialog, kLatFields, IDC_LAT_HEMISPHERE, DegreesToDms(point.latitude));
     ShowDms(dialog, kLonFields, IDC_LON_HEMISPHERE, DegreesToDms(point.longitude));
     CheckDlgButton(dialog, IDC_REF_ENABLED, point.valid ? BST_CHECKED : BST_UNCHECKED);
@@ -124,7 +124,7 @@ void OnInitDialog(HWND dialog) {
 
     wchar_t label[64], text[80];
     LoadText(IDS_ENABLE_REF_POINT, label, 64);
-    std::swprintf(text, 80, L"%ls %d", label, refPointPickIndex + 1);
+    std::swprintf(text, 80, L"%ls %d", label, keyState.refPointPickIndex + 1);
     SetDlgItemTextW(dialog, IDC_REF_ENABLED, text);
     CreateFonts(dialog);
     LayOut(dialog);
@@ -136,8 +136,8 @@ void InsertGpsCoordinates(HWND dialog) {
         EnableInputs(dialog, TRUE);
     }
     if (LinkRunning() && LinkValidFix()) {
-        ShowDms(dialog, kLatFields, IDC_LAT_HEMISPHERE, DegreesToDmsTruncated(FixOnWorld.latitude));
-        ShowDms(dialog, kLonFields, IDC_LON_HEMISPHERE, DegreesToDmsTruncated(FixOnWorld.longitude));
+        ShowDms(dialog, kLatFields, IDC_LAT_HEMISPHERE, DegreesToDmsTruncated(mapModel.FixOnWorld.latitude));
+        ShowDms(dialog, kLonFields, IDC_LON_HEMISPHERE, DegreesToDmsTruncated(mapModel.FixOnWorld.longitude));
     } else {
         ShowDms(dialog, kLatFields, IDC_LAT_HEMISPHERE, Dms{0, 0, 0, 0});
         ShowDms(dialog, kLonFields, IDC_LON_HEMISPHERE, Dms{0, 0, 0, 0});
@@ -145,16 +145,16 @@ void InsertGpsCoordinates(HWND dialog) {
 }
 
 void OnOk(HWND dialog) {
-    MapPoint &point = ReferencePoints[refPointPickIndex];
+    MapPoint &point = calibration.ReferencePoints[keyState.refPointPickIndex];
     point.latitude = ReadCoordinate(dialog, kLatFields, IDC_LAT_HEMISPHERE, FIELD_CHARS);
     point.longitude = ReadCoordinate(dialog, kLonFields, IDC_LON_HEMISPHERE, LON_SECONDS_CHARS);
     point.valid = IsDlgButtonChecked(dialog, IDC_REF_ENABLED) == BST_CHECKED ? 1 : 0;
-    point.imageX = MapViewCentrePoint.imageX;
-    point.imageY = MapViewCentrePoint.imageY;
+    point.imageX = mapModel.MapViewCentrePoint.imageX;
+    point.imageY = mapModel.MapViewCentrePoint.imageY;
     SaveReferencePoints(dialog);
-    if (!RecalibrateMap(mainWindow)) MapViewCentrePoint = SavedViewCentrePoint;
-    RefPointPickMode = 0;
-    arrowKeyMode = 0;
+    if (!RecalibrateMap(mainWindow)) mapModel.MapViewCentrePoint = mapModel.SavedViewCentrePoint;
+    mapModel.RefPointPickMode = 0;
+    keyState.arrowKeyMode = 0;
     EndDialog(dialog, IDOK);
 }
 

@@ -61,16 +61,16 @@ int DrawScaledMap(HDC dc, int x, int y, int width, int height, HDC image, int im
     const int64_t framePixels = static_cast<int64_t>(frame.right - frame.left) * (frame.bottom - frame.top);
     if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > ScaledMapMostPixels(framePixels))
         return 0;
-    if (kept.bitmap && (kept.image != MapImage || kept.width != width || kept.height != height)) ForgetScaledMap();
+    if (kept.bitmap && (kept.image != mapModel.MapImage || kept.width != width || kept.height != height)) ForgetScaledMap();
     HDC copy = CreateCompatibleDC(dc);
     if (!copy) return 0;
     const int making = !kept.bitmap;
     if (making) {
-        if (!IsColourImage(MapImage) || !(kept.bitmap = MakeScaledBitmap(dc, width, height))) {
+        if (!IsColourImage(mapModel.MapImage) || !(kept.bitmap = MakeScaledBitmap(dc, width, height))) {
             DeleteDC(copy);
             return 0;
         }
-        kept.image = MapImage;
+        kept.image = mapModel.MapImage;
         kept.width = width;
         kept.height = height;
     }

@@ -21,10 +21,9 @@
 #include "shell/view_state.h"
 #include "views/view_text.h"
 
-int stylusDown = 0;
-int heldButton = 0;
-int buttonPressed = 0;
-POINT lastStylusPoint = {0, 0};
+StylusState stylusState = {};
+
+void ResetStylusState() { stylusState = StylusState{}; }
 
 namespace {
 
@@ -44,7 +43,7 @@ StripFrame StripFrameOf(HWND window) {
     RECT client = {0, 0, 0, 0};
     GetClientRect(window, &client);
     return StripFrame{client.right - client.left, static_cast<int>(client.top),
-                      static_cast<int>(client.bottom) - menuBarHeight, LayoutUnit, menuBarHeight};
+                      static_cast<int>(client.bottom) - menuBarHeight, screenMetrics.LayoutUnit, menuBarHeight};
 }
 
 void StopRepeat() {
@@ -53,19 +52,19 @@ void StopRepeat() {
 }
 
 void RepeatTick(HWND, UINT, UINT_PTR, DWORD) {
-    if (!stylusDown || !buttonPressed) {
+    if (!stylusState.stylusDown || !stylusState.buttonPressed) {
         StopRepeat();
         return;
     }
     // The key handler counts a pan repeat and grows panStep; a zoom repeat just zooms again.
-    SendKey(mainWindow, heldButton);
+    SendKey(mainWindow, stylusState.heldButton);
 }
 
 int InsideUnitLabel(HWND window, int x, int y) {
-    const wchar_t *name = SpeedUnitName(unitSystem);
+    const wchar_t *name = SpeedUnitName(settings.unitSystem);
     HDC dc = GetDC(window);
     HFONT previous = nullptr;
-    HFONT font = CreateViewFont(dc, 5 * LayoutUnit / 2, 700, &previous);
+    HFONT font = CreateViewFont(dc, 5 * screenMetrics.LayoutUnit / 2, 700, &previous);
     SIZE label = {0, 0};
     GetTextExtentPoint32W(dc, name, static_cast<int>(std::wcslen(name)), &label);
     ReleaseViewFont(dc, font, previous);
@@ -92,28 +91,28 @@ void ShowRefPointMenu(HWND window, int x, int y) {
 // reference-point pick moves with it. An axis the stylus did not move on is left alone: a world
 // pan of no steps still snaps the centre's row and would creep the map.
 void Drag(HWND window, int x, int y) {
-    if (LinkRunning() && !RefPointPickMode) StartFollowPause(mainWindow);
-    const int picking = RefPointPickMode && MapMode == MAP_MODE_LOADED;
-    const RECT &r = MapViewRect;
-    if (x != lastStylusPoint.x) {
-        panStep = x > lastStylusPoint.x ? x - lastStylusPoint.x : lastStylusPoint.x - x;
-        const int direction = x < lastStylusPoint.x ? (picking ? PAN_LEFT : PAN_RIGHT) : (picking ? PAN_RIGHT : PAN_LEFT);
-        PanStep(window, r.left, r.top, r.right, r.bottom, direction, LayoutUnit);
+    if (LinkRunning() && !mapModel.RefPointPickMode) StartFollowPause(mainWindow);
+    const int picking = mapModel.RefPointPickMode && mapModel.MapMode == MAP_MODE_LOADED;
+    const RECT &r = screenMetrics.MapViewRect;
+    if (x != stylusState.lastStylusPoint.x) {
+        keyState.panStep = x > stylusState.lastStylusPoint.x ? x - stylusState.lastStylusPoint.x : stylusState.lastStylusPoint.x - x;
+        const int direction = x < stylusState.lastStylusPoint.x ? (picking ? PAN_LEFT : PAN_RIGHT) : (picking ? PAN_RIGHT : PAN_LEFT);
+        PanStep(window, r.left, r.top, r.right, r.bottom, direction, screenMetrics.LayoutUnit);
     }
-    if (y != lastStylusPoint.y) {
-        panStep = y > lastStylusPoint.y ? y - lastStylusPoint.y : lastStylusPoint.y - y;
-        const int direction = y < lastStylusPoint.y ? (picking ? PAN_UP : PAN_DOWN) : (picking ? PAN_DOWN : PAN_UP);
-        PanStep(window, r.left, r.top, r.right, r.bottom, direction, LayoutUnit);
+    if (y != stylusState.lastStylusPoint.y) {
+        keyState.panStep = y > stylusState.lastStylusPoint.y ? y - stylusState.lastStylusPoint.y : stylusState.lastStylusPoint.y - y;
+        const int direction = y < stylusState.lastStylusPoint.y ? (picking ? PAN_UP : PAN_DOWN) : (picking ? PAN_DOWN : PAN_UP);
+        PanStep(window, r.left, r.top, r.right, r.bottom, direction, screenMetrics.LayoutUnit);
     }
-    panRequest = PAN_NONE;
+    keyState.panRequest = PAN_NONE;
     Redraw(window);
-    lastStylusPoint = POINT{x, y};
+    stylusState.lastStylusPoint = POINT{x, y};
 }
 
 }  // namespace
 
 int HitLauncher(HWND window, int x, int y) {
-    if (RefPointPickMode) return 0;
+    if (mapModel.RefPointPickMode) return 0;
     const int k = LauncherButtonAt(StripFrameOf(window), x, y);
     if (k < 0) return 0;
     if (kLauncherCommands[k] == CMD_LOADED_MAP && !MapImageLoaded()) {
@@ -129,36 +128,36 @@ int HitLauncher(HWND window, int x, int y) {
 int HitAlarmCell(HWND window, int x, int y) {
     const int cell = AlarmCellAt(StripFrameOf(window), x, y);
     if (cell < 0) return 0;
-    Send(window, AlarmCellCommand(cell, speedAlarmOn, speedAlarmLimit));
+    Send(window, AlarmCellCommand(cell, settings.speedAlarmOn, settings.speedAlarmLimit));
     return 1;
 }
 
 int HitMapButton(HWND, int x, int y, int atPress) {
     if (ViewId != VIEW_MAP) return 0;
-    const int button = MapButtonAt(viewRect, LayoutUnit, statusIconSize, x, y);
+    const int button = MapButtonAt(viewRect, screenMetrics.LayoutUnit, viewBitmaps[VIEW_BITMAP_STATUS_ICONS].size.cx, x, y);
     if (!button) return 0;
-    if (atPress) savedArrowKeyMode = arrowKeyMode;
+    if (atPress) keyState.savedArrowKeyMode = keyState.arrowKeyMode;
     if (button <= 4) {
-        arrowKeyMode = 1;
-        panRequest = button;
+        keyState.arrowKeyMode = 1;
+        keyState.panRequest = button;
     } else {
-        arrowKeyMode = 0;
-        zoomRequest = button == 5 ? ZOOM_IN : ZOOM_OUT;
+        keyState.arrowKeyMode = 0;
+        keyState.zoomRequest = button == 5 ? ZOOM_IN : ZOOM_OUT;
     }
-    heldButton = button;
+    stylusState.heldButton = button;
     return 1;
 }
 
 int IsInsideMapArea(HWND, int x, int y) {
     PointD a, b;
-    if (MapMode == MAP_MODE_LOADED) {
-        a = ViewOf(MapCornerTopLeft);
-        b = ViewOf(MapCornerBottomRight);
+    if (mapModel.MapMode == MAP_MODE_LOADED) {
+        a = ViewOf(mapModel.MapCornerTopLeft);
+        b = ViewOf(mapModel.MapCornerBottomRight);
     } else {
-        a = ProjectToWorld(WorldOrigin, kMaxProjectedLatitude, -180.0, WorldScale);
-        b = ProjectToWorld(WorldOrigin, -kMaxProjectedLatitude, 180.0, WorldScale);
+        a = ProjectToWorld(mapModel.WorldOrigin, kMaxProjectedLatitude, -180.0, mapModel.WorldScale);
+        b = ProjectToWorld(mapModel.WorldOrigin, -kMaxProjectedLatitude, 180.0, mapModel.WorldScale);
     }
-    return InsideMapContent(MapViewRect, a, b, x, y);
+    return InsideMapContent(screenMetrics.MapViewRect, a, b, x, y);
 }
 
 int IsTapAndHold(HWND window, int x, int y) {
@@ -173,47 +172,47 @@ int IsTapAndHold(HWND window, int x, int y) {
 void OnStylusDown(HWND window, int x, int y) {
     if (HitLauncher(window, x, y) || HitAlarmCell(window, x, y)) return;
     if (ViewId == VIEW_COMPASS && InsideRose(viewGeometry.compassRose, x, y)) {
-        CompassMode = CompassMode == 1 ? 2 : 1;
+        keyState.CompassMode = keyState.CompassMode == 1 ? 2 : 1;
         Redraw(window);
         return;
     }
     if (ViewId == VIEW_SPEED && InsideUnitLabel(window, x, y)) {
-        unitSystem = static_cast<UnitSystem>((unitSystem + 1) % 3);
+        settings.unitSystem = static_cast<UnitSystem>((settings.unitSystem + 1) % 3);
         Redraw(window);
         return;
     }
-    stylusDown = 1;
+    stylusState.stylusDown = 1;
     if (HitMapButton(window, x, y, 1)) {
-        buttonPressed = 1;
-        SendKey(window, heldButton);
+        stylusState.buttonPressed = 1;
+        SendKey(window, stylusState.heldButton);
         Sleep(MAP_BUTTON_PAUSE_MS);
         StopRepeat();
         repeatTimer = SetTimer(nullptr, 0, MAP_BUTTON_REPEAT_MS, RepeatTick);
         return;
     }
     if (ViewId == VIEW_MAP && IsInsideMapArea(window, x, y)) {
-        savedArrowKeyMode = arrowKeyMode;
-        if (arrowKeyMode == 0) arrowKeyMode = 1;
-        lastStylusPoint = POINT{x, y};
-        if (MapMode == MAP_MODE_LOADED && RefPointPickMode) {
-            MapViewCentrePoint.viewX = x;
-            MapViewCentrePoint.viewY = y;
+        keyState.savedArrowKeyMode = keyState.arrowKeyMode;
+        if (keyState.arrowKeyMode == 0) keyState.arrowKeyMode = 1;
+        stylusState.lastStylusPoint = POINT{x, y};
+        if (mapModel.MapMode == MAP_MODE_LOADED && mapModel.RefPointPickMode) {
+            mapModel.MapViewCentrePoint.viewX = x;
+            mapModel.MapViewCentrePoint.viewY = y;
             const PointD image = MapViewToImage(PointD{static_cast<double>(x), static_cast<double>(y)});
-            MapViewCentrePoint.imageX = image.x;
-            MapViewCentrePoint.imageY = image.y;
-        } else if (MapMode == MAP_MODE_LOADED && IsTapAndHold(window, x, y)) {
+            mapModel.MapViewCentrePoint.imageX = image.x;
+            mapModel.MapViewCentrePoint.imageY = image.y;
+        } else if (mapModel.MapMode == MAP_MODE_LOADED && IsTapAndHold(window, x, y)) {
             ShowRefPointMenu(window, x, y);
-            stylusDown = 0;
+            stylusState.stylusDown = 0;
         }
     }
     Redraw(window);
 }
 
 void OnStylusMove(HWND window, int x, int y) {
-    if (!stylusDown) return;
-    if (buttonPressed) {
+    if (!stylusState.stylusDown) return;
+    if (stylusState.buttonPressed) {
         if (!HitMapButton(window, x, y, 0)) {
-            heldButton = 0;
+            stylusState.heldButton = 0;
             StopRepeat();
         }
         return;
@@ -222,14 +221,14 @@ void OnStylusMove(HWND window, int x, int y) {
 }
 
 void OnStylusUp(HWND window) {
-    stylusDown = 0;
-    arrowKeyMode = savedArrowKeyMode;
-    repeatCount = 0;
-    panStep = 1;
-    zoomRequest = ZOOM_NONE;
-    panRequest = PAN_NONE;
-    heldButton = 0;
-    buttonPressed = 0;
+    stylusState.stylusDown = 0;
+    keyState.arrowKeyMode = keyState.savedArrowKeyMode;
+    keyState.repeatCount = 0;
+    keyState.panStep = 1;
+    keyState.zoomRequest = ZOOM_NONE;
+    keyState.panRequest = PAN_NONE;
+    stylusState.heldButton = 0;
+    stylusState.buttonPressed = 0;
     StopRepeat();
     Redraw(window);
 }

@@ -6,10 +6,16 @@
 #include "platform/types.h"
 
 // Stylus state, shown by the script runner.
-extern int stylusDown;     // set on press, cleared on release and after the pop-up menu
-extern int heldButton;     // 0 none; map button 1 up, 2 down, 3 left, 4 right, 5 zoom in, 6 zoom out
-extern int buttonPressed;  // the press started on a map button
-extern POINT lastStylusPoint;
+struct StylusState {
+    int stylusDown;     // set on press, cleared on release and after the pop-up menu
+    int heldButton;     // 0 none; map button 1 up, 2 down, 3 left, 4 right, 5 zoom in, 6 zoom out
+    int buttonPressed;  // the press started on a map button
+    POINT lastStylusPoint;
+};
+extern StylusState stylusState;
+
+// Back to the values of process start: nothing pressed.
+void ResetStylusState();
 
 enum : UINT { MAP_BUTTON_PAUSE_MS = 100, MAP_BUTTON_REPEAT_MS = 200 };
 

@@ -176,14 +176,14 @@ void SetViewOf(MapPoint *p, PointD v) {
 // The new mosaic as the map: placed by its corners like the one Load Map made, laid out at the
 // same zoom step around the same place, the fix and the tracks put on it again.
 void SwapInMosaic(HWND window, const Mosaic &m) {
-    const int zoomSteps = MapZoomSteps;
-    const double centreLatitude = MapViewCentrePoint.latitude, centreLongitude = MapViewCentrePoint.longitude;
+    const int zoomSteps = mapModel.MapZoomSteps;
+    const double centreLatitude = mapModel.MapViewCentrePoint.latitude, centreLongitude = mapModel.MapViewCentrePoint.longitude;
 
     ForgetScaledMap();
-    if (MapImage) DeleteObject(MapImage);
-    MapImage = m.image;
-    MapImageSize = SIZE{m.width, m.height};
-    MapHalfSize = SizeD{m.width * 0.5, m.height * 0.5};
+    if (mapModel.MapImage) DeleteObject(mapModel.MapImage);
+    mapModel.MapImage = m.image;
+    mapModel.MapImageSize = SIZE{m.width, m.height};
+    mapModel.MapHalfSize = SizeD{m.width * 0.5, m.height * 0.5};
     mapSource.tileSide = m.tileSide;
     mapSource.firstColumn = m.tiles.firstColumn;
     mapSource.firstRow = m.tiles.firstRow;
@@ -193,36 +193,36 @@ void SwapInMosaic(HWND window, const Mosaic &m) {
     mapSource.south = m.south;
     mapSource.east = m.east;
     mapSource.north = m.north;
-    for (MapPoint &p : ReferencePoints) p = MapPoint{};
-    ReferencePoints[0] = MapPoint{1, m.north, m.west, 0, 0, 0, 0};
-    ReferencePoints[1] = MapPoint{1, m.south, m.east, 0, 0, static_cast<double>(m.width), static_cast<double>(m.height)};
-    EnabledRefPointCount = 2;
+    for (MapPoint &p : calibration.ReferencePoints) p = MapPoint{};
+    calibration.ReferencePoints[0] = MapPoint{1, m.north, m.west, 0, 0, 0, 0};
+    calibration.ReferencePoints[1] = MapPoint{1, m.south, m.east, 0, 0, static_cast<double>(m.width), static_cast<double>(m.height)};
+    mapModel.EnabledRefPointCount = 2;
     ClearPairScales();
     ComputePairScales();
     ComputeMapCorners();
-    FitLoadedMap(MapViewRect);
+    FitLoadedMap(screenMetrics.MapViewRect);
     ResetMapViews(1, 0);
     // The world map keeps its own zoom and place: only the map's outline on it moves.
-    MapPoint *copies[3] = {&MapOnWorldTopLeft, &MapOnWorldBottomRight, &MapOnWorldCentre};
+    MapPoint *copies[3] = {&mapModel.MapOnWorldTopLeft, &mapModel.MapOnWorldBottomRight, &mapModel.MapOnWorldCentre};
     for (MapPoint *c : copies) {
-        SetViewOf(c, ProjectToWorld(WorldOrigin, *c, WorldScale));
+        SetViewOf(c, ProjectToWorld(mapModel.WorldOrigin, *c, mapModel.WorldScale));
         c->valid = 1;
     }
     if (zoomSteps > 0) {
         MapPoint centre = {};
-        MapCentreImagePoint = GeoToImage(centreLatitude, centreLongitude, &centre);
-        MapZoomSteps = zoomSteps;
-        ZoomLoadedMap(MapViewRect);
+        mapModel.MapCentreImagePoint = GeoToImage(centreLatitude, centreLongitude, &centre);
+        mapModel.MapZoomSteps = zoomSteps;
+        ZoomLoadedMap(screenMetrics.MapViewRect);
     } else {
-        ImageToGeo(&MapViewCentrePoint);
+        ImageToGeo(&mapModel.MapViewCentrePoint);
     }
     // The scale bar as if the steps had been taken on this mosaic.
-    MapScale = LoadedMapScale();
+    mapModel.MapScale = LoadedMapScale();
     ClearMapZoomHistory();
-    for (int level = 1; level <= zoomSteps; level++) MapScale = MapScaleZoomedIn(MapScale, level);
+    for (int level = 1; level <= zoomSteps; level++) mapModel.MapScale = MapScaleZoomedIn(mapModel.MapScale, level);
 
-    FixOnMap = MapPoint{};
-    FixOutOfMap = 0;
+    mapModel.FixOnMap = MapPoint{};
+    mapModel.FixOutOfMap = 0;
     if (LinkRunning() && LinkValidFix()) {
         const GpsFix &fix = *LinkFix();
         double latitude, longitude;
@@ -231,7 +231,7 @@ void SwapInMosaic(HWND window, const Mosaic &m) {
     }
     // As after a recalibration.
     ClearRecordedTrackMap();
-    if (LinkRunning() && trackLoggerEnabled) RebuildRecordedTrackOnMap(window);
+    if (LinkRunning() && settings.trackLoggerEnabled) RebuildRecordedTrackOnMap(window);
     if (viewedLogLoaded) ReadViewedLog(window);
 }
 

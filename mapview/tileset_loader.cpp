@@ -203,11 +203,11 @@ int LoadTileset(HWND owner, const wchar_t *path, const wchar_t *name, const RECT
     mapSource.south = mosaic.south;
     mapSource.east = mosaic.east;
     mapSource.north = mosaic.north;
-    for (MapPoint &p : ReferencePoints) p = MapPoint{};
-    ReferencePoints[0] = MapPoint{1, mosaic.north, mosaic.west, 0, 0, 0, 0};
-    ReferencePoints[1] = MapPoint{1, mosaic.south, mosaic.east, 0, 0, static_cast<double>(mosaic.width),
+    for (MapPoint &p : calibration.ReferencePoints) p = MapPoint{};
+    calibration.ReferencePoints[0] = MapPoint{1, mosaic.north, mosaic.west, 0, 0, 0, 0};
+    calibration.ReferencePoints[1] = MapPoint{1, mosaic.south, mosaic.east, 0, 0, static_cast<double>(mosaic.width),
                                   static_cast<double>(mosaic.height)};
-    EnabledRefPointCount = 2;
+    mapModel.EnabledRefPointCount = 2;
     CalibratePlacedMap(owner);
     TilesetFollowLoaded(path, mosaic.zoom, spanKnown, c0, c1, r0, r1, builtAround[0], builtAround[1]);
     return 1;

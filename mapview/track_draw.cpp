@@ -60,8 +60,8 @@ void MarkTrackSquare(const TrackPixels &pixels, const RECT &area, int layoutUnit
 }
 
 POINT WorldTrackToScreen(int32_t x, int32_t y) {
-    double sx = (x - ViewCentre.x) / WorldExtent.cx * WorldExtentShown.cx + WorldOrigin.viewX;
-    double sy = (y - ViewCentre.y) / WorldExtent.cy * WorldExtentShown.cy + WorldOrigin.viewY;
+    double sx = (x - screenMetrics.ViewCentre.x) / mapModel.WorldExtent.cx * mapModel.WorldExtentShown.cx + mapModel.WorldOrigin.viewX;
+    double sy = (y - screenMetrics.ViewCentre.y) / mapModel.WorldExtent.cy * mapModel.WorldExtentShown.cy + mapModel.WorldOrigin.viewY;
     return POINT{TruncToPixel(sx), TruncToPixel(sy)};
 }
 
@@ -99,14 +99,14 @@ void Forget(KeptPoints *kept) {
 
 void TransformOf(bool world, double out[8]) {
     if (world) {
-        const double values[8] = {ViewCentre.x,        ViewCentre.y,       WorldExtent.cx,     WorldExtent.cy,
-                                  WorldExtentShown.cx, WorldExtentShown.cy, WorldOrigin.viewX, WorldOrigin.viewY};
+        const double values[8] = {screenMetrics.ViewCentre.x,        screenMetrics.ViewCentre.y,       mapModel.WorldExtent.cx,     mapModel.WorldExtent.cy,
+                                  mapModel.WorldExtentShown.cx, mapModel.WorldExtentShown.cy, mapModel.WorldOrigin.viewX, mapModel.WorldOrigin.viewY};
         std::memcpy(out, values, sizeof values);
     } else {
-        const double values[8] = {static_cast<double>(MapImageSize.cx), static_cast<double>(MapImageSize.cy),
-                                  MapShownSize.cx,       MapShownSize.cy,
-                                  MapCentreImagePoint.x, MapCentreImagePoint.y,
-                                  ViewCentre.x,          ViewCentre.y};
+        const double values[8] = {static_cast<double>(mapModel.MapImageSize.cx), static_cast<double>(mapModel.MapImageSize.cy),
+                                  mapModel.MapShownSize.cx,       mapModel.MapShownSize.cy,
+                                  mapModel.MapCentreImagePoint.x, mapModel.MapCentreImagePoint.y,
+                                  screenMetrics.ViewCentre.x,          screenMetrics.ViewCentre.y};
         std::memcpy(out, values, sizeof values);
     }
 }
@@ -199,14 +199,14 @@ void DrawLayer(HDC dc, const RECT &area, KeptPoints *kept, PointList<TrackPoint>
     if (n >= 2) {
         // The line keeps to the map like the squares: off the coordinate bar above it.
         int saved = SaveDC(dc);
-        IntersectClipRect(dc, area.left, area.top + LayoutUnit, area.right, area.bottom);
+        IntersectClipRect(dc, area.left, area.top + screenMetrics.LayoutUnit, area.right, area.bottom);
         Polyline(dc, vertices, n);
         if (saved) RestoreDC(dc, saved);
     }
     // Every square has the same colour and comes after the line, so a point on the same pixel
     // as the one before it would only write the same square again: the repeats are left out.
     // The bounds are the same for every square: worked out once.
-    const SquareBounds bounds = BoundsOf(pixels, area, LayoutUnit);
+    const SquareBounds bounds = BoundsOf(pixels, area, screenMetrics.LayoutUnit);
     for (int i = 0; i < kept->distinctCount; i++)
         MarkSquareWithin(pixels, bounds, kept->distinct[i].x, kept->distinct[i].y, colour);
 }
@@ -218,11 +218,11 @@ void DrawRecordedTrack(HWND, HDC dc, const RECT &mapViewRect, const MapPoint &fi
     EnterTrackLock();
     if (recordedTrackWorld.count > 0) {
         const bool live = LinkRunning() && LinkValidFix();
-        if (MapMode == MAP_MODE_WORLD) {
+        if (mapModel.MapMode == MAP_MODE_WORLD) {
             POINT fix = {TruncToPixel(fixOnWorld.viewX), TruncToPixel(fixOnWorld.viewY)};
             DrawLayer(dc, mapViewRect, &keptRecorded, &recordedTrackWorld, true, live ? &fix : nullptr,
                       kRecordedTrackColour, pixels);
-        } else if (MapMode == MAP_MODE_LOADED && Calibrated && recordedTrackMap.count > 0) {
+        } else if (mapModel.MapMode == MAP_MODE_LOADED && calibration.Calibrated && recordedTrackMap.count > 0) {
             POINT fix = {TruncToPixel(fixOnMap.viewX), TruncToPixel(fixOnMap.viewY)};
             DrawLayer(dc, mapViewRect, &keptRecorded, &recordedTrackMap, false, live ? &fix : nullptr,
                       kRecordedTrackColour, pixels);
@@ -234,9 +234,9 @@ void DrawRecordedTrack(HWND, HDC dc, const RECT &mapViewRect, const MapPoint &fi
 void DrawViewedLog(HWND, HDC dc, const RECT &mapViewRect, const TrackPixels &pixels) {
     EnterTrackLock();
     if (viewedLogLoaded && viewedLogWorld.count > 0) {
-        if (MapMode == MAP_MODE_WORLD)
+        if (mapModel.MapMode == MAP_MODE_WORLD)
             DrawLayer(dc, mapViewRect, &keptViewed, &viewedLogWorld, true, nullptr, kViewedLogColour, pixels);
-        else if (MapMode == MAP_MODE_LOADED && Calibrated && viewedLogMap.count > 0)
+        else if (mapModel.MapMode == MAP_MODE_LOADED && calibration.Calibrated && viewedLogMap.count > 0)
             DrawLayer(dc, mapViewRect, &keptViewed, &viewedLogMap, false, nullptr, kViewedLogColour, pixels);
     }
     LeaveTrackLock();

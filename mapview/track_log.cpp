@@ -29,13 +29,13 @@ bool trackLockReady = false;
 
 // The track-log folder of the chosen storage, or false when the path is to be left as it is.
 bool TrackFolder(wchar_t folder[MAX_PATH]) {
-    if (ValidStorageLocation(storageLocation) == 0) {
+    if (ValidStorageLocation(settings.storageLocation) == 0) {
         wchar_t documents[MAX_PATH] = {};
         if (!SHGetSpecialFolderPath(nullptr, documents, CSIDL_PERSONAL, FALSE)) return false;
         std::swprintf(folder, MAX_PATH, L"%ls\\My GPS\\Track Log", documents);
         return true;
     }
-    if (!storageCardPresent) return false;
+    if (!settings.storageCardPresent) return false;
     CopyText(folder, MAX_PATH, L"\\Storage Card\\My Documents\\My GPS\\Track Log");
     return true;
 }
@@ -107,8 +107,8 @@ void LocalSampleTime(SYSTEMTIME *local) {
 }
 
 TrackPoint BaseWorldPoint(double latitude, double longitude, const SYSTEMTIME &time) {
-    MapPoint origin = {1, 0.0, 0.0, ViewCentre.x, ViewCentre.y, 0.0, 0.0};
-    PointD p = ProjectToWorld(origin, latitude, longitude, WorldBaseScale);
+    MapPoint origin = {1, 0.0, 0.0, screenMetrics.ViewCentre.x, screenMetrics.ViewCentre.y, 0.0, 0.0};
+    PointD p = ProjectToWorld(origin, latitude, longitude, mapModel.WorldBaseScale);
     return TrackPoint{TruncToPixel(p.x), TruncToPixel(p.y), time};
 }
 
@@ -123,7 +123,7 @@ void StartTrackLog(HWND window) {
         std::swprintf(trackLogPath, MAX_PATH, L"%ls%ls", folder, name);
         LeaveTrackLock();
     }
-    RecordTrackSample(window, FixOnMap, FixOnWorld);
+    RecordTrackSample(window, mapModel.FixOnMap, mapModel.FixOnWorld);
 }
 
 void RecordTrackSample(HWND, const MapPoint &fixOnMap, const MapPoint &fixOnWorld) {
@@ -133,12 +133,12 @@ void RecordTrackSample(HWND, const MapPoint &fixOnMap, const MapPoint &fixOnWorl
     char timeText[TRACK_TIME_CHARS];
     TrackTimeText(local, timeText);
 
-    if (trackLoggerEnabled && trackLogPath[0] != 0) {
+    if (settings.trackLoggerEnabled && trackLogPath[0] != 0) {
         char line[TRACK_LINE_BYTES];
         int length = LinkValidFix() ? FormatTrackLine(fixOnWorld.longitude, fixOnWorld.latitude, timeText, line) : 0;
         AppendLine(line, length);
     }
-    if (Calibrated && MapImageLoaded() && fixOnMap.valid)
+    if (calibration.Calibrated && MapImageLoaded() && fixOnMap.valid)
         Append(&recordedTrackMap, TrackPoint{TruncToPixel(fixOnMap.imageX), TruncToPixel(fixOnMap.imageY), local});
     if (fixOnWorld.valid) Append(&recordedTrackWorld, BaseWorldPoint(fixOnWorld.latitude, fixOnWorld.longitude, local));
     LeaveTrackLock();
@@ -151,10 +151,10 @@ void TrackTimerTick(HWND window) {
         Clear(&recordedTrackMap);
         KillTrackTimer();
         trackLogPath[0] = 0;
-        trackLoggerEnabled = 0;
+        settings.trackLoggerEnabled = 0;
         LeaveTrackLock();
     } else if (LinkValidFix()) {
-        RecordTrackSample(window, FixOnMap, FixOnWorld);
+        RecordTrackSample(window, mapModel.FixOnMap, mapModel.FixOnWorld);
     }
     if (ViewId == VIEW_MAP && window) {
         InvalidateRect(window, nullptr, FALSE);

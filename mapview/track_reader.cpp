@@ -119,7 +119,7 @@ int ReadTrackFile(HANDLE file, Store store) {
     return cutAt;
 }
 
-bool CalibratedMapLoaded() { return MapImageLoaded() && Calibrated; }
+bool CalibratedMapLoaded() { return MapImageLoaded() && calibration.Calibrated; }
 
 TrackPoint ImagePoint(const TrackReadPoint &p) {
     MapPoint target = {};
@@ -185,7 +185,7 @@ int RebuildRecordedTrackOnMap(HWND) {
 int RecalibrateMap(HWND window) {
     if (!Recalibrate(window)) return 0;
     ClearRecordedTrackMap();
-    if (LinkRunning() && trackLoggerEnabled) RebuildRecordedTrackOnMap(window);
+    if (LinkRunning() && settings.trackLoggerEnabled) RebuildRecordedTrackOnMap(window);
     if (viewedLogLoaded) ReadViewedLog(window);
     return 1;
 }

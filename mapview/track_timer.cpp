@@ -17,7 +17,7 @@ void TrackTimerProc(HWND, UINT, UINT_PTR, DWORD) { TrackTimerTick(trackWindow); 
 UINT_PTR StartTrackTimer(HWND window) {
     KillTrackTimer();
     trackWindow = window;
-    trackTimer = SetTimer(nullptr, TRACK_TIMER_REQUEST, static_cast<UINT>(ValidTrackIntervalMs(trackIntervalMs)),
+    trackTimer = SetTimer(nullptr, TRACK_TIMER_REQUEST, static_cast<UINT>(ValidTrackIntervalMs(settings.trackIntervalMs)),
                           TrackTimerProc);
     return trackTimer;
 }

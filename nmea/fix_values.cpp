@@ -102,6 +102,6 @@ double AltitudeFromMetresText(const char *altitude, UnitSystem system) {
     }
 }
 
-double SpeedInDisplayUnit() { return SpeedFromKnotsText(LinkFix()->speedKnots, unitSystem); }
+double SpeedInDisplayUnit() { return SpeedFromKnotsText(LinkFix()->speedKnots, settings.unitSystem); }
 
-double AltitudeInDisplayUnit() { return AltitudeFromMetresText(LinkFix()->altitude, unitSystem); }
+double AltitudeInDisplayUnit() { return AltitudeFromMetresText(LinkFix()->altitude, settings.unitSystem); }

@@ -18,11 +18,11 @@ BOOL Request(LPCWSTR sound, DWORD flags) {
 }  // namespace
 
 void CheckSpeedAlarm(double speed) {
-    if (!speedAlarmOn || !LinkRunning()) {
+    if (!settings.speedAlarmOn || !LinkRunning()) {
         PlaySoundW(nullptr, nullptr, SND_SYNC);
         return;
     }
-    if (speed >= static_cast<double>(speedAlarmLimit)) {
+    if (speed >= static_cast<double>(settings.speedAlarmLimit)) {
         // Refused (no alarm.wav, no sound device): the flag stays 0 and the next batch asks again.
         if (!alarmPlaying && Request(alarmSoundPath, SND_ASYNC | SND_LOOP | SND_FILENAME)) alarmPlaying = 1;
     } else if (alarmPlaying) {

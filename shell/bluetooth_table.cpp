@@ -8,8 +8,8 @@ int btDeviceCount = 0;
 uint64_t btStartAddress = 0;
 
 void LoadSavedReceiverIntoTable() {
-    CopyText(btDeviceTable[0].name, btDeviceName);
-    btDeviceTable[0].address = btDeviceAddress;
-    btStartAddress = btDeviceAddress;
-    if (btDeviceName[0] != 0 && btDeviceAddress != 0) btDeviceCount = 1;
+    CopyText(btDeviceTable[0].name, settings.btDeviceName);
+    btDeviceTable[0].address = settings.btDeviceAddress;
+    btStartAddress = settings.btDeviceAddress;
+    if (settings.btDeviceName[0] != 0 && settings.btDeviceAddress != 0) btDeviceCount = 1;
 }

@@ -84,10 +84,10 @@ void EnsureStorageCardFolders() {
 void CheckStorageCard() {
     DWORD card = GetFileAttributesW(kStorageCardFolder);
     if (card == INVALID_FILE_ATTRIBUTES) {
-        storageCardPresent = 0;
-        storageLocation = 0;
+        settings.storageCardPresent = 0;
+        settings.storageLocation = 0;
     } else if (card & FILE_ATTRIBUTE_DIRECTORY) {
-        storageCardPresent = 1;
+        settings.storageCardPresent = 1;
         EnsureStorageCardFolders();
     }
 }

@@ -1,10 +1,18 @@
 #include "shell/key_state.h"
 
-int arrowKeyMode = 0;
-int savedArrowKeyMode = 0;
-int repeatCount = 0;
-int panStep = 1;
-int panRequest = PAN_NONE;
-int zoomRequest = ZOOM_NONE;
-int CompassMode = 1;
-int refPointPickIndex = 0;
+namespace {
+
+constexpr KeyState InitialKeyState() {
+    KeyState k{};
+    k.panStep = 1;
+    k.panRequest = PAN_NONE;
+    k.zoomRequest = ZOOM_NONE;
+    k.CompassMode = 1;
+    return k;
+}
+
+}  // namespace
+
+KeyState keyState = InitialKeyState();
+
+void ResetKeyState() { keyState = InitialKeyState(); }

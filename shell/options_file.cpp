@@ -101,55 +101,55 @@ void KeepRecordInRange(OptionsRecord *record) {
 }  // namespace
 
 void SettingsFromOptionsRecord(const OptionsRecord *record) {
-    showMap = record->showMap;
-    showTrack = record->showTrack;
-    showRefPoints = record->showRefPoints;
-    showPoi = record->showPoi;
-    useBluetooth = record->useBluetooth;
-    baudIndex = record->baudIndex;
-    comPort = record->comPort;
-    trackLoggerEnabled = record->trackLoggerEnabled;
-    trackIntervalMs = record->trackIntervalMs;
-    speedAlarmLimit = record->speedAlarmLimit;
-    speedAlarmOn = record->speedAlarmOn;
-    unitSystem = record->unitSystem;
-    RecordNameToWide(record, btDeviceName);
-    btDeviceAddress = record->btDeviceAddress;
-    autoBluetoothPower = record->autoBluetoothPower;
-    keepBacklightOn = record->keepBacklightOn;
-    logNmea = record->logNmea;
-    storageLocation = record->storageLocation;
+    settings.showMap = record->showMap;
+    settings.showTrack = record->showTrack;
+    settings.showRefPoints = record->showRefPoints;
+    settings.showPoi = record->showPoi;
+    settings.useBluetooth = record->useBluetooth;
+    settings.baudIndex = record->baudIndex;
+    settings.comPort = record->comPort;
+    settings.trackLoggerEnabled = record->trackLoggerEnabled;
+    settings.trackIntervalMs = record->trackIntervalMs;
+    settings.speedAlarmLimit = record->speedAlarmLimit;
+    settings.speedAlarmOn = record->speedAlarmOn;
+    settings.unitSystem = record->unitSystem;
+    RecordNameToWide(record, settings.btDeviceName);
+    settings.btDeviceAddress = record->btDeviceAddress;
+    settings.autoBluetoothPower = record->autoBluetoothPower;
+    settings.keepBacklightOn = record->keepBacklightOn;
+    settings.logNmea = record->logNmea;
+    settings.storageLocation = record->storageLocation;
 }
 
 void OptionsRecordFromSettings(OptionsRecord *record) {
-    record->showMap = showMap;
-    record->showTrack = showTrack;
-    record->showRefPoints = showRefPoints;
-    record->showPoi = showPoi;
-    record->useBluetooth = useBluetooth;
-    record->baudIndex = baudIndex;
-    record->comPort = comPort;
-    record->trackLoggerEnabled = trackLoggerEnabled;
-    record->trackIntervalMs = trackIntervalMs;
-    record->speedAlarmLimit = speedAlarmLimit;
-    record->speedAlarmOn = speedAlarmOn;
-    record->unitSystem = unitSystem;
+    record->showMap = settings.showMap;
+    record->showTrack = settings.showTrack;
+    record->showRefPoints = settings.showRefPoints;
+    record->showPoi = settings.showPoi;
+    record->useBluetooth = settings.useBluetooth;
+    record->baudIndex = settings.baudIndex;
+    record->comPort = settings.comPort;
+    record->trackLoggerEnabled = settings.trackLoggerEnabled;
+    record->trackIntervalMs = settings.trackIntervalMs;
+    record->speedAlarmLimit = settings.speedAlarmLimit;
+    record->speedAlarmOn = settings.speedAlarmOn;
+    record->unitSystem = settings.unitSystem;
 
     // The wide name and the file's UTF-16 need not map one to one (unpaired surrogates, bytes
     // after the terminator), so an unchanged name leaves the record's units as they were read.
     wchar_t stored[BT_DEVICE_NAME_LENGTH];
     RecordNameToWide(record, stored);
-    if (std::wcsncmp(stored, btDeviceName, BT_DEVICE_NAME_LENGTH) != 0) {
+    if (std::wcsncmp(stored, settings.btDeviceName, BT_DEVICE_NAME_LENGTH) != 0) {
         std::memset(record->btDeviceName, 0, sizeof record->btDeviceName);
-        PlatformWideToUtf16(btDeviceName, BT_DEVICE_NAME_LENGTH, record->btDeviceName,
+        PlatformWideToUtf16(settings.btDeviceName, BT_DEVICE_NAME_LENGTH, record->btDeviceName,
                             OPTIONS_NAME_UNITS);
     }
 
-    record->btDeviceAddress = btDeviceAddress;
-    record->autoBluetoothPower = autoBluetoothPower;
-    record->keepBacklightOn = keepBacklightOn;
-    record->logNmea = logNmea;
-    record->storageLocation = storageLocation;
+    record->btDeviceAddress = settings.btDeviceAddress;
+    record->autoBluetoothPower = settings.autoBluetoothPower;
+    record->keepBacklightOn = settings.keepBacklightOn;
+    record->logNmea = settings.logNmea;
+    record->storageLocation = settings.storageLocation;
 }
 
 void ChooseFoundReceiver(int wait) {
@@ -158,8 +158,8 @@ void ChooseFoundReceiver(int wait) {
     if (port == -2) return;
     receiverChoicePending = false;
     if (port < 0) return;
-    useBluetooth = 0;
-    comPort = port;
+    settings.useBluetooth = 0;
+    settings.comPort = port;
 }
 
 void LoadOptions() {

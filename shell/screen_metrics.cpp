@@ -1,12 +1,21 @@
 #include "shell/screen_metrics.h"
 
-// The 96-dpi values until start-up measures the screen.
-int LayoutUnit = 15;
-int OverviewLength = 32;
-int ScaleBarLength = 45;
+namespace {
 
-RECT MapViewRect = {0, 0, 0, 0};
-PointD ViewCentre = {0.0, 0.0};
+// The 96-dpi values until start-up measures the screen.
+constexpr ScreenMetrics InitialScreenMetrics() {
+    ScreenMetrics m{};
+    m.LayoutUnit = 15;
+    m.OverviewLength = 32;
+    m.ScaleBarLength = 45;
+    return m;
+}
+
+}  // namespace
+
+ScreenMetrics screenMetrics = InitialScreenMetrics();
+
+void ResetScreenMetrics() { screenMetrics = InitialScreenMetrics(); }
 
 int LayoutUnitForDpi(int verticalDpi) { return (verticalDpi * 15 + 48) / 96; }
 

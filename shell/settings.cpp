@@ -1,24 +1,27 @@
 #include "shell/settings.h"
 
-int showMap = 1;
-int showTrack = 1;
-int showRefPoints = 1;
-int showPoi = 1;
-int useBluetooth = 1;
-int baudIndex = 0;
-int comPort = 0;
-int trackLoggerEnabled = 0;
-int trackIntervalMs = 10000;
-int speedAlarmLimit = 50;
-int speedAlarmOn = 0;
-UnitSystem unitSystem = UNIT_METRIC;
-wchar_t btDeviceName[BT_DEVICE_NAME_LENGTH] = {};
-uint64_t btDeviceAddress = 0;
-int autoBluetoothPower = 0;
-int keepBacklightOn = 1;
-int logNmea = 0;
-int storageLocation = 0;
-int storageCardPresent = 0;
+namespace {
+
+// The values of process start.
+constexpr Settings InitialSettings() {
+    Settings s{};
+    s.showMap = 1;
+    s.showTrack = 1;
+    s.showRefPoints = 1;
+    s.showPoi = 1;
+    s.useBluetooth = 1;
+    s.trackIntervalMs = 10000;
+    s.speedAlarmLimit = 50;
+    s.unitSystem = UNIT_METRIC;
+    s.keepBacklightOn = 1;
+    return s;
+}
+
+}  // namespace
+
+Settings settings = InitialSettings();
+
+void ResetSettings() { settings = InitialSettings(); }
 
 namespace {
 

@@ -16,25 +16,32 @@ enum : int { UNIT_METRIC = 0, UNIT_IMPERIAL = 1, UNIT_NAUTICAL = 2 };
 
 enum { BT_DEVICE_NAME_LENGTH = 258 };  // characters, terminating NUL included
 
-extern int showMap;             // draw the loaded map image
-extern int showTrack;           // draw the tracks
-extern int showRefPoints;       // draw the reference-point numbers
-extern int showPoi;             // draw the points of interest
-extern int useBluetooth;        // Bluetooth receiver through a virtual port; 0: wired on comPort
-extern int baudIndex;           // GPS Setup baud list: 0 4800, 1 9600, 2 14400, 3 19200, 4 38400, 5 57600
-extern int comPort;             // COM port 0..9 of a wired receiver
-extern int trackLoggerEnabled;  // samples also go to the track log file
-extern int trackIntervalMs;     // 10000, 20000, 30000 or 60000
-extern int speedAlarmLimit;     // 50..120 in steps of 10, in the current speed unit
-extern int speedAlarmOn;        // the speed alarm is armed
-extern UnitSystem unitSystem;
-extern wchar_t btDeviceName[BT_DEVICE_NAME_LENGTH];  // the chosen Bluetooth receiver; empty: none
-extern uint64_t btDeviceAddress;                     // its address; 0: none chosen
-extern int autoBluetoothPower;  // radio on at Start GPS, off again at Exit
-extern int keepBacklightOn;     // hold the backlight at full power while running
-extern int logNmea;             // write the raw NMEA log (also read by the reader thread)
-extern int storageLocation;     // 0 device memory, 1 storage card
-extern int storageCardPresent;  // "\Storage Card" exists; run time only, never stored
+// The settings in one record under their own names; its initial values are those of process
+// start, which ResetSettings puts back.
+struct Settings {
+    int showMap;             // draw the loaded map image
+    int showTrack;           // draw the tracks
+    int showRefPoints;       // draw the reference-point numbers
+    int showPoi;             // draw the points of interest
+    int useBluetooth;        // Bluetooth receiver through a virtual port; 0: wired on comPort
+    int baudIndex;           // GPS Setup baud list: 0 4800, 1 9600, 2 14400, 3 19200, 4 38400, 5 57600
+    int comPort;             // COM port 0..9 of a wired receiver
+    int trackLoggerEnabled;  // samples also go to the track log file
+    int trackIntervalMs;     // 10000, 20000, 30000 or 60000
+    int speedAlarmLimit;     // 50..120 in steps of 10, in the current speed unit
+    int speedAlarmOn;        // the speed alarm is armed
+    UnitSystem unitSystem;
+    wchar_t btDeviceName[BT_DEVICE_NAME_LENGTH];  // the chosen Bluetooth receiver; empty: none
+    uint64_t btDeviceAddress;                     // its address; 0: none chosen
+    int autoBluetoothPower;  // radio on at Start GPS, off again at Exit
+    int keepBacklightOn;     // hold the backlight at full power while running
+    int logNmea;             // write the raw NMEA log (also read by the reader thread)
+    int storageLocation;     // 0 device memory, 1 storage card
+    int storageCardPresent;  // "\Storage Card" exists; run time only, never stored
+};
+extern Settings settings;
+
+void ResetSettings();
 
 enum { BAUD_RATE_COUNT = 6, COM_PORT_COUNT = 10 };
 

@@ -122,11 +122,11 @@ void AltitudeAndSpeed(HDC dc, const GpsFix &fix, RECT view, int u) {
     SetTextColor(dc, kBottomGrey);
     const int y = view.bottom - u / 5;
 
-    FormatAltitudeLine(alt.text, AltitudeFromMetresText(fix.altitude, unitSystem), unitSystem, text, kTextSize);
+    FormatAltitudeLine(alt.text, AltitudeFromMetresText(fix.altitude, settings.unitSystem), settings.unitSystem, text, kTextSize);
     SIZE size = TextExtent(dc, text);
     DrawTextInBox(dc, text, RECT{view.right - u / 3 - size.cx - 1, y - size.cy, view.right - u / 3 + 1, y}, DT_RIGHT);
 
-    FormatSpeedLine(speed.text, SpeedFromKnotsText(fix.speedKnots, unitSystem), unitSystem, text, kTextSize);
+    FormatSpeedLine(speed.text, SpeedFromKnotsText(fix.speedKnots, settings.unitSystem), settings.unitSystem, text, kTextSize);
     size = TextExtent(dc, text);
     DrawTextInBox(dc, text, RECT{view.left + u / 3 - 1, y - size.cy, view.left + u / 3 + size.cx + 1, y}, DT_LEFT);
     ReleaseViewFont(dc, font, previous);
@@ -155,12 +155,12 @@ void PaintCompassView(HWND window, HDC windowDc, RECT view, int a, int cx, int c
     const double course = TextToDouble(fix.courseDegrees, static_cast<int>(sizeof fix.courseDegrees));
     const RECT &area = frame.paintArea;
 
-    Rose(dc, CompassMode, course, cx, cy, a, u);
+    Rose(dc, keyState.CompassMode, course, cx, cy, a, u);
     AltitudeAndSpeed(dc, fix, view, u);
     Course(dc, course, view, u);
-    DrawCoordinateBar(dc, area.left, area.top, area.right, u, FixOnWorld.latitude, FixOnWorld.longitude);
+    DrawCoordinateBar(dc, area.left, area.top, area.right, u, mapModel.FixOnWorld.latitude, mapModel.FixOnWorld.longitude);
 
-    const int I = statusIconSize;
+    const int I = viewBitmaps[VIEW_BITMAP_STATUS_ICONS].size.cx;
     DrawFrameStatusIcons(&frame, view.right - u / 3 - I, view.top + 4 * u / 3, view.right - u / 3 - I,
                          view.top + 4 * u / 3 + u / 5 + I);
     SetTextColor(dc, RGB(0, 0, 0));

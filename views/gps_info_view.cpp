@@ -84,11 +84,11 @@ void PositionDot(HDC dc, int cx, int cy, int r) {
 }
 
 void WorldPicture(HDC dc, int x, int y, int tw, int th) {
-    if (!worldPictureBitmap) return;
+    if (!viewBitmaps[VIEW_BITMAP_WORLD_PICTURE].handle) return;
     HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ previous = SelectObject(source, worldPictureBitmap);
+    HGDIOBJ previous = SelectObject(source, viewBitmaps[VIEW_BITMAP_WORLD_PICTURE].handle);
     if (previous) {
-        StretchBlt(dc, x, y, tw, th, source, 0, 0, worldPictureSize.cx, worldPictureSize.cy, SRCCOPY);
+        StretchBlt(dc, x, y, tw, th, source, 0, 0, viewBitmaps[VIEW_BITMAP_WORLD_PICTURE].size.cx, viewBitmaps[VIEW_BITMAP_WORLD_PICTURE].size.cy, SRCCOPY);
         SelectObject(source, previous);
     }
     DeleteDC(source);
@@ -154,10 +154,10 @@ void PaintGpsInfoView(HWND window, HDC windowDc, RECT view, int u) {
 
     // The texts, measured in their fonts: the layout stacks the lines by their heights.
     wchar_t latitude[kTextSize], longitude[kTextSize], altitudeSpeed[kTextSize], satellites[kTextSize];
-    FormatInfoLatitude(FixOnWorld.latitude, latitude, kTextSize);
-    FormatInfoLongitude(FixOnWorld.longitude, longitude, kTextSize);
-    FormatAltitudeSpeed(alt.text, AltitudeFromMetresText(fix.altitude, unitSystem), speed.text,
-                        SpeedFromKnotsText(fix.speedKnots, unitSystem), unitSystem, altitudeSpeed, kTextSize);
+    FormatInfoLatitude(mapModel.FixOnWorld.latitude, latitude, kTextSize);
+    FormatInfoLongitude(mapModel.FixOnWorld.longitude, longitude, kTextSize);
+    FormatAltitudeSpeed(alt.text, AltitudeFromMetresText(fix.altitude, settings.unitSystem), speed.text,
+                        SpeedFromKnotsText(fix.speedKnots, settings.unitSystem), settings.unitSystem, altitudeSpeed, kTextSize);
     FormatSatellitesInView(satView.text, TextToInt(fix.satellitesInView, static_cast<int>(sizeof fix.satellitesInView)),
                            satellites, kTextSize);
     wchar_t dateLines[DATE_FORM_COUNT][kTextSize];
@@ -178,12 +178,12 @@ void PaintGpsInfoView(HWND window, HDC windowDc, RECT view, int u) {
     ReleaseViewFont(dc, font, previousFont);
     // The widest date whose line still ends inside the right margin (a room no height moves); the
     // time stays whole.
-    const int dateRoom = GpsInfoLayoutFor(view, u, picture, heights, statusIconSize).dateRoom;
+    const int dateRoom = GpsInfoLayoutFor(view, u, picture, heights, viewBitmaps[VIEW_BITMAP_STATUS_ICONS].size.cx).dateRoom;
     const int dateForm = FittingDateForm(dateWidths, dateRoom);
     font = CreateViewFont(dc, u - 1, 400, &previousFont);
     heights.date = TextExtent(dc, dateLines[dateForm]).cy;
     ReleaseViewFont(dc, font, previousFont);
-    const GpsInfoLayout g = GpsInfoLayoutFor(view, u, picture, heights, statusIconSize);
+    const GpsInfoLayout g = GpsInfoLayoutFor(view, u, picture, heights, viewBitmaps[VIEW_BITMAP_STATUS_ICONS].size.cx);
 
     wchar_t text[kTextSize];
     SetBkMode(dc, TRANSPARENT);
@@ -229,7 +229,7 @@ void PaintGpsInfoView(HWND window, HDC windowDc, RECT view, int u) {
     // World map with the position.
     WorldPicture(dc, g.mapX, g.mapY, picture.cx, picture.cy);
     if (running && validFix) {
-        const POINT dot = WorldDotOffset(FixOnWorld.latitude, FixOnWorld.longitude, picture.cx, picture.cy);
+        const POINT dot = WorldDotOffset(mapModel.FixOnWorld.latitude, mapModel.FixOnWorld.longitude, picture.cx, picture.cy);
         PositionDot(dc, g.mapX + dot.x, g.mapY + dot.y, u / 5);
     }
 

@@ -165,7 +165,7 @@ void PaintSatelliteView(HWND window, HDC windowDc, RECT view, int d, int x, int 
     SetTextColor(dc, kBlack);
     ReleaseViewFont(dc, font, previousFont);
 
-    const int I = statusIconSize;
+    const int I = viewBitmaps[VIEW_BITMAP_STATUS_ICONS].size.cx;
     DrawFrameStatusIcons(&frame, view.right - u / 3 - I, view.top + u / 3, view.right - u / 3 - I,
                          view.top + u / 3 + u / 5 + I);
     EndViewFrame(&frame, u);

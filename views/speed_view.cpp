@@ -86,7 +86,7 @@ void BottomLine(HDC dc, const GpsFix &fix, RECT view, int u) {
     SetTextColor(dc, kBottomGrey);
     const int y = view.bottom - u / 5;
 
-    FormatAltitudeLine(alt.text, AltitudeFromMetresText(fix.altitude, unitSystem), unitSystem, text, kTextSize);
+    FormatAltitudeLine(alt.text, AltitudeFromMetresText(fix.altitude, settings.unitSystem), settings.unitSystem, text, kTextSize);
     SIZE size = TextExtent(dc, text);
     DrawTextInBox(dc, text, RECT{view.right - u / 3 - size.cx, y - size.cy, view.right - u / 3, y}, DT_RIGHT);
 
@@ -101,7 +101,7 @@ void AlarmLine(HDC dc, int limit, RECT view, int u) {
     const ViewLabel alarm = LoadViewLabel(IDS_ALARM), off = LoadViewLabel(IDS_OFF);
     wchar_t label[40], value[kTextSize];
     swprintf(label, 40, L"%ls ", alarm.text);
-    FormatAlarmValue(speedAlarmOn, limit, off.text, unitSystem, value, kTextSize);
+    FormatAlarmValue(settings.speedAlarmOn, limit, off.text, settings.unitSystem, value, kTextSize);
 
     HFONT previous = nullptr;
     HFONT font = CreateViewFont(dc, u - 1, 400, &previous);
@@ -130,7 +130,7 @@ void DigitalSpeed(HDC dc, double speed, RECT view, int u) {
 }
 
 void UnitName(HDC dc, RECT view, int cy, int b, int u) {
-    const wchar_t *name = SpeedUnitName(unitSystem);
+    const wchar_t *name = SpeedUnitName(settings.unitSystem);
     HFONT previous = nullptr;
     HFONT font = CreateViewFont(dc, 5 * u / 2, 700, &previous);
     SetTextColor(dc, RGB(0, 0, 0));
@@ -146,20 +146,20 @@ void PaintSpeedView(HWND window, HDC windowDc, RECT view, int b, int cx, int cy,
     if (!BeginViewFrame(window, windowDc, &frame)) return;
     HDC dc = frame.dc;
     const GpsFix fix = ViewFix();
-    const SpeedScale &scale = SpeedScaleFor(unitSystem);
-    const double speed = SpeedFromKnotsText(fix.speedKnots, unitSystem);
+    const SpeedScale &scale = SpeedScaleFor(settings.unitSystem);
+    const double speed = SpeedFromKnotsText(fix.speedKnots, settings.unitSystem);
     const RECT &area = frame.paintArea;
 
     // What lies on the frame's white before the dial: the bar (its bottom line included) and
     // the scale's labels.
     RECT drawn[6];
     drawn[0] = RECT{area.left, area.top, area.right, area.top + u + 1};
-    DrawCoordinateBar(dc, area.left, area.top, area.right, u, FixOnWorld.latitude, FixOnWorld.longitude);
+    DrawCoordinateBar(dc, area.left, area.top, area.right, u, mapModel.FixOnWorld.latitude, mapModel.FixOnWorld.longitude);
 
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
     ScaleLabels(dc, scale, cx, cy, b, u, drawn + 1);
-    Dial(dc, cx, cy, b, SpeedAlarmAngle(speedAlarmOn, alarmLimit, unitSystem), u, drawn, 6);
+    Dial(dc, cx, cy, b, SpeedAlarmAngle(settings.speedAlarmOn, alarmLimit, settings.unitSystem), u, drawn, 6);
     NeedleAndHub(dc, speed, scale.fullScale, cx, cy, b);
     BottomLine(dc, fix, view, u);
     AlarmLine(dc, alarmLimit, view, u);
@@ -168,7 +168,7 @@ void PaintSpeedView(HWND window, HDC windowDc, RECT view, int b, int cx, int cy,
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkMode(dc, OPAQUE);
 
-    const int I = statusIconSize;
+    const int I = viewBitmaps[VIEW_BITMAP_STATUS_ICONS].size.cx;
     DrawFrameStatusIcons(&frame, view.right - u / 3 - I, view.top + 4 * u / 3, view.right - u / 3 - I,
                          view.top + 4 * u / 3 + I + u / 5);
     EndViewFrame(&frame, u);

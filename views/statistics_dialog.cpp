@@ -65,7 +65,7 @@ void LayOut(HWND dialog) {
     HDC dc = GetDC(dialog);
     const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
     ReleaseDC(dialog, dc);
-    const StatisticsLayout layout = StatisticsLayoutFor(client, LayoutUnit, dpiX, dpiY);
+    const StatisticsLayout layout = StatisticsLayoutFor(client, screenMetrics.LayoutUnit, dpiX, dpiY);
     SetFonts(dialog, layout.cellFontHeight, layout.titleFontHeight);
     Place(dialog, STATS_TITLE, layout.title);
     for (int row = 0; row < STATS_ROWS; row++)

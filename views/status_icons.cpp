@@ -23,5 +23,5 @@ void DrawConnectionIcon(HDC dest, HDC icons, int x, int y, int size) {
 }
 
 void DrawLoggerIcon(HDC dest, HDC icons, int x, int y, int size) {
-    DrawIconCell(dest, icons, LoggerIconCell(trackLoggerEnabled), x, y, size);
+    DrawIconCell(dest, icons, LoggerIconCell(settings.trackLoggerEnabled), x, y, size);
 }

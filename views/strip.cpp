@@ -109,12 +109,12 @@ void DrawCellOpaque(HDC dc, HDC source, HBITMAP bitmap, POINT origin, RECT cell)
 void DrawStrip(HDC dc, RECT paintArea, int u) {
     const int W = paintArea.right - paintArea.left, H = paintArea.bottom - paintArea.top;
     const StripLayout s = StripLayoutFor(W, H, H + menuBarHeight, u);
-    const int button = StripButtonIndex(ViewId, MapMode);
-    const int alarmCell = speedAlarmOn ? AlarmCellIndex(speedAlarmLimit) : -1;
+    const int button = StripButtonIndex(ViewId, mapModel.MapMode);
+    const int alarmCell = settings.speedAlarmOn ? AlarmCellIndex(settings.speedAlarmLimit) : -1;
 
     HDC source = CreateCompatibleDC(dc);
-    HBITMAP buttons = s.landscape ? launcherBitmap : buttonStripBitmap;
-    SIZE buttonsSize = s.landscape ? launcherSize : buttonStripSize;
+    HBITMAP buttons = s.landscape ? viewBitmaps[VIEW_BITMAP_LAUNCHER].handle : viewBitmaps[VIEW_BITMAP_BUTTON_STRIP].handle;
+    SIZE buttonsSize = s.landscape ? viewBitmaps[VIEW_BITMAP_LAUNCHER].size : viewBitmaps[VIEW_BITMAP_BUTTON_STRIP].size;
 
     DrawKeyed(dc, buttons, buttonsSize, s.buttonsOrigin, kStripKeyColour);
     if (button >= 0) DrawCellOpaque(dc, source, buttons, s.buttonsOrigin, s.buttonCell[button]);
@@ -123,12 +123,12 @@ void DrawStrip(HDC dc, RECT paintArea, int u) {
     DrawSpeedBadge(dc, s.badge, s.badgeFontHeight, s.landscape, u);
     DrawMiniSkyPlot(dc, s.skyRadius, s.skyX, s.skyY, s.skyFontHeight);
 
-    HBITMAP alarms = s.landscape ? alarmColumnBitmap : buttonStripBitmap;
-    if (s.landscape) DrawKeyed(dc, alarms, alarmColumnSize, s.alarmOrigin, kStripKeyColour);
+    HBITMAP alarms = s.landscape ? viewBitmaps[VIEW_BITMAP_ALARM_COLUMN].handle : viewBitmaps[VIEW_BITMAP_BUTTON_STRIP].handle;
+    if (s.landscape) DrawKeyed(dc, alarms, viewBitmaps[VIEW_BITMAP_ALARM_COLUMN].size, s.alarmOrigin, kStripKeyColour);
     if (alarmCell >= 0) DrawCellOpaque(dc, source, alarms, s.alarmOrigin, s.alarmCell[alarmCell]);
 
     if (ViewId == VIEW_MAP) {
-        DrawKeyed(dc, mapButtonsBitmap, mapButtonsSize, MapButtonsOrigin(viewRect, u, statusIconSize),
+        DrawKeyed(dc, viewBitmaps[VIEW_BITMAP_MAP_BUTTONS].handle, viewBitmaps[VIEW_BITMAP_MAP_BUTTONS].size, MapButtonsOrigin(viewRect, u, viewBitmaps[VIEW_BITMAP_STATUS_ICONS].size.cx),
                   kIconKeyColour);
     }
     DeleteDC(source);

@@ -41,12 +41,12 @@ void DrawSpeedBadge(HDC dc, RECT box, int fontHeight, int landscape, int u) {
     HFONT font = CreateViewFont(dc, fontHeight, landscape && u == 15 ? 400 : 700, &previous);
 
     wchar_t speed[32];
-    FormatBadgeSpeed(SpeedFromKnotsText(fix.speedKnots, unitSystem), speed, 32);
+    FormatBadgeSpeed(SpeedFromKnotsText(fix.speedKnots, settings.unitSystem), speed, 32);
     const int low = u == 15;
     const int i = low ? 1 : 3, j = low ? 2 : 4, k = low ? 3 : 6;
     const int middle = box.top + (box.bottom - box.top) / 2;
     DrawCentred(dc, speed, RECT{box.left + j, box.top + i, box.right - i, middle});
-    DrawCentred(dc, SpeedUnitName(unitSystem), RECT{box.left + j, middle, box.right - i, box.bottom - k});
+    DrawCentred(dc, SpeedUnitName(settings.unitSystem), RECT{box.left + j, middle, box.right - i, box.bottom - k});
 
     ReleaseViewFont(dc, font, previous);
     SetBkMode(dc, OPAQUE);

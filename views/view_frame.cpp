@@ -38,10 +38,10 @@ int BeginViewFrame(HWND window, HDC windowDc, ViewFrame *frame) {
 void DrawFrameStatusIcons(ViewFrame *frame, int connectionX, int connectionY, int loggerX, int loggerY) {
     HDC icons = CreateCompatibleDC(frame->dc);
     if (!icons) return;
-    HGDIOBJ previous = SelectObject(icons, statusIconsBitmap);
+    HGDIOBJ previous = SelectObject(icons, viewBitmaps[VIEW_BITMAP_STATUS_ICONS].handle);
     if (previous) {
-        DrawConnectionIcon(frame->dc, icons, connectionX, connectionY, statusIconSize);
-        DrawLoggerIcon(frame->dc, icons, loggerX, loggerY, statusIconSize);
+        DrawConnectionIcon(frame->dc, icons, connectionX, connectionY, viewBitmaps[VIEW_BITMAP_STATUS_ICONS].size.cx);
+        DrawLoggerIcon(frame->dc, icons, loggerX, loggerY, viewBitmaps[VIEW_BITMAP_STATUS_ICONS].size.cx);
         SelectObject(icons, previous);
     }
     DeleteDC(icons);

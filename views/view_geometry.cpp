@@ -28,7 +28,7 @@ ViewGeometry ViewGeometryFor(RECT view, int u, int textWidth, int textHeight) {
 }
 
 void ComputeViewGeometry(HWND, HDC dc, RECT view) {
-    const int u = LayoutUnit;
+    const int u = screenMetrics.LayoutUnit;
     HFONT previous = nullptr;
     HFONT font = CreateViewFont(dc, 2 * u / 3, 400, &previous);
     SIZE extent = {0, 0};

@@ -96,8 +96,8 @@ TEST_F(ClockFromReceiverTest, TheReceiversTimeTicksOn) {
     uint64_t synced = 0, later = 0;
     RunProgram({
         [] {
-            useBluetooth = 0;
-            comPort = 0;
+            settings.useBluetooth = 0;
+            settings.comPort = 0;
             Key('0');
         },
         [&] {

@@ -119,8 +119,8 @@ TEST_F(ExitTest, StopsARunningLinkOnTheWay) {
     int runningBefore = -1;
     int code = RunProgram({
         [] {
-            useBluetooth = 0;
-            comPort = 0;
+            settings.useBluetooth = 0;
+            settings.comPort = 0;
             Key('0');
         },
         [&] {
@@ -162,7 +162,7 @@ protected:
     }
     Step Release() {
         return [this] {
-            loadedComPort_ = comPort;
+            loadedComPort_ = settings.comPort;
             CloseHandle(held_);
             held_ = INVALID_HANDLE_VALUE;
         };

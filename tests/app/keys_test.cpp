@@ -37,11 +37,11 @@ TEST_P(SpeedViewAlarmKeys, StepTheLimit) {
         [&] {
             Key('7');
             view = ViewId;
-            speedAlarmOn = c.alarmOn;
-            speedAlarmLimit = c.limit;
+            settings.speedAlarmOn = c.alarmOn;
+            settings.speedAlarmLimit = c.limit;
             Key(c.key);
-            on = speedAlarmOn;
-            limit = speedAlarmLimit;
+            on = settings.speedAlarmOn;
+            limit = settings.speedAlarmLimit;
         },
     });
     EXPECT_EQ(code, kStillRunning);
@@ -67,12 +67,12 @@ TEST_F(KeysTest, AlarmKeysDoNothingOutsideTheSpeedView) {
     int limit = -1;
     RunProgram({
         [&] {
-            speedAlarmOn = 1;
-            speedAlarmLimit = 70;
+            settings.speedAlarmOn = 1;
+            settings.speedAlarmLimit = 70;
             Key(VK_RIGHT);
             Key(VK_LEFT);
             Key(VK_LEFT);
-            limit = speedAlarmLimit;
+            limit = settings.speedAlarmLimit;
         },
     });
     EXPECT_EQ(limit, 70);
@@ -99,7 +99,7 @@ TEST_F(KeysTest, NumberKeysSendTheirViewCommands) {
                 Key(c.key);
                 EXPECT_EQ(recordedCommands, std::vector<int>{c.command}) << "key " << static_cast<char>(c.key);
                 EXPECT_EQ(ViewId, c.view) << "key " << static_cast<char>(c.key);
-                EXPECT_EQ(MapMode, c.mapMode) << "key " << static_cast<char>(c.key);
+                EXPECT_EQ(mapModel.MapMode, c.mapMode) << "key " << static_cast<char>(c.key);
             }
         },
     });
@@ -118,7 +118,7 @@ TEST_F(KeysTest, KeyFiveDoesNothingBeforeAMapIsLoaded) {
         [&] {
             commands = recordedCommands;
             view = ViewId;
-            mode = MapMode;
+            mode = mapModel.MapMode;
         },
     });
     EXPECT_TRUE(commands.empty());
@@ -166,21 +166,21 @@ TEST_F(KeysTest, EnterTogglesTheCompassModeAndTheMapArrowMode) {
     std::vector<int> compass, arrows;
     RunProgram({
         [&] {
-            compass.push_back(CompassMode);
+            compass.push_back(keyState.CompassMode);
             Key(VK_RETURN);  // GPS Info
-            compass.push_back(CompassMode);
+            compass.push_back(keyState.CompassMode);
             Key('6');
             Key(VK_RETURN);  // Compass
-            compass.push_back(CompassMode);
+            compass.push_back(keyState.CompassMode);
             Key('2');
             Key(VK_RETURN);  // Satellite graph: nothing
-            compass.push_back(CompassMode);
+            compass.push_back(keyState.CompassMode);
             Key('4');
-            arrows.push_back(arrowKeyMode);
+            arrows.push_back(keyState.arrowKeyMode);
             Key(VK_RETURN);
-            arrows.push_back(arrowKeyMode);
+            arrows.push_back(keyState.arrowKeyMode);
             Key(VK_RETURN);
-            arrows.push_back(arrowKeyMode);
+            arrows.push_back(keyState.arrowKeyMode);
         },
     });
     EXPECT_EQ(compass, (std::vector<int>{1, 2, 1, 1}));
@@ -207,17 +207,17 @@ TEST_F(KeysTest, ZoomingTheWorldMapPastItsLimitsBeeps) {
             beepsAtStart = Beeps();
             Key(VK_DOWN);  // out from the fitted scale
             afterOutAtBase = Beeps();
-            WorldZoomSteps = 254;
+            mapModel.WorldZoomSteps = 254;
             PostMessageW(mainWindow, WM_KEYDOWN, VK_UP, 0);
         },
         [&] {
             after254 = Beeps();
-            steps254 = WorldZoomSteps;
+            steps254 = mapModel.WorldZoomSteps;
             PostMessageW(mainWindow, WM_KEYDOWN, VK_UP, 0);
         },
         [&] {
             after255 = Beeps();
-            steps255 = WorldZoomSteps;
+            steps255 = mapModel.WorldZoomSteps;
         },
     });
     EXPECT_EQ(beepsAtStart, 0);
@@ -251,12 +251,12 @@ TEST_F(KeysTest, HeldPanKeysAccelerateAndTheReleaseResets) {
             // A held key: key-downs without ups.
             for (int i = 0; i < 16; ++i) {
                 SendMessageW(mainWindow, WM_KEYDOWN, VK_LEFT, 0);
-                stepsSeen.push_back(panStep);
+                stepsSeen.push_back(keyState.panStep);
             }
-            countBeforeRelease = repeatCount;
+            countBeforeRelease = keyState.repeatCount;
             SendMessageW(mainWindow, WM_KEYUP, VK_LEFT, 0);
-            stepAfterRelease = panStep;
-            requestAfterRelease = panRequest;
+            stepAfterRelease = keyState.panStep;
+            requestAfterRelease = keyState.panRequest;
         },
     });
     // LayoutUnit 15: 1 for three presses, then +3 a press up to ScaleBarLength 45.

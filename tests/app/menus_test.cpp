@@ -114,8 +114,8 @@ TEST_F(MenusTest, TheFirstMenuItemFollowsTheLink) {
     RunProgram({
         [&] {
             first.push_back(MainMenuItemText(0));
-            useBluetooth = 0;  // the wired receiver on COM0, a script port here
-            comPort = 0;
+            settings.useBluetooth = 0;  // the wired receiver on COM0, a script port here
+            settings.comPort = 0;
             Key('0');
         },
         [&] {
@@ -167,10 +167,10 @@ TEST_F(MenusTest, RadioChecksFollowTheSettings) {
     EXPECT_TRUE(!after.off && after.at90 && !after.at50);
     EXPECT_TRUE(after.interval30 && !after.interval10);
     EXPECT_TRUE(after.imperial && !after.metric);
-    EXPECT_EQ(speedAlarmOn, 1);
-    EXPECT_EQ(speedAlarmLimit, 90);
-    EXPECT_EQ(trackIntervalMs, 30000);
-    EXPECT_EQ(unitSystem, UNIT_IMPERIAL);
+    EXPECT_EQ(settings.speedAlarmOn, 1);
+    EXPECT_EQ(settings.speedAlarmLimit, 90);
+    EXPECT_EQ(settings.trackIntervalMs, 30000);
+    EXPECT_EQ(settings.unitSystem, UNIT_IMPERIAL);
 }
 
 TEST_F(MenusTest, ChecksAndGreysOfTheViewPopup) {
@@ -199,7 +199,7 @@ TEST_F(MenusTest, ChecksAndGreysOfTheViewPopup) {
     EXPECT_TRUE(worldChecked[1]);
     EXPECT_TRUE(showTrackChecked[0]);
     EXPECT_FALSE(showTrackChecked[1]);
-    EXPECT_EQ(showTrack, 0);
+    EXPECT_EQ(settings.showTrack, 0);
     // No map is loaded: Show Map and the Set Ref Point items are greyed.
     EXPECT_TRUE(showMapGrayed);
     EXPECT_TRUE(refPointGrayed);
@@ -213,20 +213,20 @@ TEST_F(MenusTest, PickingAReferencePointSwapsTheBarAndCancelRestoresTheMenus) {
     RunProgram({
         [&] {
             Key('4');
-            showRefPoints = 0;
+            settings.showRefPoints = 0;
             Command(40036);  // Set Ref Point 3
             pickingKeys = SoftKeyTexts();
-            pickMode = RefPointPickMode;
-            arrows = arrowKeyMode;
-            refPoints = showRefPoints;
-            index = refPointPickIndex;
+            pickMode = mapModel.RefPointPickMode;
+            arrows = keyState.arrowKeyMode;
+            refPoints = settings.showRefPoints;
+            index = keyState.refPointPickIndex;
             SetStandInLink(1, 0);
             PressSoftKey(2);  // Cancel
         },
         [&] {
             afterCancel = SoftKeyTexts();
-            pickModeAfter = RefPointPickMode;
-            arrowsAfter = arrowKeyMode;
+            pickModeAfter = mapModel.RefPointPickMode;
+            arrowsAfter = keyState.arrowKeyMode;
             firstItemAfter = MainMenuItemText(0);
             SetStandInLink(0, 0);
         },
@@ -249,15 +249,15 @@ TEST_F(MenusTest, PickingOkThatIsNotConfirmedKeepsPicking) {
     RunProgram({
         [&] {
             Key('4');
-            arrowKeyMode = 0;
+            keyState.arrowKeyMode = 0;
             Command(40034);
             PressSoftKey(1);  // OK: the Set Ref. Point dialog opens
         },
         [&] { PressSoftKey(2); },  // and is cancelled
         [&] {
             keys = SoftKeyTexts();
-            arrows = arrowKeyMode;
-            pickMode = RefPointPickMode;
+            arrows = keyState.arrowKeyMode;
+            pickMode = mapModel.RefPointPickMode;
         },
     });
     EXPECT_EQ(keys, (std::vector<std::wstring>{L"OK", L"Cancel"}));

@@ -63,7 +63,7 @@ TEST_P(OptionsFileFault, ExitEndsTheProgramAndTheFileStaysAsItWas) {
     const int code = RunProgram(
         {
             [&] {
-                unitsAtStart = unitSystem;
+                unitsAtStart = settings.unitSystem;
                 ChooseMenu(L"Menu>Unit>Metric");
                 if (fault == Fault::LockedAtExit) Lock();
                 if (fault == Fault::FullAtExit) PlatformSetDiskSpace(300);

@@ -65,9 +65,9 @@ TEST_F(PowerRadioTest, ExitSwitchesOffTheRadioThatStartGpsSwitchedOn) {
     int modeWhileRunning = -1;
     int code = RunProgram({
         [] {
-            autoBluetoothPower = 1;
-            useBluetooth = 0;
-            comPort = 0;
+            settings.autoBluetoothPower = 1;
+            settings.useBluetooth = 0;
+            settings.comPort = 0;
             Key('0');
         },
         [&] {

@@ -45,29 +45,29 @@ TEST_P(StartUp, MeasuresTheScreenAndLaysOutTheViews) {
         },
     });
     EXPECT_EQ(code, kStillRunning);
-    EXPECT_EQ(LayoutUnit, c.u);
-    EXPECT_EQ(OverviewLength, c.overview);
-    EXPECT_EQ(ScaleBarLength, c.scaleBar);
+    EXPECT_EQ(screenMetrics.LayoutUnit, c.u);
+    EXPECT_EQ(screenMetrics.OverviewLength, c.overview);
+    EXPECT_EQ(screenMetrics.ScaleBarLength, c.scaleBar);
     EXPECT_EQ(menuBarHeight, c.menuBar);
     EXPECT_EQ(Text(viewRect), Text(c.view));
-    EXPECT_EQ(Text(MapViewRect), Text(c.view));
+    EXPECT_EQ(Text(screenMetrics.MapViewRect), Text(c.view));
     EXPECT_EQ(clientWidth, c.width);
     EXPECT_EQ(clientHeightLessMenuBar, c.height - c.menuBar);
     EXPECT_EQ(rowPadding, RowPaddingForWidth(c.width));
     PointD centre = ViewCentreOf(c.view, c.u);
-    EXPECT_DOUBLE_EQ(ViewCentre.x, centre.x);
-    EXPECT_DOUBLE_EQ(ViewCentre.y, centre.y);
+    EXPECT_DOUBLE_EQ(screenMetrics.ViewCentre.x, centre.x);
+    EXPECT_DOUBLE_EQ(screenMetrics.ViewCentre.y, centre.y);
     // The world is fitted: 360 degrees take the map area's width less U/3 (unless the height
     // limits it, which makes the scale larger).
-    EXPECT_GE(WorldBaseScale, ScaleBarLength * 114.319 * 360 / (c.view.right - c.view.left - c.u / 3) - 1e-9);
+    EXPECT_GE(mapModel.WorldBaseScale, screenMetrics.ScaleBarLength * 114.319 * 360 / (c.view.right - c.view.left - c.u / 3) - 1e-9);
     EXPECT_GT(viewGeometry.skyPlot.radius, 0);
-    EXPECT_EQ(statusIconSize, c.iconSize);
-    EXPECT_EQ(buttonStripSize.cx, c.strip.cx);
-    EXPECT_EQ(buttonStripSize.cy, c.strip.cy);
-    EXPECT_NE(statusIconsBitmap, nullptr);
-    EXPECT_NE(alarmColumnBitmap, nullptr);
+    EXPECT_EQ(viewBitmaps[VIEW_BITMAP_STATUS_ICONS].size.cx, c.iconSize);
+    EXPECT_EQ(viewBitmaps[VIEW_BITMAP_BUTTON_STRIP].size.cx, c.strip.cx);
+    EXPECT_EQ(viewBitmaps[VIEW_BITMAP_BUTTON_STRIP].size.cy, c.strip.cy);
+    EXPECT_NE(viewBitmaps[VIEW_BITMAP_STATUS_ICONS].handle, nullptr);
+    EXPECT_NE(viewBitmaps[VIEW_BITMAP_ALARM_COLUMN].handle, nullptr);
     EXPECT_EQ(ViewId, VIEW_GPS_INFO);
-    EXPECT_EQ(MapMode, MAP_MODE_OTHER_VIEW);
+    EXPECT_EQ(mapModel.MapMode, MAP_MODE_OTHER_VIEW);
     EXPECT_EQ(keys, (std::vector<std::wstring>{L"View", L"Menu"}));
     EXPECT_TRUE(notifiesMain);
 }
@@ -89,18 +89,18 @@ TEST_F(RotationTest, LaysOutAgainWithTheSameBitmaps) {
     int zoomAfter = -1;
     RunProgram({
         [&] {
-            strip = buttonStripBitmap;
-            icons = statusIconsBitmap;
-            before = MapViewRect;
-            scaleBefore = WorldBaseScale;
+            strip = viewBitmaps[VIEW_BITMAP_BUTTON_STRIP].handle;
+            icons = viewBitmaps[VIEW_BITMAP_STATUS_ICONS].handle;
+            before = screenMetrics.MapViewRect;
+            scaleBefore = mapModel.WorldBaseScale;
             Key('4');
-            WorldZoomSteps = 3;
+            mapModel.WorldZoomSteps = 3;
             PlatformRotateScreen();
         },
         [&] {
-            after = MapViewRect;
-            scaleAfter = WorldBaseScale;
-            zoomAfter = WorldZoomSteps;
+            after = screenMetrics.MapViewRect;
+            scaleAfter = mapModel.WorldBaseScale;
+            zoomAfter = mapModel.WorldZoomSteps;
         },
     });
     EXPECT_EQ(Text(before), "0,0,240,221");
@@ -108,14 +108,14 @@ TEST_F(RotationTest, LaysOutAgainWithTheSameBitmaps) {
     EXPECT_EQ(Text(viewRect), "35,0,292,214");
     EXPECT_NE(scaleBefore, scaleAfter);
     EXPECT_EQ(zoomAfter, 0);
-    EXPECT_EQ(buttonStripBitmap, strip);
-    EXPECT_EQ(statusIconsBitmap, icons);
-    EXPECT_EQ(LayoutUnit, 15);
+    EXPECT_EQ(viewBitmaps[VIEW_BITMAP_BUTTON_STRIP].handle, strip);
+    EXPECT_EQ(viewBitmaps[VIEW_BITMAP_STATUS_ICONS].handle, icons);
+    EXPECT_EQ(screenMetrics.LayoutUnit, 15);
     EXPECT_EQ(clientWidth, 320);
     // The world map's centre is back at the middle of the new map area.
-    EXPECT_EQ(WorldCentre.valid, 1);
-    EXPECT_DOUBLE_EQ(WorldCentre.viewX, ViewCentre.x);
-    EXPECT_DOUBLE_EQ(WorldCentre.viewY, ViewCentre.y);
+    EXPECT_EQ(mapModel.WorldCentre.valid, 1);
+    EXPECT_DOUBLE_EQ(mapModel.WorldCentre.viewX, screenMetrics.ViewCentre.x);
+    EXPECT_DOUBLE_EQ(mapModel.WorldCentre.viewY, screenMetrics.ViewCentre.y);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ public:
         owner_ = CreateWindowExW(0, L"BenchBrowserOwner", L"Satrova", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                  CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
         ShowWindow(owner_, SW_SHOW);
-        LayoutUnit = 15;
+        screenMetrics.LayoutUnit = 15;
         browseMode = BROWSE_MAP_IMAGES;
         ok_ = owner_ != nullptr;
     }

@@ -103,24 +103,24 @@ public:
         window_ = CreateWindowExW(0, L"BenchMain", L"Satrova", 0, CW_USEDEFAULT, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
         HDC dc = GetDC(window_);
-        LayoutUnit = LayoutUnitForDpi(GetDeviceCaps(dc, LOGPIXELSY));
+        screenMetrics.LayoutUnit = LayoutUnitForDpi(GetDeviceCaps(dc, LOGPIXELSY));
         ReadViewFontFace(dc);
         menuBarHeight = PlatformMenuBarHeight();
         RECT client;
         GetClientRect(window_, &client);
-        ComputeLayoutRects(client, LayoutUnit, menuBarHeight, &viewRect, &MapViewRect);
-        ViewCentre = ViewCentreOf(MapViewRect, LayoutUnit);
+        ComputeLayoutRects(client, screenMetrics.LayoutUnit, menuBarHeight, &viewRect, &screenMetrics.MapViewRect);
+        screenMetrics.ViewCentre = ViewCentreOf(screenMetrics.MapViewRect, screenMetrics.LayoutUnit);
         ComputeViewGeometry(window_, dc, viewRect);
-        OverviewLength = OverviewLengthForDpi(192);
-        ScaleBarLength = ScaleBarLengthForDpi(192);
+        screenMetrics.OverviewLength = OverviewLengthForDpi(192);
+        screenMetrics.ScaleBarLength = ScaleBarLengthForDpi(192);
         ReleaseDC(window_, dc);
-        ok_ = window_ != nullptr && LoadViewBitmaps(GetModuleHandleW(nullptr), LayoutUnit) == 0;
-        MapMode = MAP_MODE_OTHER_VIEW;
-        unitSystem = UNIT_METRIC;
+        ok_ = window_ != nullptr && LoadViewBitmaps(GetModuleHandleW(nullptr), screenMetrics.LayoutUnit) == 0;
+        mapModel.MapMode = MAP_MODE_OTHER_VIEW;
+        settings.unitSystem = UNIT_METRIC;
         LoadDemoFix(0.4);
         SetStandInLink(1, LinkFix()->rmcStatus == 'A');
         BuildParallelScale();
-        FitWorld(MapViewRect);
+        FitWorld(screenMetrics.MapViewRect);
         ResetMapViews(0, 1);
         ShowWindow(window_, SW_SHOW);
     }
@@ -128,8 +128,8 @@ public:
         SetStandInLink(0, 0);
         Clear(&recordedTrackWorld);
         Clear(&recordedTrackMap);
-        if (MapImage) DeleteObject(MapImage);
-        MapImage = nullptr;
+        if (mapModel.MapImage) DeleteObject(mapModel.MapImage);
+        mapModel.MapImage = nullptr;
         if (window_) DestroyWindow(window_);
         DeleteViewBitmaps();
         PlatformStop();
@@ -252,7 +252,7 @@ void BM_PaintMapWorld(benchmark::State &state) {
         return BaseWorldPoint(y, x, SYSTEMTIME{});
     });
     ViewId = VIEW_MAP;
-    MapMode = MAP_MODE_WORLD;
+    mapModel.MapMode = MAP_MODE_WORLD;
     PaintBesideFrame(state, screen.window(), [&] { PaintNow(screen.window()); });
 }
 
@@ -273,7 +273,7 @@ void BM_PaintMapLoaded(benchmark::State &state) {
     uint32_t *p = static_cast<uint32_t *>(bits);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) p[y * side + x] = 0xE0E0C0u ^ static_cast<uint32_t>((x ^ y) & 0x3F);
-    if (AdoptMapImage(image, MapViewRect) != 1) return state.SkipWithError("the map was not taken");
+    if (AdoptMapImage(image, screenMetrics.MapViewRect) != 1) return state.SkipWithError("the map was not taken");
     double lat = 0, lon = 0;
     FixPosition(&lat, &lon);
     MapPoint corners[2] = {};
@@ -285,12 +285,12 @@ void BM_PaintMapLoaded(benchmark::State &state) {
         corners[i].imageX = imageXY[i][0];
         corners[i].imageY = imageXY[i][1];
     }
-    for (MapPoint &ref : ReferencePoints) ref = MapPoint{};
-    ReferencePoints[0] = corners[0];
-    ReferencePoints[1] = corners[1];
-    EnabledRefPointCount = 2;
+    for (MapPoint &ref : calibration.ReferencePoints) ref = MapPoint{};
+    calibration.ReferencePoints[0] = corners[0];
+    calibration.ReferencePoints[1] = corners[1];
+    mapModel.EnabledRefPointCount = 2;
     CalibrateAdoptedMap(screen.window(), 1);
-    if (!Calibrated) return state.SkipWithError("the map did not calibrate");
+    if (!calibration.Calibrated) return state.SkipWithError("the map did not calibrate");
     SpiralTrack(&recordedTrackWorld, lat, lon, 0.04, [](double y, double x) {
         return BaseWorldPoint(y, x, SYSTEMTIME{});
     });
@@ -298,7 +298,7 @@ void BM_PaintMapLoaded(benchmark::State &state) {
         return TrackPoint{static_cast<int32_t>(x), static_cast<int32_t>(y), SYSTEMTIME{}};
     });
     ViewId = VIEW_MAP;
-    MapMode = MAP_MODE_LOADED;
+    mapModel.MapMode = MAP_MODE_LOADED;
     PaintBesideFrame(state, screen.window(), [&] { PaintNow(screen.window()); });
 }
 
@@ -317,12 +317,12 @@ void BM_PaintMapPois(benchmark::State &state) {
         AppendPoiEntry(&file, e);
     }
     Append(&poiFiles, std::move(file));
-    const int wasShowing = showPoi;
-    showPoi = 1;
+    const int wasShowing = settings.showPoi;
+    settings.showPoi = 1;
     ViewId = VIEW_MAP;
-    MapMode = MAP_MODE_WORLD;
+    mapModel.MapMode = MAP_MODE_WORLD;
     PaintBesideFrame(state, screen.window(), [&] { PaintNow(screen.window()); });
-    showPoi = wasShowing;
+    settings.showPoi = wasShowing;
     Clear(&poiFiles);
     DeletePoiIcons();
 }
@@ -364,19 +364,19 @@ void PaintPoisBench(benchmark::State &state, PoiSpread spread) {
         AppendPoiEntry(&file, e);
     }
     if (count > 0) Append(&poiFiles, std::move(file));
-    const int wasShowing = showPoi;
-    showPoi = 1;
+    const int wasShowing = settings.showPoi;
+    settings.showPoi = 1;
     ViewId = VIEW_MAP;
-    MapMode = MAP_MODE_WORLD;
+    mapModel.MapMode = MAP_MODE_WORLD;
     const int steps = spread == POIS_COUNTRY ? 36 : spread == POIS_WORLD_ZOOMED ? 40 : 0;
     for (int i = 0; i < steps; i++) {
-        ++WorldZoomSteps;
-        zoomRequest = ZOOM_IN;
-        ApplyPendingZoom(MapViewRect);
+        ++mapModel.WorldZoomSteps;
+        keyState.zoomRequest = ZOOM_IN;
+        ApplyPendingZoom(screenMetrics.MapViewRect);
     }
     PaintBesideFrame(state, screen.window(), [&] { PaintNow(screen.window()); });
     state.counters["items"] = count;
-    showPoi = wasShowing;
+    settings.showPoi = wasShowing;
     Clear(&poiFiles);
     DeletePoiIcons();
 }
@@ -403,7 +403,7 @@ void PaintTrackBench(benchmark::State &state, bool viewedLog, bool remapped = fa
     const int wasLoaded = viewedLogLoaded;
     if (viewedLog) viewedLogLoaded = 1;
     ViewId = VIEW_MAP;
-    MapMode = MAP_MODE_WORLD;
+    mapModel.MapMode = MAP_MODE_WORLD;
     PaintBesideFrame(state, screen.window(), [&] {
         if (remapped) ForgetTrackScreenPoints();
         PaintNow(screen.window());

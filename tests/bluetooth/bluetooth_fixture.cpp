@@ -49,17 +49,12 @@ void ResetProgramState() {
     for (BluetoothDeviceEntry &e : btDeviceTable) e = BluetoothDeviceEntry{};
     btDeviceCount = 0;
     btStartAddress = 0;
-    btDeviceName[0] = 0;
-    btDeviceAddress = 0;
-    useBluetooth = 1;
-    baudIndex = 0;
-    comPort = 0;
-    autoBluetoothPower = 0;
+    ResetSettings();
     radioSwitchedOn = 0;
     serialLink.baudRate = 38400;
     serialLink.portName[0] = 0;
     serialLink.errorCode[0] = 0;
-    LayoutUnit = 15;
+    ResetScreenMetrics();
 }
 
 void Fail(bool ok, const std::string &error) {
@@ -98,7 +93,7 @@ void BluetoothTest::SetUp() {
     if (PlatformScreenWidth() != width_ || PlatformScreenHeight() != height_) PlatformResizeScreen(width_, height_);
     RegisterProgramStrings();
     ResetProgramState();
-    LayoutUnit = LayoutUnitForDpi(dpi_);
+    screenMetrics.LayoutUnit = LayoutUnitForDpi(dpi_);
     PlatformStartMessageBoxRecorder();
     UnregisterClassW(L"BluetoothTestMain", nullptr);
     WNDCLASSW wc{};
@@ -126,8 +121,8 @@ void BluetoothTest::SetDevices(std::vector<ProfileBluetoothDevice> devices) {
 }
 
 void BluetoothTest::SaveReceiver(const wchar_t *name, uint64_t address) {
-    CopyText(btDeviceName, name);
-    btDeviceAddress = address;
+    CopyText(settings.btDeviceName, name);
+    settings.btDeviceAddress = address;
     LoadSavedReceiverIntoTable();
 }
 

@@ -33,8 +33,8 @@ protected:
 };
 
 TEST_F(GpsSetup, OpensOnTheBluetoothReceiver) {
-    baudIndex = 1;
-    comPort = 3;
+    settings.baudIndex = 1;
+    settings.comPort = 3;
     HANDLE busy = nullptr;
     RunDialog({
         [&] {
@@ -77,9 +77,9 @@ TEST_F(GpsSetup, OpensOnTheBluetoothReceiver) {
 }
 
 TEST_F(GpsSetup, OpensOnTheWiredReceiver) {
-    useBluetooth = 0;
-    comPort = 5;
-    baudIndex = 40;  // from a damaged options file: shown as the first rate
+    settings.useBluetooth = 0;
+    settings.comPort = 5;
+    settings.baudIndex = 40;  // from a damaged options file: shown as the first rate
     // A port some other driver holds is not available either.
     HANDLE other = RegisterDevice(L"COM", 7, L"btd.dll", reinterpret_cast<DWORD_PTR>(&serialLink));
     RunDialog({
@@ -111,7 +111,7 @@ TEST_F(GpsSetup, ControlsAndFonts) {
             HWND dialog = gpsSetupDialog;
             RECT client;
             GetClientRect(dialog, &client);
-            GpsSetupLayout layout = ComputeGpsSetupLayout(LayoutUnit, client.right);
+            GpsSetupLayout layout = ComputeGpsSetupLayout(screenMetrics.LayoutUnit, client.right);
             for (int i = 0; i < GPS_SETUP_CONTROLS; ++i) {
                 HWND control = GetDlgItem(dialog, layout.ids[i]);
                 RECT r;
@@ -145,7 +145,7 @@ TEST_F(GpsSetup, ControlsAndFonts) {
 }
 
 TEST_F(GpsSetup, AutoSearchOffAndOnAgain) {
-    comPort = 2;
+    settings.comPort = 2;
     RunDialog({
         [] { Check(IDC_AUTO_SEARCH, false); },
         [] {
@@ -177,27 +177,27 @@ TEST_F(GpsSetup, AutoSearchOffAndOnAgain) {
         [] { EXPECT_EQ(Control(IDC_COM_LIST).selection, 6); },
         [] { Press(IDOK); },
     });
-    EXPECT_EQ(useBluetooth, 0);
-    EXPECT_EQ(comPort, 6);
+    EXPECT_EQ(settings.useBluetooth, 0);
+    EXPECT_EQ(settings.comPort, 6);
     EXPECT_STREQ(serialLink.portName, L"COM6:");
 }
 
 TEST_F(GpsSetup, DoneOnAWiredPort) {
-    baudIndex = 4;
+    settings.baudIndex = 4;
     RunDialog({
         [] { Check(IDC_AUTO_SEARCH, false); },
         [] { Select(IDC_COM_LIST, 5); },
         [] { Select(IDC_BAUD_LIST, 0); },
         [] { Press(IDOK); },
     });
-    EXPECT_EQ(useBluetooth, 0);
-    EXPECT_EQ(comPort, 5);
-    EXPECT_EQ(baudIndex, 0);
+    EXPECT_EQ(settings.useBluetooth, 0);
+    EXPECT_EQ(settings.comPort, 5);
+    EXPECT_EQ(settings.baudIndex, 0);
     EXPECT_EQ(serialLink.baudRate, 4800u);
     EXPECT_STREQ(serialLink.portName, L"COM5:");
     // The Bluetooth receiver is kept for when Auto Search is checked again.
-    EXPECT_STREQ(btDeviceName, L"Saved GPS");
-    EXPECT_EQ(btDeviceAddress, 0x001122334455ull);
+    EXPECT_STREQ(settings.btDeviceName, L"Saved GPS");
+    EXPECT_EQ(settings.btDeviceAddress, 0x001122334455ull);
 }
 
 // Done with Auto Search keeps the selected receiver and the baud rate; the port name is left to
@@ -208,20 +208,20 @@ TEST_F(GpsSetup, DoneOnTheBluetoothReceiver) {
         [] { Select(IDC_BAUD_LIST, 3); },
         [] { Press(IDOK); },
     });
-    EXPECT_EQ(useBluetooth, 1);
-    EXPECT_STREQ(btDeviceName, L"Saved GPS");
-    EXPECT_EQ(btDeviceAddress, 0x001122334455ull);
+    EXPECT_EQ(settings.useBluetooth, 1);
+    EXPECT_STREQ(settings.btDeviceName, L"Saved GPS");
+    EXPECT_EQ(settings.btDeviceAddress, 0x001122334455ull);
     EXPECT_EQ(btStartAddress, 0x001122334455ull);
-    EXPECT_EQ(baudIndex, 3);
+    EXPECT_EQ(settings.baudIndex, 3);
     EXPECT_EQ(serialLink.baudRate, 19200u);
     EXPECT_STREQ(serialLink.portName, L"COM2:");
-    EXPECT_EQ(comPort, 0);
+    EXPECT_EQ(settings.comPort, 0);
 }
 
 // Until Done the link keeps the rate it started with, whatever the options file said.
 TEST_F(GpsSetup, CancelChangesNothing) {
-    baudIndex = 0;
-    comPort = 4;
+    settings.baudIndex = 0;
+    settings.comPort = 4;
     RunDialog({
         [] { Check(IDC_AUTO_SEARCH, false); },
         [] { Select(IDC_COM_LIST, 8); },
@@ -229,9 +229,9 @@ TEST_F(GpsSetup, CancelChangesNothing) {
         [] { SoftKey(2); },
     });
     EXPECT_EQ(serialLink.baudRate, 38400u);
-    EXPECT_EQ(baudIndex, 0);
-    EXPECT_EQ(comPort, 4);
-    EXPECT_EQ(useBluetooth, 1);
+    EXPECT_EQ(settings.baudIndex, 0);
+    EXPECT_EQ(settings.comPort, 4);
+    EXPECT_EQ(settings.useBluetooth, 1);
     EXPECT_STREQ(serialLink.portName, L"");
     ASSERT_EQ(btDeviceCount, 1);
     EXPECT_STREQ(btDeviceTable[0].name, L"Saved GPS");
@@ -243,7 +243,7 @@ TEST_F(GpsSetup, BackKeyIsCancel) {
         [] { Select(IDC_BAUD_LIST, 5); },
         [] { Press(IDCANCEL); },
     });
-    EXPECT_EQ(baudIndex, 0);
+    EXPECT_EQ(settings.baudIndex, 0);
     EXPECT_EQ(serialLink.baudRate, 38400u);
 }
 
@@ -255,7 +255,7 @@ protected:
 TEST_F(GpsSetupHighResolution, LayoutUnit30) {
     RunDialog({
         [] {
-            EXPECT_EQ(LayoutUnit, 30);
+            EXPECT_EQ(screenMetrics.LayoutUnit, 30);
             RECT r;
             GetWindowRect(GetDlgItem(gpsSetupDialog, IDC_BAUD_LIST), &r);
             POINT p = {r.left, r.top};

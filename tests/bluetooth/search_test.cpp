@@ -61,9 +61,9 @@ TEST_F(Search, FindsTheReceiversAndSelectsTheFirst) {
         [] { Select(IDC_BAUD_LIST, 2); },
         [] { Press(IDOK); },
     });
-    EXPECT_EQ(useBluetooth, 1);
-    EXPECT_STREQ(btDeviceName, L"Garmin Mobile 10");
-    EXPECT_EQ(btDeviceAddress, 0xAABBCCDDEE0Full);
+    EXPECT_EQ(settings.useBluetooth, 1);
+    EXPECT_STREQ(settings.btDeviceName, L"Garmin Mobile 10");
+    EXPECT_EQ(settings.btDeviceAddress, 0xAABBCCDDEE0Full);
     EXPECT_EQ(btStartAddress, 0xAABBCCDDEE0Full);
     EXPECT_EQ(serialLink.baudRate, 14400u);
     EXPECT_EQ(btDeviceCount, 2);
@@ -87,8 +87,8 @@ TEST_F(Search, RetrySearchesAgain) {
         },
         [] { Press(IDOK); },
     });
-    EXPECT_STREQ(btDeviceName, L"Third");
-    EXPECT_EQ(btDeviceAddress, 3u);
+    EXPECT_STREQ(settings.btDeviceName, L"Third");
+    EXPECT_EQ(settings.btDeviceAddress, 3u);
 }
 
 TEST_F(Search, RadioOffWithoutAutoPower) {
@@ -107,15 +107,15 @@ TEST_F(Search, RadioOffWithoutAutoPower) {
         [] { Press(IDOK); },
     });
     EXPECT_EQ(btDeviceCount, 1);
-    EXPECT_STREQ(btDeviceName, L"Saved GPS");
-    EXPECT_EQ(btDeviceAddress, 0xBBu);
+    EXPECT_STREQ(settings.btDeviceName, L"Saved GPS");
+    EXPECT_EQ(settings.btDeviceAddress, 0xBBu);
     EXPECT_EQ(PlatformBluetoothSetModeCalls(), 1);  // only the test's own
     EXPECT_EQ(radioSwitchedOn, 0);
 }
 
 TEST_F(Search, RadioSwitchedOnWithAutoPower) {
     BthSetMode(BTH_POWER_OFF);
-    autoBluetoothPower = 1;
+    settings.autoBluetoothPower = 1;
     RunDialog({
         [] { SoftKey(1); },
         [] { Wait(kWholeInquiry); },
@@ -134,7 +134,7 @@ TEST_F(Search, RadioSwitchedOnWithAutoPower) {
 
 // A radio that is on already is left alone, and the flag stays clear.
 TEST_F(Search, RadioOnAlreadyWithAutoPower) {
-    autoBluetoothPower = 1;
+    settings.autoBluetoothPower = 1;
     RunDialog({
         [] { SoftKey(1); },
         [] { Wait(kWholeInquiry); },
@@ -162,9 +162,9 @@ TEST_F(Search, NoReceiverInRange) {
         [] { Press(IDOK); },
     });
     // Done on the empty list clears the receiver.
-    EXPECT_EQ(useBluetooth, 1);
-    EXPECT_STREQ(btDeviceName, L"");
-    EXPECT_EQ(btDeviceAddress, 0u);
+    EXPECT_EQ(settings.useBluetooth, 1);
+    EXPECT_STREQ(settings.btDeviceName, L"");
+    EXPECT_EQ(settings.btDeviceAddress, 0u);
     EXPECT_EQ(btStartAddress, 0u);
     EXPECT_EQ(serialLink.baudRate, 38400u);
 }
@@ -179,7 +179,7 @@ TEST_F(Search, CancelAfterASearchKeepsTheSavedReceiver) {
     ASSERT_EQ(btDeviceCount, 1);
     EXPECT_STREQ(btDeviceTable[0].name, L"Saved GPS");
     EXPECT_EQ(btDeviceTable[0].address, 0xBBu);
-    EXPECT_STREQ(btDeviceName, L"Saved GPS");
+    EXPECT_STREQ(settings.btDeviceName, L"Saved GPS");
     RunDialog({
         [] { EXPECT_EQ(Items(Control(IDC_DEVICE_LIST)), std::vector<std::wstring>{L"Saved GPS"}); },
         [] { SoftKey(2); },
@@ -218,7 +218,7 @@ TEST_F(Search, FailureShowsTheErrorCode) {
         [] { Press(IDOK); },
     });
     EXPECT_EQ(btDeviceCount, 1);
-    EXPECT_STREQ(btDeviceName, L"Saved GPS");
+    EXPECT_STREQ(settings.btDeviceName, L"Saved GPS");
 }
 
 TEST_F(Search, WinsockFailureIsShown) {
@@ -270,8 +270,8 @@ TEST_F(Search, DoneWhileSearching) {
     });
     EXPECT_EQ(SearchThreadsRunning(), 0);
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_STREQ(btDeviceName, L"Saved GPS");
-    EXPECT_EQ(btDeviceAddress, 0xBBu);
+    EXPECT_STREQ(settings.btDeviceName, L"Saved GPS");
+    EXPECT_EQ(settings.btDeviceAddress, 0xBBu);
     ASSERT_EQ(btDeviceCount, 1);
     EXPECT_STREQ(btDeviceTable[0].name, L"Saved GPS");
 }

@@ -221,11 +221,11 @@ TEST_P(HeldConnect, TheProgramGoesOnWhileTheConnectPagesAndEndsTheAttemptsAtOnce
         DWORD sinceDropMs = 0;
     } seen;
     Run([&] {
-        useBluetooth = 1;
-        autoBluetoothPower = 0;
-        logNmea = 0;
-        trackLoggerEnabled = 0;
-        btDeviceAddress = kReceiver;
+        settings.useBluetooth = 1;
+        settings.autoBluetoothPower = 0;
+        settings.logNmea = 0;
+        settings.trackLoggerEnabled = 0;
+        settings.btDeviceAddress = kReceiver;
         btStartAddress = kReceiver;
         Key('0');
         ASSERT_EQ(serialLink.running, 1);

@@ -84,11 +84,11 @@ protected:
         PlatformSetSdpConnector(Discover);
         PlatformStartMessageBoxRecorder();
         radio = Radio();
-        useBluetooth = 1;
-        autoBluetoothPower = 0;
-        logNmea = 0;
-        trackLoggerEnabled = 0;
-        btDeviceAddress = kReceiver;
+        settings.useBluetooth = 1;
+        settings.autoBluetoothPower = 0;
+        settings.logNmea = 0;
+        settings.trackLoggerEnabled = 0;
+        settings.btDeviceAddress = kReceiver;
         btStartAddress = kReceiver;
         WNDCLASSW wc = {};
         wc.lpfnWndProc = WindowProc;

@@ -86,16 +86,16 @@ protected:
         UpdateWindow(window_);
         paints = 0;
 
-        LayoutUnit = 15;
-        ScaleBarLength = 45;
-        MapViewRect = RECT{0, 0, 240, 250};
-        ViewCentre = ViewCentreOf(MapViewRect, LayoutUnit);
+        screenMetrics.LayoutUnit = 15;
+        screenMetrics.ScaleBarLength = 45;
+        screenMetrics.MapViewRect = RECT{0, 0, 240, 250};
+        screenMetrics.ViewCentre = ViewCentreOf(screenMetrics.MapViewRect, screenMetrics.LayoutUnit);
         BuildParallelScale();
-        FitWorld(MapViewRect);
+        FitWorld(screenMetrics.MapViewRect);
         ResetMapViews(0, 1);
-        MapMode = MAP_MODE_WORLD;
-        FixOnWorld = MapPoint{};
-        FollowPaused = 0;
+        mapModel.MapMode = MAP_MODE_WORLD;
+        mapModel.FixOnWorld = MapPoint{};
+        mapModel.FollowPaused = 0;
 
         GpsFix *fix = LinkFix();
         ResetFix(fix);
@@ -105,9 +105,9 @@ protected:
         CopyText(fix->longitude, "00954.6000");
         fix->lonHemisphere = 'E';
         CopyText(fix->speedKnots, "64.80");  // 119.9 km/h
-        speedAlarmOn = 1;
-        speedAlarmLimit = 100;
-        unitSystem = UNIT_METRIC;
+        settings.speedAlarmOn = 1;
+        settings.speedAlarmLimit = 100;
+        settings.unitSystem = UNIT_METRIC;
         alarmPlaying = 0;
         wcscpy(alarmSoundPath, L"\\Program Files\\Satrova\\alarm.wav");
     }
@@ -122,10 +122,10 @@ protected:
 TEST_F(FixUpdate, RunningWithAValidFixPlacesItAndRepaints) {
     SetStandInLink(1, 1);
     OnFixUpdate(window_);
-    EXPECT_EQ(FixOnWorld.valid, 1);
-    EXPECT_DOUBLE_EQ(FixOnWorld.latitude, 53 + 34.33 / 60);
-    EXPECT_DOUBLE_EQ(FixOnWorld.longitude, 9 + 54.6 / 60);
-    EXPECT_EQ(WorldCentre.latitude, FixOnWorld.latitude);  // the world map follows
+    EXPECT_EQ(mapModel.FixOnWorld.valid, 1);
+    EXPECT_DOUBLE_EQ(mapModel.FixOnWorld.latitude, 53 + 34.33 / 60);
+    EXPECT_DOUBLE_EQ(mapModel.FixOnWorld.longitude, 9 + 54.6 / 60);
+    EXPECT_EQ(mapModel.WorldCentre.latitude, mapModel.FixOnWorld.latitude);  // the world map follows
     EXPECT_EQ(paints, 1);
     // Above the limit: the alarm was asked for (no alarm.wav here, so it was refused).
     ASSERT_GE(PlatformSoundCallCount(), 1);
@@ -137,11 +137,11 @@ TEST_F(FixUpdate, RunningWithAValidFixPlacesItAndRepaints) {
 TEST_F(FixUpdate, WithoutAValidFixNothingIsPlacedButTheViewRepaints) {
     SetStandInLink(1, 0);
     OnFixUpdate(window_);
-    EXPECT_EQ(FixOnWorld.valid, 0);
+    EXPECT_EQ(mapModel.FixOnWorld.valid, 0);
     EXPECT_EQ(paints, 1);
     SetStandInLink(0, 0);
     OnFixUpdate(window_);
-    EXPECT_EQ(FixOnWorld.valid, 0);
+    EXPECT_EQ(mapModel.FixOnWorld.valid, 0);
     EXPECT_EQ(paints, 2);
     // Not running: the alarm check only stops the sound.
     int count = PlatformSoundCallCount();

@@ -107,9 +107,9 @@ TEST(SpeedInDisplayUnit, ExactFactorsPerUnitSystem) {
     EXPECT_LT(SpeedFromKnotsText("27.03", UNIT_NAUTICAL), 50.0);
 
     CopyText(LinkFix()->speedKnots, "27.03");
-    unitSystem = UNIT_METRIC;
+    settings.unitSystem = UNIT_METRIC;
     EXPECT_EQ(SpeedInDisplayUnit(), 27.03 * 1.85);
-    unitSystem = UNIT_NAUTICAL;
+    settings.unitSystem = UNIT_NAUTICAL;
     EXPECT_EQ(SpeedInDisplayUnit(), 27.03);
 }
 
@@ -125,9 +125,9 @@ TEST(AltitudeInDisplayUnit, MetresOrFeet) {
         EXPECT_DOUBLE_EQ(AltitudeFromMetresText(c.text, c.system), c.expected) << c.text << " in " << c.system;
     }
     CopyText(LinkFix()->altitude, "100");
-    unitSystem = UNIT_IMPERIAL;
+    settings.unitSystem = UNIT_IMPERIAL;
     EXPECT_DOUBLE_EQ(AltitudeInDisplayUnit(), 328.0);
-    unitSystem = UNIT_METRIC;
+    settings.unitSystem = UNIT_METRIC;
     EXPECT_EQ(AltitudeInDisplayUnit(), 100.0);
 }
 

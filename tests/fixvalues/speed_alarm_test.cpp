@@ -57,9 +57,9 @@ protected:
         PlatformSoundReset();
         wcscpy(alarmSoundPath, L"\\Program Files\\Satrova\\alarm.wav");
         alarmPlaying = 0;
-        speedAlarmOn = 1;
-        speedAlarmLimit = 50;
-        unitSystem = UNIT_METRIC;
+        settings.speedAlarmOn = 1;
+        settings.speedAlarmLimit = 50;
+        settings.unitSystem = UNIT_METRIC;
         SetStandInLink(1, 1);
     }
     void TearDown() override {
@@ -73,7 +73,7 @@ protected:
     std::string AlarmHostPath() const { return top_ + "/program/alarm.wav"; }
 
     // A batch at this many knots.
-    void Batch(const char *knots) { CheckSpeedAlarm(SpeedFromKnotsText(knots, unitSystem)); }
+    void Batch(const char *knots) { CheckSpeedAlarm(SpeedFromKnotsText(knots, settings.unitSystem)); }
 
     // The requests since the last look: 'P' an accepted play, 'p' a refused one, 'S' a stop.
     std::string NewCalls() {
@@ -112,7 +112,7 @@ TEST_F(SpeedAlarm, MetricAlarmAt50SoundsFor27Knots) {
 
 TEST_F(SpeedAlarm, NauticalAlarmAt50StaysSilentFor27Knots) {
     InstallAlarmWav();
-    unitSystem = UNIT_NAUTICAL;
+    settings.unitSystem = UNIT_NAUTICAL;
     Batch("27.03");
     EXPECT_EQ(NewCalls(), "");
     EXPECT_EQ(alarmPlaying, 0);
@@ -124,7 +124,7 @@ TEST_F(SpeedAlarm, TurningItOffWhileItSoundsStopsItAtTheNextBatch) {
     InstallAlarmWav();
     Batch("30.0");
     EXPECT_TRUE(PlatformSoundPlaying());
-    speedAlarmOn = 0;
+    settings.speedAlarmOn = 0;
     EXPECT_TRUE(PlatformSoundPlaying());  // nothing happens until the next batch
     Batch("30.0");
     EXPECT_EQ(NewCalls(), "PS");
@@ -136,9 +136,9 @@ TEST_F(SpeedAlarm, TurningItOffWhileItSoundsStopsItAtTheNextBatch) {
 TEST_F(SpeedAlarm, OffAndOnAgainAboveTheLimitStaysSilentUntilTheSpeedDropsOnce) {
     InstallAlarmWav();
     Batch("30.0");
-    speedAlarmOn = 0;
+    settings.speedAlarmOn = 0;
     Batch("30.0");
-    speedAlarmOn = 1;
+    settings.speedAlarmOn = 1;
     Batch("30.0");
     Batch("31.0");
     EXPECT_EQ(NewCalls(), "PS");

@@ -17,18 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzSandboxFolder();
     CopyText(refPointFolder, MAX_PATH, L"");
     CopyText(mapName, MAP_NAME_CHARS, L"fuzz");
-    storageLocation = 0;
-    storageCardPresent = 0;
+    settings.storageLocation = 0;
+    settings.storageCardPresent = 0;
     FuzzWriteFile("root/Ref Pt_fuzz.rpt", data, size);
-    if (ReadReferencePoints() != 1 || EnabledRefPointCount < 0 || EnabledRefPointCount > 5) __builtin_trap();
+    if (ReadReferencePoints() != 1 || mapModel.EnabledRefPointCount < 0 || mapModel.EnabledRefPointCount > 5) __builtin_trap();
     int enabled = 0;
-    for (const MapPoint &p : ReferencePoints) enabled += p.valid == 1;
-    if (enabled > EnabledRefPointCount) __builtin_trap();
+    for (const MapPoint &p : calibration.ReferencePoints) enabled += p.valid == 1;
+    if (enabled > mapModel.EnabledRefPointCount) __builtin_trap();
     ClearPairScales();
     if (ComputePairScales()) {
         ComputeMapCorners();
         MapPoint target = {};
-        GeoToImage(ReferencePoints[0].latitude, ReferencePoints[0].longitude, &target);
+        GeoToImage(calibration.ReferencePoints[0].latitude, calibration.ReferencePoints[0].longitude, &target);
         ImageToGeo(&target);
     }
     return 0;

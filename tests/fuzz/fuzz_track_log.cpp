@@ -17,11 +17,11 @@ namespace {
 // A map whose image is never drawn: the reader only asks whether one is loaded and calibrated.
 void CalibrateMap() {
     static int image;
-    MapImage = reinterpret_cast<HBITMAP>(&image);
-    MapImageSize = SIZE{400, 300};
+    mapModel.MapImage = reinterpret_cast<HBITMAP>(&image);
+    mapModel.MapImageSize = SIZE{400, 300};
     const double points[2][4] = {{53.6, 9.9, 10, 20}, {53.5, 10.1, 390, 280}};
     for (int i = 0; i < 2; ++i) {
-        MapPoint &p = ReferencePoints[i];
+        MapPoint &p = calibration.ReferencePoints[i];
         p = MapPoint{};
         p.valid = 1;
         p.latitude = points[i][0];

@@ -70,7 +70,7 @@ class GpxOnDevice : public testing::Test {
 protected:
     void SetUp() override {
         ResetMapModel();
-        MapMode = MAP_MODE_WORLD;
+        mapModel.MapMode = MAP_MODE_WORLD;
         CreateTrackLock();
         saved_ = PlatformMutableProfile();
         PlatformMutableProfile().root = temp_.Path();
@@ -130,24 +130,24 @@ protected:
     void SetUp() override {
         screen_ = new ViewScreen(kPortraitLow);
         ResetMapModelForShots(kPortraitLow.dpi);
-        MapMode = MAP_MODE_LOADED;
+        mapModel.MapMode = MAP_MODE_LOADED;
         ASSERT_EQ(LoadPoiIcons(screen_->window()), 1);
         saved_ = PlatformMutableProfile();
         PlatformMutableProfile().root = temp_.Path();
         PlatformStartMessageBoxRecorder();
-        ASSERT_EQ(AdoptMapImage(SolidImage(400, 300, 0xFFFFFF), MapViewRect), 1);
-        ReferencePoints[0] = Ref(54, 9, 0, 0);
-        ReferencePoints[1] = Ref(53, 11, 400, 300);
-        EnabledRefPointCount = 2;
+        ASSERT_EQ(AdoptMapImage(SolidImage(400, 300, 0xFFFFFF), screenMetrics.MapViewRect), 1);
+        calibration.ReferencePoints[0] = Ref(54, 9, 0, 0);
+        calibration.ReferencePoints[1] = Ref(53, 11, 400, 300);
+        mapModel.EnabledRefPointCount = 2;
         CalibrateAdoptedMap(screen_->window(), 1);
-        ASSERT_EQ(Calibrated, 1);
+        ASSERT_EQ(calibration.Calibrated, 1);
     }
     void TearDown() override {
         PlatformStopMessageBoxRecorder();
         Clear(&poiFiles);
         DeletePoiIcons();
-        if (MapImage) DeleteObject(MapImage);
-        MapImage = nullptr;
+        if (mapModel.MapImage) DeleteObject(mapModel.MapImage);
+        mapModel.MapImage = nullptr;
         PlatformMutableProfile().root = saved_.root;
         delete screen_;
     }

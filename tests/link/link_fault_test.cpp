@@ -36,7 +36,7 @@ std::string Batch() {
 }
 
 TEST_F(LinkFault, ReceiverVanishingAfterAnyByteOfABatchStopsWithTheDisconnectMessage) {
-    logNmea = 1;
+    settings.logNmea = 1;
     const std::string batch = Batch();
     for (size_t cut = 0; cut <= batch.size(); ++cut) {
         SCOPED_TRACE("vanished after byte " + std::to_string(cut));
@@ -68,7 +68,7 @@ TEST_F(LinkFault, ReceiverVanishingAfterAnyByteOfABatchStopsWithTheDisconnectMes
 
 // A batch is logged when it is flushed: at the first read after the second's tick.
 TEST_F(LinkFault, FullStorageKeepsTheLogAsFarAsItGotAndTheFixesComing) {
-    logNmea = 1;
+    settings.logNmea = 1;
     Start();
     Push(Burst(0));
     Advance(1000);
@@ -93,7 +93,7 @@ TEST_F(LinkFault, FullStorageKeepsTheLogAsFarAsItGotAndTheFixesComing) {
 }
 
 TEST_F(LinkFault, ReadOnlyStorageKeepsTheLogAsItWasAndTheFixesComing) {
-    logNmea = 1;
+    settings.logNmea = 1;
     Start();
     Push(Burst(0));
     Advance(1000);
@@ -112,7 +112,7 @@ TEST_F(LinkFault, ReadOnlyStorageKeepsTheLogAsItWasAndTheFixesComing) {
 }
 
 TEST_F(LinkFault, ReadOnlyStorageFromTheStartLogsNothingAndShowsTheFixes) {
-    logNmea = 1;
+    settings.logNmea = 1;
     PlatformSetReadOnlyFolder(Host("docs"));
     Start();
     ASSERT_EQ(serialLink.running, 1);

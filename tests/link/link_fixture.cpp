@@ -110,15 +110,9 @@ void LinkTest::SetUp() {
     PlatformSoundReset();
     PlatformStartMessageBoxRecorder();
 
-    useBluetooth = 0;
-    comPort = 5;
-    autoBluetoothPower = 0;
-    logNmea = 0;
-    storageLocation = 0;
-    storageCardPresent = 0;
-    trackLoggerEnabled = 0;
-    trackIntervalMs = 10000;
-    btDeviceAddress = 0;
+    ResetSettings();
+    settings.useBluetooth = 0;
+    settings.comPort = 5;
     gWindowLog = WindowLog();
     // The one link starts each test as at program start (tests may share a process).
     ASSERT_EQ(serialLink.running, 0);

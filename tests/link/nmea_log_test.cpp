@@ -33,7 +33,7 @@ TEST(NmeaLogName, IsTheLocalDateAndTimeWithTwoDigitFields) {
 class NmeaLog : public LinkTest {};
 
 TEST_F(NmeaLog, HoldsExactlyTheBytesReceivedInAFileNamedFromTheLocalStartTime) {
-    logNmea = 1;
+    settings.logNmea = 1;
     const std::string bytes1 = Burst(0) + "$GPGSV,3,1,12,01,40,083,4";  // broken off
     const std::string bytes2 = std::string("6*7A\r\n\0\x01\xff", 9) + Burst(1);
     const std::string bytes3 = "$GPGSA,A,3,,,,,,,,,,,,,2.5,1.3,2.1*39\r\n";
@@ -49,7 +49,7 @@ TEST_F(NmeaLog, HoldsExactlyTheBytesReceivedInAFileNamedFromTheLocalStartTime) {
 }
 
 TEST_F(NmeaLog, TwoStartsInTheSameSecondAppendToOneFileAndALaterStartMakesANewOne) {
-    logNmea = 1;
+    settings.logNmea = 1;
     Start();
     Push(Burst(1));
     Stop();
@@ -68,9 +68,9 @@ TEST_F(NmeaLog, TwoStartsInTheSameSecondAppendToOneFileAndALaterStartMakesANewOn
 }
 
 TEST_F(NmeaLog, GoesToTheStorageCardWhenChosenAndPresent) {
-    logNmea = 1;
-    storageLocation = 1;
-    storageCardPresent = 1;
+    settings.logNmea = 1;
+    settings.storageLocation = 1;
+    settings.storageCardPresent = 1;
     Start();
     Push(Burst(1));
     Stop();
@@ -88,9 +88,9 @@ void PrintTo(const MissingCardCase &c, std::ostream *out) { *out << c.name; }
 class NmeaLogMissingCard : public LinkTest, public testing::WithParamInterface<MissingCardCase> {};
 
 TEST_P(NmeaLogMissingCard, LogsNothingAndBreaksNothing) {
-    logNmea = 1;
-    storageLocation = 1;
-    storageCardPresent = GetParam().cardPresentAtStartUp;
+    settings.logNmea = 1;
+    settings.storageLocation = 1;
+    settings.storageCardPresent = GetParam().cardPresentAtStartUp;
     std::error_code error;
     std::filesystem::remove_all(Host("card"), error);  // the card is pulled
     Start();
@@ -114,12 +114,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, NmeaLogMissingCard,
                          });
 
 TEST_F(NmeaLog, SwitchingLoggingOffStopsAppendingAtTheNextBatch) {
-    logNmea = 1;
+    settings.logNmea = 1;
     Start();
     Push(Burst(0));
     Advance(1000);
     Push(Burst(1));
-    std::atomic_ref<int>(logNmea).store(0);  // as the Options dialog does while the reader runs
+    std::atomic_ref<int>(settings.logNmea).store(0);  // as the Options dialog does while the reader runs
     Advance(1000);
     Push(Burst(2));
     Stop();

@@ -24,7 +24,7 @@ protected:
         ASSERT_EQ(grantpt(master_), 0);
         ASSERT_EQ(unlockpt(master_), 0);
         PlatformMutableProfile().ports[3] = ptsname(master_);
-        comPort = 3;
+        settings.comPort = 3;
     }
     void TearDown() override {
         if (master_ >= 0) close(master_);

@@ -33,7 +33,7 @@ TEST_F(Reader, OneBurstPerSecondGivesOneParseAndOneUpdatePerSecond) {
 }
 
 TEST_F(Reader, MoreThan2047BytesBeforeATickDropTheReadAndFlushAtOnce) {
-    logNmea = 1;
+    settings.logNmea = 1;
     std::string first, dropped;
     while (first.size() + Burst(1).size() < 1500) first += Burst(1);
     while (first.size() + dropped.size() < 2048) dropped += Burst(2);
@@ -58,7 +58,7 @@ TEST_F(Reader, MoreThan2047BytesBeforeATickDropTheReadAndFlushAtOnce) {
 }
 
 TEST_F(Reader, ANulByteEndsTheTextOfItsReadWhileTheLogKeepsEveryByte) {
-    logNmea = 1;
+    settings.logNmea = 1;
     const std::string rmc = Sentence("GPRMC,153001.00,A,4807.0001,N,01131.0000,E,12.5,54.7,190107,,");
     const std::string hidden = Sentence("GPGGA,153007.00,4807.0007,N,01131.0000,E,1,08,0.9,7.0,M,46.9,M,,");
     const std::string gga = Sentence("GPGGA,153002.00,4807.0002,N,01131.0000,E,1,08,0.9,99.0,M,46.9,M,,");

@@ -110,8 +110,8 @@ protected:
         std::filesystem::create_directories(Host("by-id"));
         link_ = Host("by-id/usb-Satrova_GPS-if00");
         PlatformMutableProfile().ports[3] = link_;
-        comPort = 3;
-        logNmea = 1;
+        settings.comPort = 3;
+        settings.logNmea = 1;
         PlugIn();
     }
     void TearDown() override {

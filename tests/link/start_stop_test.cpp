@@ -61,9 +61,9 @@ class StartFailures : public LinkTest, public testing::WithParamInterface<StartF
 
 TEST_P(StartFailures, ShowTheirMessageAndLeaveTheGpsStopped) {
     const StartFailure &c = GetParam();
-    useBluetooth = c.useBluetooth;
-    btDeviceAddress = c.address;
-    comPort = c.comPort;
+    settings.useBluetooth = c.useBluetooth;
+    settings.btDeviceAddress = c.address;
+    settings.comPort = c.comPort;
     if (c.everyPortTaken) {
         for (std::string &port : PlatformMutableProfile().ports) port = "script";
     }
@@ -119,7 +119,7 @@ TEST_F(StartStop, TheBlinkPhaseTogglesOnlyWhileRunningWithoutAValidFix) {
 TEST_F(StartStop, WithAutomaticPowerAnOffRadioIsSwitchedOnAndTheGpsStillStarts) {
     PlatformMutableProfile().radioOn = false;
     PlatformBluetoothReset();
-    autoBluetoothPower = 1;
+    settings.autoBluetoothPower = 1;
     radioSwitchedOn = 0;
     Start();
     DWORD mode = 9;

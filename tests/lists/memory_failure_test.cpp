@@ -105,7 +105,7 @@ protected:
         PlatformSetMessageBoxHook(AllocatingHook);
         PrepareForMemoryFailure();
         saveSettingsOnMemoryFailure = optionsLoaded;
-        speedAlarmLimit = 90;
+        settings.speedAlarmLimit = 90;
         heapExhausted = true;
     }
     std::filesystem::path root_;
@@ -141,9 +141,9 @@ TEST_P(EveryAllocation, EndsWithTheCriticalErrorAndSavesTheSettings) {
         },
         testing::ExitedWithCode(1), kNoMemory);
     ASSERT_EQ(OptionsFile().size(), static_cast<size_t>(OPTIONS_RECORD_SIZE));
-    speedAlarmLimit = 50;
+    settings.speedAlarmLimit = 50;
     LoadOptions();
-    EXPECT_EQ(speedAlarmLimit, 90);
+    EXPECT_EQ(settings.speedAlarmLimit, 90);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, EveryAllocation, testing::ValuesIn(kFailures),

@@ -13,14 +13,14 @@ namespace {
 MapPoint FittedOrigin() {
     ResetMapModel(RECT{0, 0, 240, 250});
     MapPoint origin = {};
-    origin.viewX = ViewCentre.x;
-    origin.viewY = ViewCentre.y;
+    origin.viewX = screenMetrics.ViewCentre.x;
+    origin.viewY = screenMetrics.ViewCentre.y;
     return origin;
 }
 
 TEST(Graticule, LinesOfTheFittedWorld) {
     MapPoint origin = FittedOrigin();
-    GraticuleLayout g = LayOutGraticule(origin, WorldBaseScale);
+    GraticuleLayout g = LayOutGraticule(origin, mapModel.WorldBaseScale);
     const POINT frame[5] = {{2, 42}, {237, 42}, {237, 222}, {2, 222}, {2, 42}};
     for (int i = 0; i < 5; i++) {
         EXPECT_EQ(g.frame[i].x, frame[i].x) << "frame " << i;
@@ -55,7 +55,7 @@ TEST(Graticule, MirrorColumnsComeFromTheUntruncatedCentre) {
     // 30 E (140.28) is trunc(241.4 - 140.28) = 101, not 2 * 120 - 140 = 100.
     MapPoint origin = FittedOrigin();
     origin.viewX = 120.7;
-    GraticuleLayout g = LayOutGraticule(origin, WorldBaseScale);
+    GraticuleLayout g = LayOutGraticule(origin, mapModel.WorldBaseScale);
     EXPECT_EQ(g.lines[0][0].x, 120);
     EXPECT_EQ(g.lines[6][0].x, 140);
     EXPECT_EQ(g.lines[7][0].x, 101);
@@ -79,7 +79,7 @@ TEST(Graticule, DrawsOnePixelLinesInItsGrey) {
     PatBlt(dc, 0, 0, 240, 250, WHITENESS);
     HGDIOBJ penBefore = GetCurrentObject(dc, OBJ_PEN);
 
-    DrawGraticule(dc, origin, WorldBaseScale);
+    DrawGraticule(dc, origin, mapModel.WorldBaseScale);
 
     const COLORREF grey = RGB(221, 221, 223);
     const COLORREF white = RGB(255, 255, 255);

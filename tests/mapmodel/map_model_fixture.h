@@ -18,34 +18,14 @@ inline HBITMAP FakeMapImage() {
 
 // A 96-dpi portrait screen: the map area 240 x 250 from the client top.
 inline void ResetMapModel(RECT area = RECT{0, 0, 240, 250}) {
-    LayoutUnit = 15;
-    OverviewLength = 32;
-    ScaleBarLength = 45;
-    MapViewRect = area;
-    ViewCentre = ViewCentreOf(area, LayoutUnit);
+    ResetScreenMetrics();
+    ResetMapModelState();
+    ResetCalibration();
+    ResetSettings();
+    screenMetrics.MapViewRect = area;
+    screenMetrics.ViewCentre = ViewCentreOf(area, screenMetrics.LayoutUnit);
     BuildParallelScale();
-
-    WorldOrigin = WorldCentre = MapOnWorldTopLeft = MapOnWorldBottomRight = MapOnWorldCentre = MapPoint{};
-    FixOnWorld = FixOnMap = MapPoint{};
-    MapCornerTopLeft = MapCornerBottomRight = MapCentrePoint = MapPoint{};
-    MapViewCentrePoint = SavedViewCentrePoint = MapPoint{};
-    WorldExtent = WorldExtentShown = SizeD{0, 0};
-    WorldBaseScale = WorldScale = WorldLocalScale = 0;
-    WorldZoomSteps = MapZoomSteps = 0;
-    MapMode = MAP_MODE_OTHER_VIEW;
-    MapImage = nullptr;
-    MapImageSize = SIZE{0, 0};
-    MapHalfSize = MapBaseSize = MapShownSize = SizeD{0, 0};
-    MapFitByHeight = 0;
-    MapCentreImagePoint = PointD{0, 0};
-    MapScale = 0;
-    OverviewSize = SIZE{0, 0};
-    FixOutOfMap = RefPointPickMode = EnabledRefPointCount = FollowPaused = 0;
-    for (MapPoint &p : ReferencePoints) p = MapPoint{};
-    ClearPairScales();
-    Calibrated = 0;
-    showMap = 0;
-    trackLoggerEnabled = 0;
+    settings.showMap = 0;
     SetStandInLink(0, 0);
     FitWorld(area);
 }
@@ -72,13 +52,13 @@ struct LinearMapModel {
 // given image positions of the model and runs the recalibration.
 inline void LoadCalibratedMap(int w, int h, const LinearMapModel &model,
                               std::initializer_list<PointD> refImagePositions) {
-    MapImage = FakeMapImage();
-    MapMode = MAP_MODE_LOADED;
-    MapImageSize = SIZE{w, h};
-    MapHalfSize = SizeD{w * 0.5, h * 0.5};
-    FitLoadedMap(MapViewRect);
-    MapCentreImagePoint = PointD{MapHalfSize.cx, MapHalfSize.cy};
+    mapModel.MapImage = FakeMapImage();
+    mapModel.MapMode = MAP_MODE_LOADED;
+    mapModel.MapImageSize = SIZE{w, h};
+    mapModel.MapHalfSize = SizeD{w * 0.5, h * 0.5};
+    FitLoadedMap(screenMetrics.MapViewRect);
+    mapModel.MapCentreImagePoint = PointD{mapModel.MapHalfSize.cx, mapModel.MapHalfSize.cy};
     int i = 0;
-    for (const PointD &p : refImagePositions) ReferencePoints[i++] = model.At(p.x, p.y);
+    for (const PointD &p : refImagePositions) calibration.ReferencePoints[i++] = model.At(p.x, p.y);
     ASSERT_EQ(Recalibrate(nullptr), 1);
 }

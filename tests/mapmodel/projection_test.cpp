@@ -97,7 +97,7 @@ TEST(LocalScale, DividesByTheRowOfTheWholeDegree) {
 
 TEST(ScaleIntoBox, MapsProportionallyAndUnwrapsAcross180) {
     ResetMapModel();
-    WorldExtentShown = SizeD{300.0, 150.0};
+    mapModel.WorldExtentShown = SizeD{300.0, 150.0};
     struct Case {
         PointD p, a, b;
         double w, h;

@@ -48,8 +48,8 @@ protected:
         PlatformMutableProfile().root = top_;
         CopyText(refPointFolder, L"\\Referent Points");
         CopyText(mapName, L"Harbour");
-        storageLocation = 0;
-        storageCardPresent = 0;
+        settings.storageLocation = 0;
+        settings.storageCardPresent = 0;
         PlatformStartMessageBoxRecorder();
     }
     void TearDown() override {
@@ -58,7 +58,7 @@ protected:
         PlatformMutableProfile() = saved_;
         refPointFolder[0] = 0;
         mapName[0] = 0;
-        for (MapPoint &p : ReferencePoints) p = MapPoint{};
+        for (MapPoint &p : calibration.ReferencePoints) p = MapPoint{};
         std::error_code error;
         std::filesystem::remove_all(top_, error);
     }
@@ -68,9 +68,9 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     static void SetTwoPoints() {
-        for (MapPoint &p : ReferencePoints) p = MapPoint{};
-        ReferencePoints[0] = RefPoint(47.5, -8.25, 120.5, 64);
-        ReferencePoints[3] = RefPoint(-33.5, 151.2, 0.25, 1024);
+        for (MapPoint &p : calibration.ReferencePoints) p = MapPoint{};
+        calibration.ReferencePoints[0] = RefPoint(47.5, -8.25, 120.5, 64);
+        calibration.ReferencePoints[3] = RefPoint(-33.5, 151.2, 0.25, 1024);
     }
     // Saves with the box recorded; the box's text, "" when none came.
     std::wstring Save(int expected) {
@@ -99,8 +99,8 @@ TEST_F(RefPointsFault, StorageFullAfterAnyByteKeepsTheFileAsItWas) {
     const size_t size = sizeof kTwoPoints - 1;
     for (size_t room = 0; room < size; ++room) {
         SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
-        ReferencePoints[3].valid = 0;
-        ReferencePoints[1] = RefPoint(1, 2, 3, 4);
+        calibration.ReferencePoints[3].valid = 0;
+        calibration.ReferencePoints[1] = RefPoint(1, 2, 3, 4);
         PlatformSetDiskSpace(static_cast<int64_t>(room));
         EXPECT_EQ(Save(0), kFailed);
         EXPECT_EQ(Read(), kTwoPoints);
@@ -109,22 +109,22 @@ TEST_F(RefPointsFault, StorageFullAfterAnyByteKeepsTheFileAsItWas) {
     // The old file still reads as it was.
     PlatformClearStorageFaults();
     ASSERT_EQ(ReadReferencePoints(), 1);
-    EXPECT_EQ(EnabledRefPointCount, 2);
-    EXPECT_EQ(ReferencePoints[3].valid, 1);
-    EXPECT_DOUBLE_EQ(ReferencePoints[3].longitude, 151.2);
-    EXPECT_EQ(ReferencePoints[1].valid, 0);
+    EXPECT_EQ(mapModel.EnabledRefPointCount, 2);
+    EXPECT_EQ(calibration.ReferencePoints[3].valid, 1);
+    EXPECT_DOUBLE_EQ(calibration.ReferencePoints[3].longitude, 151.2);
+    EXPECT_EQ(calibration.ReferencePoints[1].valid, 0);
 }
 
 TEST_F(RefPointsFault, JustEnoughRoomSavesTheNewPoints) {
     SetTwoPoints();
     ASSERT_EQ(Save(1), L"");
-    ReferencePoints[3].valid = 0;
+    calibration.ReferencePoints[3].valid = 0;
     PlatformSetDiskSpace(static_cast<int64_t>(sizeof kTwoPoints - 1));
     EXPECT_EQ(Save(1), L"");
     std::string expected = kTwoPoints;
     expected[expected.find("1,-33.5")] = '0';
     EXPECT_EQ(Read(), expected);
-    EXPECT_EQ(EnabledRefPointCount, 1);
+    EXPECT_EQ(mapModel.EnabledRefPointCount, 1);
     EXPECT_TRUE(NothingBeside());
 }
 
@@ -142,13 +142,13 @@ TEST_F(RefPointsFault, ReadOnlyFolderKeepsTheFileAndStillReadsIt) {
     SetTwoPoints();
     ASSERT_EQ(Save(1), L"");
     PlatformSetReadOnlyFolder(folder_);
-    ReferencePoints[0].valid = 0;
+    calibration.ReferencePoints[0].valid = 0;
     EXPECT_EQ(Save(0), kFailed);
     EXPECT_EQ(Read(), kTwoPoints);
     EXPECT_TRUE(NothingBeside());
     ASSERT_EQ(ReadReferencePoints(), 1);
-    EXPECT_EQ(EnabledRefPointCount, 2);
-    EXPECT_EQ(ReferencePoints[0].valid, 1);
+    EXPECT_EQ(mapModel.EnabledRefPointCount, 2);
+    EXPECT_EQ(calibration.ReferencePoints[0].valid, 1);
 }
 
 TEST_F(RefPointsFault, ReadOnlyFolderWithoutAFileLeavesNone) {
@@ -196,10 +196,10 @@ TEST_F(RefPointsFault, ALinkIsWrittenThroughToItsTargetAndStays) {
             std::filesystem::create_symlink(to, link);
         }
         ASSERT_EQ(ReadReferencePoints(), 1);
-        EXPECT_EQ(EnabledRefPointCount, 2);
+        EXPECT_EQ(mapModel.EnabledRefPointCount, 2);
 
         // Killed before the rename: the side file lies beside the target, the target is as it was.
-        ReferencePoints[1] = RefPoint(1, 2, 3, 4);
+        calibration.ReferencePoints[1] = RefPoint(1, 2, 3, 4);
         PlatformSetStopBeforeRename(true);
         EXPECT_EQ(Save(0), kFailed);
         PlatformSetStopBeforeRename(false);
@@ -215,7 +215,7 @@ TEST_F(RefPointsFault, ALinkIsWrittenThroughToItsTargetAndStays) {
         EXPECT_EQ(std::filesystem::status(target).permissions(),
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
         ASSERT_EQ(ReadReferencePoints(), 1);
-        EXPECT_EQ(EnabledRefPointCount, 3);
+        EXPECT_EQ(mapModel.EnabledRefPointCount, 3);
     }
 }
 
@@ -257,10 +257,10 @@ TEST_F(RefPointsFault, PathsUpTo259CharactersSave) {
         EXPECT_EQ(Save(1), L"");
         EXPECT_EQ(ReadAt(host), kTwoPoints);
         EXPECT_EQ(Names(hostFolder).size(), 1u) << "nothing left beside it";
-        ReferencePoints[3].valid = 0;
+        calibration.ReferencePoints[3].valid = 0;
         EXPECT_EQ(Save(1), L"") << "and again over the file that is there";
         ASSERT_EQ(ReadReferencePoints(), 1);
-        EXPECT_EQ(EnabledRefPointCount, 1);
+        EXPECT_EQ(mapModel.EnabledRefPointCount, 1);
     }
 }
 

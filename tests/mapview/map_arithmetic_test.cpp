@@ -142,7 +142,7 @@ TEST(LocatorInset, FittingOnePiece) {
 }
 
 TEST(LocatorInset, PlacedMapAcrossTheSeamInTwoPieces) {
-    WorldExtentShown = SizeD{240, 150};
+    mapModel.WorldExtentShown = SizeD{240, 150};
     // The map from x 280 round to x 80 (unwrapped 320), the east seam at 300 beyond the view's
     // right edge: the view shows the part east of the seam, image columns 200..400.
     const PointD tl = {280, 50}, br = {80, 90};
@@ -171,7 +171,7 @@ TEST(LocatorInset, PlacedMapAcrossTheSeamInTwoPieces) {
 }
 
 TEST(PlacedMap, IconImageOrTwoPieces) {
-    WorldExtentShown = SizeD{235, 150};
+    mapModel.WorldExtentShown = SizeD{235, 150};
     const SIZE low = {22, 19};
     // Under 24 x 24: the icon centred on the map's centre.
     PlacedMapLayout l = LayOutPlacedMap(PointD{100, 100}, PointD{120, 123.9}, PointD{110.7, 111.9}, PointD{237, 30},

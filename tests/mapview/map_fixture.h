@@ -49,19 +49,14 @@ inline MapPoint Ref(double latitude, double longitude, double x, double y) {
 // The map model as start-up leaves it for a screen of `dpi`: fitted world, no map, no points,
 // every layer shown, nothing paused or pending, the Map view current.
 inline void ResetMapModelForShots(int dpi) {
-    OverviewLength = OverviewLengthForDpi(dpi);
-    ScaleBarLength = ScaleBarLengthForDpi(dpi);
+    ResetMapModelState();
+    ResetCalibration();
+    ResetSettings();
+    ResetKeyState();
+    screenMetrics.OverviewLength = OverviewLengthForDpi(dpi);
+    screenMetrics.ScaleBarLength = ScaleBarLengthForDpi(dpi);
     BuildParallelScale();
-    WorldExtent = SizeD{0, 0};
-    FitWorld(MapViewRect);
-    for (MapPoint &p : ReferencePoints) p = MapPoint{};
-    ClearPairScales();
-    Calibrated = 0;
-    MapImage = nullptr;
-    showMap = showRefPoints = showTrack = showPoi = 1;
-    FollowPaused = RefPointPickMode = 0;
-    zoomRequest = ZOOM_NONE;
-    panRequest = PAN_NONE;
+    FitWorld(screenMetrics.MapViewRect);
     ResetMapViews(0, 1);
     ViewId = VIEW_MAP;
 }

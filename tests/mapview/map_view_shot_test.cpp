@@ -39,21 +39,21 @@ protected:
     void SetUp() override {
         screen_ = new ViewScreen(GetParam());
         ResetMapModelForShots(GetParam().dpi);
-        MapMode = MAP_MODE_WORLD;
+        mapModel.MapMode = MAP_MODE_WORLD;
     }
     void TearDown() override {
-        if (MapImage) DeleteObject(MapImage);
-        MapImage = nullptr;
+        if (mapModel.MapImage) DeleteObject(mapModel.MapImage);
+        mapModel.MapImage = nullptr;
         delete screen_;
     }
     // A map image placed and calibrated from two corners, as loading does it.
     void PlaceMap(HBITMAP image, MapPoint topLeft, MapPoint bottomRight) {
-        ASSERT_EQ(AdoptMapImage(image, MapViewRect), 1);
-        ReferencePoints[0] = topLeft;
-        ReferencePoints[1] = bottomRight;
-        EnabledRefPointCount = 2;
+        ASSERT_EQ(AdoptMapImage(image, screenMetrics.MapViewRect), 1);
+        calibration.ReferencePoints[0] = topLeft;
+        calibration.ReferencePoints[1] = bottomRight;
+        mapModel.EnabledRefPointCount = 2;
         CalibrateAdoptedMap(screen_->window(), 1);
-        ASSERT_EQ(Calibrated, 1);
+        ASSERT_EQ(calibration.Calibrated, 1);
     }
     void SetFix(const char *latitude, char ns, const char *longitude, char ew, const char *course) {
         GpsFix *fix = LinkFix();
@@ -64,7 +64,7 @@ protected:
         SetField(fix->courseDegrees, course);
         fix->rmcStatus = 'A';
     }
-    RECT MapArea() const { return RECT{MapViewRect.left, MapViewRect.top + LayoutUnit, MapViewRect.right, MapViewRect.bottom}; }
+    RECT MapArea() const { return RECT{screenMetrics.MapViewRect.left, screenMetrics.MapViewRect.top + screenMetrics.LayoutUnit, screenMetrics.MapViewRect.right, screenMetrics.MapViewRect.bottom}; }
     ViewScreen &screen() { return *screen_; }
 
 private:
@@ -72,23 +72,23 @@ private:
 };
 
 TEST_P(MapShot, WorldWithoutMapShowsGridOverlaysAndTheInsetCross) {
-    const int u = LayoutUnit;
+    const int u = screenMetrics.LayoutUnit;
     screen().Paint();
-    const GraticuleLayout grid = LayOutGraticule(WorldOrigin, WorldScale);
+    const GraticuleLayout grid = LayOutGraticule(mapModel.WorldOrigin, mapModel.WorldScale);
     const uint32_t grey = Pixel(kGraticuleColour);
     // The grid's frame and equator.
     EXPECT_EQ(screen().At(grid.frame[0].x + 3, grid.frame[0].y), grey);
     EXPECT_EQ(screen().At(grid.lines[1][0].x + 5, grid.lines[1][0].y), grey);
     // The red cross of WorldCentre (0, 0) in the middle of the world picture.
-    const int ph = worldThumbSize.cy * OverviewLength / worldThumbSize.cx;
-    const POINT box = {MapViewRect.left + u / 3, MapViewRect.bottom - u / 3 - ph};
-    const POINT c = WorldInsetCross(box, OverviewLength, ph, 0, 0);
+    const int ph = viewBitmaps[VIEW_BITMAP_WORLD_THUMB].size.cy * screenMetrics.OverviewLength / viewBitmaps[VIEW_BITMAP_WORLD_THUMB].size.cx;
+    const POINT box = {screenMetrics.MapViewRect.left + u / 3, screenMetrics.MapViewRect.bottom - u / 3 - ph};
+    const POINT c = WorldInsetCross(box, screenMetrics.OverviewLength, ph, 0, 0);
     EXPECT_EQ(screen().At(c.x, c.y), 0xFF0000u);
     EXPECT_EQ(screen().At(c.x + u / 5 - 1, c.y), 0xFF0000u);
     // No map: no yellow box, no cone, no map icon; the black cross of a stopped GPS.
     EXPECT_EQ(screen().Count(MapArea(), 0xFFFF00), 0);
     EXPECT_EQ(screen().Count(MapArea(), kConeOnWhite), 0);
-    const CrossLines cross = LayOutCross(static_cast<int>(ViewCentre.x), static_cast<int>(ViewCentre.y), u);
+    const CrossLines cross = LayOutCross(static_cast<int>(screenMetrics.ViewCentre.x), static_cast<int>(screenMetrics.ViewCentre.y), u);
     EXPECT_EQ(screen().At(cross.vertical[0].x, cross.vertical[0].y), kBlackPixel);
     EXPECT_EQ(screen().At(cross.horizontal[1].x - 1, cross.horizontal[1].y), kBlackPixel);
     EXPECT_NE(screen().At(cross.vertical[0].x, cross.vertical[0].y - 1), kBlackPixel);
@@ -98,16 +98,16 @@ TEST_P(MapShot, WorldWithoutMapShowsGridOverlaysAndTheInsetCross) {
 
 TEST_P(MapShot, ConeBlendsTheWhiteMapAheadOfTheMarkerOnly) {
     PlaceMap(SolidImage(400, 300, 0xFFFFFF), Ref(54, 9, 0, 0), Ref(53, 11, 400, 300));
-    MapMode = MAP_MODE_LOADED;
+    mapModel.MapMode = MAP_MODE_LOADED;
     SetFix("5330.0000", 'N', "01000.0000", 'E', "0.0");
     SetStandInLink(1, 1);
     screen().Paint();
-    const MarkerShape m = LayOutMarker(FixOnMap.viewX, FixOnMap.viewY, 2 * LayoutUnit / 3, 0);
+    const MarkerShape m = LayOutMarker(mapModel.FixOnMap.viewX, mapModel.FixOnMap.viewY, 2 * screenMetrics.LayoutUnit / 3, 0);
     const POINT tip = m.triangle[0];
-    const int d = 2 * LayoutUnit;
+    const int d = 2 * screenMetrics.LayoutUnit;
     EXPECT_EQ(screen().At(tip.x, tip.y - d), kConeOnWhite);
     EXPECT_EQ(screen().At(tip.x + d, tip.y - d), kWhitePixel);  // beyond 15 degrees
-    EXPECT_EQ(screen().At(tip.x, tip.y + 3 * LayoutUnit), kWhitePixel);  // behind the marker
+    EXPECT_EQ(screen().At(tip.x, tip.y + 3 * screenMetrics.LayoutUnit), kWhitePixel);  // behind the marker
     // Red course triangle, white disc.
     EXPECT_GT(screen().Count(RECT{m.circle.left, m.circle.top, m.circle.right, m.circle.bottom}, 0xFF0000), 0);
     // Every blended pixel lies inside the cone's box.
@@ -121,23 +121,23 @@ TEST_P(MapShot, ConeBlendsTheWhiteMapAheadOfTheMarkerOnly) {
 
 TEST_P(MapShot, NoConeWithTheTipOffTheMapAndTheOutOfRangeWarning) {
     PlaceMap(SolidImage(400, 300, 0xFFFFFF), Ref(54, 9, 0, 0), Ref(53, 11, 400, 300));
-    MapMode = MAP_MODE_LOADED;
+    mapModel.MapMode = MAP_MODE_LOADED;
     SetFix("5000.0000", 'N', "01000.0000", 'E', "0.0");  // far south of the map
     SetStandInLink(1, 1);
     screen().Paint();
-    EXPECT_EQ(FixOutOfMap, 1);
+    EXPECT_EQ(mapModel.FixOutOfMap, 1);
     EXPECT_EQ(screen().Count(screen().PaintArea(), kConeOnWhite), 0);
-    const int u = LayoutUnit;
-    const RECT band = {MapViewRect.left, MapViewRect.top + u, MapViewRect.right, MapViewRect.top + 2 * u};
+    const int u = screenMetrics.LayoutUnit;
+    const RECT band = {screenMetrics.MapViewRect.left, screenMetrics.MapViewRect.top + u, screenMetrics.MapViewRect.right, screenMetrics.MapViewRect.top + 2 * u};
     EXPECT_GT(screen().Count(band, 0xFF0000), 0);  // the red " ! "
 }
 
 TEST_P(MapShot, GreyMarkerWithoutAValidFix) {
-    FixOnWorld = Ref(20, 30, 0, 0);
+    mapModel.FixOnWorld = Ref(20, 30, 0, 0);
     SetStandInLink(1, 0);
     screen().Paint();
-    const PointD at = ProjectToWorld(WorldOrigin, FixOnWorld, WorldScale);
-    const int r = 2 * LayoutUnit / 3;
+    const PointD at = ProjectToWorld(mapModel.WorldOrigin, mapModel.FixOnWorld, mapModel.WorldScale);
+    const int r = 2 * screenMetrics.LayoutUnit / 3;
     const RECT marker = {static_cast<int>(at.x) - r, static_cast<int>(at.y) - r, static_cast<int>(at.x) + r,
                          static_cast<int>(at.y) + r};
     EXPECT_GT(screen().Count(marker, 0x808080), 0);
@@ -145,12 +145,12 @@ TEST_P(MapShot, GreyMarkerWithoutAValidFix) {
 }
 
 TEST_P(MapShot, CrossAtTheCentreWhileFollowingIsPaused) {
-    const CrossLines cross = LayOutCross(static_cast<int>(ViewCentre.x), static_cast<int>(ViewCentre.y), LayoutUnit);
+    const CrossLines cross = LayOutCross(static_cast<int>(screenMetrics.ViewCentre.x), static_cast<int>(screenMetrics.ViewCentre.y), screenMetrics.LayoutUnit);
     SetFix("5330.0000", 'N', "01000.0000", 'E', "90.0");
     SetStandInLink(1, 1);
     screen().Paint();  // the marker sits on the centre: its disc is white where the cross would be
     EXPECT_EQ(screen().At(cross.vertical[0].x, cross.vertical[0].y), kWhitePixel);
-    FollowPaused = 1;
+    mapModel.FollowPaused = 1;
     screen().Paint();
     EXPECT_EQ(screen().At(cross.vertical[0].x, cross.vertical[0].y), kBlackPixel);
     EXPECT_EQ(screen().At(cross.vertical[1].x, cross.vertical[1].y - 1), kBlackPixel);
@@ -158,19 +158,19 @@ TEST_P(MapShot, CrossAtTheCentreWhileFollowingIsPaused) {
 
 // The label as the user reads it: "text" in the bold label font at its place.
 void ExpectLabel(ViewScreen &screen, const wchar_t *text) {
-    const int u = LayoutUnit;
+    const int u = screenMetrics.LayoutUnit;
     Canvas reference(PlatformScreenWidth(), PlatformScreenHeight());
     HFONT previous = nullptr;
     HFONT font = CreateViewFont(reference.dc(), 3 * u / 4, 700, &previous);
     SIZE size = {0, 0};
     GetTextExtentPoint32W(reference.dc(), text, static_cast<int>(wcslen(text)), &size);
-    RECT box = ScaleLabelRect(MapViewRect.right, MapViewRect.bottom, u, ScaleBarLength, size, 0);
+    RECT box = ScaleLabelRect(screenMetrics.MapViewRect.right, screenMetrics.MapViewRect.bottom, u, screenMetrics.ScaleBarLength, size, 0);
     SetBkMode(reference.dc(), TRANSPARENT);
     DrawTextW(reference.dc(), text, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
     ReleaseViewFont(reference.dc(), font, previous);
     int ink = 0, differ = 0;
     // The bar's ticks reach into the label's box: the reference carries them too.
-    const ScaleBarLines lines = LayOutScaleBar(MapViewRect.right, MapViewRect.bottom, u, ScaleBarLength);
+    const ScaleBarLines lines = LayOutScaleBar(screenMetrics.MapViewRect.right, screenMetrics.MapViewRect.bottom, u, screenMetrics.ScaleBarLength);
     for (const POINT *seg : {lines.bar, lines.leftTick, lines.rightTick}) {
         MoveToEx(reference.dc(), seg[0].x, seg[0].y, nullptr);
         LineTo(reference.dc(), seg[1].x, seg[1].y);
@@ -187,26 +187,26 @@ void ExpectLabel(ViewScreen &screen, const wchar_t *text) {
 
 TEST_P(MapShot, ScaleBarLabels) {
     PlaceMap(SolidImage(400, 300, 0xFFFFFF), Ref(54, 9, 0, 0), Ref(53, 11, 400, 300));
-    MapMode = MAP_MODE_LOADED;
-    unitSystem = UNIT_METRIC;
-    MapScale = 0.0005;
+    mapModel.MapMode = MAP_MODE_LOADED;
+    settings.unitSystem = UNIT_METRIC;
+    mapModel.MapScale = 0.0005;
     screen().Paint();
     ExpectLabel(screen(), L"1.00 m");
-    unitSystem = UNIT_IMPERIAL;
-    MapScale = 2.0;
+    settings.unitSystem = UNIT_IMPERIAL;
+    mapModel.MapScale = 2.0;
     screen().Paint();
     ExpectLabel(screen(), L"1.24 mile");
-    unitSystem = UNIT_METRIC;
+    settings.unitSystem = UNIT_METRIC;
 }
 
 TEST_P(MapShot, UncalibratedMapShowsZeroAndTheWarning) {
-    ASSERT_EQ(AdoptMapImage(SolidImage(400, 300, 0xFFFFFF), MapViewRect), 1);
+    ASSERT_EQ(AdoptMapImage(SolidImage(400, 300, 0xFFFFFF), screenMetrics.MapViewRect), 1);
     CalibrateAdoptedMap(screen().window(), 0);
     ViewId = VIEW_MAP;
     screen().Paint();
     ExpectLabel(screen(), L"0.00 m");
-    const int u = LayoutUnit;
-    const RECT band = {MapViewRect.left, MapViewRect.top + u, MapViewRect.right, MapViewRect.top + 2 * u};
+    const int u = screenMetrics.LayoutUnit;
+    const RECT band = {screenMetrics.MapViewRect.left, screenMetrics.MapViewRect.top + u, screenMetrics.MapViewRect.right, screenMetrics.MapViewRect.top + 2 * u};
     EXPECT_GT(screen().Count(band, 0xFF0000), 0);
     EXPECT_GT(screen().Count(band, kBlackPixel), 0);
 }
@@ -214,15 +214,15 @@ TEST_P(MapShot, UncalibratedMapShowsZeroAndTheWarning) {
 TEST_P(MapShot, LoadedMapWiderThanTheViewHasWhiteBandsRightUpToItsEdges) {
     // The frame is cleared only around the image: an edge off by one shows as a black or a
     // white row where the other belongs.
-    ASSERT_EQ(AdoptMapImage(SolidImage(400, 150, kGreen), MapViewRect), 1);
+    ASSERT_EQ(AdoptMapImage(SolidImage(400, 150, kGreen), screenMetrics.MapViewRect), 1);
     CalibrateAdoptedMap(screen().window(), 0);
     ViewId = VIEW_MAP;
     screen().Paint();
-    const int top = TruncToPixel(MapCornerTopLeft.viewY);
-    const int bottom = top + TruncToPixel(std::trunc(std::fabs(MapCornerBottomRight.viewY - MapCornerTopLeft.viewY)));
-    const int x = MapViewRect.left + (MapViewRect.right - MapViewRect.left) / 4;
-    ASSERT_GT(top - 1, MapViewRect.top + 2 * LayoutUnit);
-    ASSERT_LT(bottom, MapViewRect.bottom - 2 * LayoutUnit);
+    const int top = TruncToPixel(mapModel.MapCornerTopLeft.viewY);
+    const int bottom = top + TruncToPixel(std::trunc(std::fabs(mapModel.MapCornerBottomRight.viewY - mapModel.MapCornerTopLeft.viewY)));
+    const int x = screenMetrics.MapViewRect.left + (screenMetrics.MapViewRect.right - screenMetrics.MapViewRect.left) / 4;
+    ASSERT_GT(top - 1, screenMetrics.MapViewRect.top + 2 * screenMetrics.LayoutUnit);
+    ASSERT_LT(bottom, screenMetrics.MapViewRect.bottom - 2 * screenMetrics.LayoutUnit);
     EXPECT_EQ(screen().At(x, top - 1), kWhitePixel);
     EXPECT_EQ(screen().At(x, top), kGreen);
     EXPECT_EQ(screen().At(x, bottom - 1), kGreen);
@@ -232,14 +232,14 @@ TEST_P(MapShot, LoadedMapWiderThanTheViewHasWhiteBandsRightUpToItsEdges) {
 
 TEST_P(MapShot, TinyPlacedMapIsItsIcon) {
     PlaceMap(SolidImage(400, 300, kGreen), Ref(53.51, 9.99, 0, 0), Ref(53.49, 10.01, 400, 300));
-    MapMode = MAP_MODE_WORLD;
+    mapModel.MapMode = MAP_MODE_WORLD;
     screen().Paint();
     EXPECT_EQ(screen().Count(MapArea(), kGreen), 0);
-    const bool low = LayoutUnit == 15;
+    const bool low = screenMetrics.LayoutUnit == 15;
     HBITMAP icon = LoadBitmapW(nullptr, MAKEINTRESOURCEW(low ? 118 : 180));
     ASSERT_NE(icon, nullptr);
     const int w = low ? 22 : 32, h = low ? 19 : 32;
-    const int x0 = static_cast<int>(MapOnWorldCentre.viewX) - w / 2, y0 = static_cast<int>(MapOnWorldCentre.viewY) - h / 2;
+    const int x0 = static_cast<int>(mapModel.MapOnWorldCentre.viewX) - w / 2, y0 = static_cast<int>(mapModel.MapOnWorldCentre.viewY) - h / 2;
     int shown = 0, opaque = 0;
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
@@ -255,17 +255,17 @@ TEST_P(MapShot, TinyPlacedMapIsItsIcon) {
 
 TEST_P(MapShot, MapAcrossTheSeamInTwoPiecesAtTheEdges) {
     PlaceMap(SolidImage(200, 200, kGreen), Ref(40, 170, 0, 0), Ref(-40, -170, 200, 200));
-    MapMode = MAP_MODE_WORLD;
+    mapModel.MapMode = MAP_MODE_WORLD;
     screen().Paint();
-    const PointD east = ProjectToWorld(WorldOrigin, 15, 180, WorldScale);
-    const PointD west = ProjectToWorld(WorldOrigin, 15, -180, WorldScale);
+    const PointD east = ProjectToWorld(mapModel.WorldOrigin, 15, 180, mapModel.WorldScale);
+    const PointD west = ProjectToWorld(mapModel.WorldOrigin, 15, -180, mapModel.WorldScale);
     const int y = static_cast<int>(east.y);
     EXPECT_EQ(screen().At(static_cast<int>(east.x) - 2, y), kGreen);
     EXPECT_EQ(screen().At(static_cast<int>(west.x) + 2, y), kGreen);
-    EXPECT_NE(screen().At(static_cast<int>(ViewCentre.x), y), kGreen);
+    EXPECT_NE(screen().At(static_cast<int>(screenMetrics.ViewCentre.x), y), kGreen);
     // The placed map's box: the whole map in view, one yellow box a pixel inside.
-    const int u = LayoutUnit;
-    EXPECT_EQ(screen().At(MapViewRect.left + u / 3 + 1, MapViewRect.top + u + u / 3 + 1), 0xFFFF00u);
+    const int u = screenMetrics.LayoutUnit;
+    EXPECT_EQ(screen().At(screenMetrics.MapViewRect.left + u / 3 + 1, screenMetrics.MapViewRect.top + u + u / 3 + 1), 0xFFFF00u);
 }
 
 TEST_P(MapShot, BadInputNeitherCrashesNorDrawsOutsideTheFrame) {
@@ -282,14 +282,14 @@ TEST_P(MapShot, BadInputNeitherCrashesNorDrawsOutsideTheFrame) {
     const int sides[] = {1, 4096};
     for (int side : sides) {
         PlaceMap(SolidImage(side, side, kGreen), Ref(54, 9, 0, 0), Ref(53, 11, side, side));
-        MapMode = MAP_MODE_LOADED;
+        mapModel.MapMode = MAP_MODE_LOADED;
         for (int i = 0; i < 255; i += (side == 1 ? 1 : 17)) {
-            MapZoomSteps += (side == 1 ? 1 : 17);
-            zoomRequest = ZOOM_IN;
+            mapModel.MapZoomSteps += (side == 1 ? 1 : 17);
+            keyState.zoomRequest = ZOOM_IN;
             screen().Paint();
         }
         EXPECT_GT(screen().Count(MapArea(), kGreen), 0) << side;
-        MapMode = MAP_MODE_WORLD;
+        mapModel.MapMode = MAP_MODE_WORLD;
         screen().Paint();
     }
     const char *latitudes[] = {"9000.0000", "9000.0000"};
@@ -297,9 +297,9 @@ TEST_P(MapShot, BadInputNeitherCrashesNorDrawsOutsideTheFrame) {
     for (int i = 0; i < 2; i++) {
         SetFix(latitudes[i], hemispheres[i], "18000.0000", i ? 'W' : 'E', "359.9");
         SetStandInLink(1, 1);
-        MapMode = MAP_MODE_WORLD;
+        mapModel.MapMode = MAP_MODE_WORLD;
         screen().Paint();
-        MapMode = MAP_MODE_LOADED;
+        mapModel.MapMode = MAP_MODE_LOADED;
         screen().Paint();
     }
     SetStandInLink(0, 0);
@@ -310,7 +310,7 @@ TEST_P(MapShot, BadInputNeitherCrashesNorDrawsOutsideTheFrame) {
 // along a row below the centre cross, and the first row of the lower half along a column
 // right of it. Every pixel scanned on either side must be that half's colour.
 POINT HalfBoundaries(const ViewScreen &screen, PointD centre, const uint32_t quadrant[4]) {
-    const int reach = 40, aside = 3 * LayoutUnit / 2;
+    const int reach = 40, aside = 3 * screenMetrics.LayoutUnit / 2;
     const int cx = static_cast<int>(centre.x), cy = static_cast<int>(centre.y);
     POINT b = {-1, -1};
     for (int x = cx - reach; x < cx + reach && b.x < 0; x++)
@@ -341,34 +341,34 @@ constexpr uint32_t kQuadrants[4] = {0xC00000, 0x0000C0, 0x00C000, 0xC0C000};
 TEST_P(MapShot, DeepZoomKeepsTheMapsMiddleAtTheViewCentre) {
     // Far in, one image pixel is wider than the view: the stretch is cut to the part in view,
     // and the cut must not move the image against the centre the marker and digits use.
-    ASSERT_EQ(AdoptMapImage(QuadrantImage(6, 4, kQuadrants), MapViewRect), 1);
+    ASSERT_EQ(AdoptMapImage(QuadrantImage(6, 4, kQuadrants), screenMetrics.MapViewRect), 1);
     CalibrateAdoptedMap(screen().window(), 0);
-    MapMode = MAP_MODE_LOADED;
+    mapModel.MapMode = MAP_MODE_LOADED;
     for (int zoom : {0, 1, 30, 147, 180, 255}) {
         ResetMapViews(1, 0);
-        MapZoomSteps = zoom;
-        zoomRequest = ZOOM_IN;
+        mapModel.MapZoomSteps = zoom;
+        keyState.zoomRequest = ZOOM_IN;
         screen().Paint();
-        const POINT b = HalfBoundaries(screen(), ViewCentre, kQuadrants);
-        EXPECT_LE(std::fabs(b.x - ViewCentre.x), 1.0) << "zoom " << zoom << " x " << b.x;
-        EXPECT_LE(std::fabs(b.y - ViewCentre.y), 1.0) << "zoom " << zoom << " y " << b.y;
+        const POINT b = HalfBoundaries(screen(), screenMetrics.ViewCentre, kQuadrants);
+        EXPECT_LE(std::fabs(b.x - screenMetrics.ViewCentre.x), 1.0) << "zoom " << zoom << " x " << b.x;
+        EXPECT_LE(std::fabs(b.y - screenMetrics.ViewCentre.y), 1.0) << "zoom " << zoom << " y " << b.y;
     }
 }
 
 TEST_P(MapShot, DeepWorldZoomKeepsThePlacedMapBetweenItsCorners) {
     // Within one degree of latitude and away from the grid lines; the world's centre on it.
     PlaceMap(QuadrantImage(6, 4, kQuadrants), Ref(10.8, 10.2, 0, 0), Ref(10.2, 10.8, 6, 4));
-    MapMode = MAP_MODE_WORLD;
-    WorldCentre.latitude = WorldCentre.longitude = 10.5;
+    mapModel.MapMode = MAP_MODE_WORLD;
+    mapModel.WorldCentre.latitude = mapModel.WorldCentre.longitude = 10.5;
     for (int zoom = 1; zoom <= 255; zoom++) {
-        WorldZoomSteps = zoom;
-        zoomRequest = ZOOM_IN;
-        ApplyPendingZoom(MapViewRect);
+        mapModel.WorldZoomSteps = zoom;
+        keyState.zoomRequest = ZOOM_IN;
+        ApplyPendingZoom(screenMetrics.MapViewRect);
         if (zoom != 100 && zoom != 220 && zoom != 255) continue;
         screen().Paint();
-        const PointD middle = {(MapOnWorldTopLeft.viewX + MapOnWorldBottomRight.viewX) / 2,
-                               (MapOnWorldTopLeft.viewY + MapOnWorldBottomRight.viewY) / 2};
-        ASSERT_LT(std::fabs(middle.x - ViewCentre.x) + std::fabs(middle.y - ViewCentre.y), 20.0) << zoom;
+        const PointD middle = {(mapModel.MapOnWorldTopLeft.viewX + mapModel.MapOnWorldBottomRight.viewX) / 2,
+                               (mapModel.MapOnWorldTopLeft.viewY + mapModel.MapOnWorldBottomRight.viewY) / 2};
+        ASSERT_LT(std::fabs(middle.x - screenMetrics.ViewCentre.x) + std::fabs(middle.y - screenMetrics.ViewCentre.y), 20.0) << zoom;
         const POINT b = HalfBoundaries(screen(), middle, kQuadrants);
         EXPECT_LE(std::fabs(b.x - middle.x), 1.0) << "zoom " << zoom << " x " << b.x;
         EXPECT_LE(std::fabs(b.y - middle.y), 1.0) << "zoom " << zoom << " y " << b.y;
@@ -377,13 +377,13 @@ TEST_P(MapShot, DeepWorldZoomKeepsThePlacedMapBetweenItsCorners) {
 
 TEST_P(MapShot, UnloadingTheMapDropsItsStretchedCopy) {
     PlaceMap(SolidImage(400, 300, kGreen), Ref(54, 9, 0, 0), Ref(53, 11, 400, 300));
-    MapMode = MAP_MODE_LOADED;
+    mapModel.MapMode = MAP_MODE_LOADED;
     screen().Paint();
     EXPECT_GT(screen().Count(MapArea(), kGreen), 0);
     EXPECT_GT(ScaledMapPixelsKept(), 0);
     // As Unload Map leaves it: no image, and nothing of it held after the next paint.
-    DeleteObject(MapImage);
-    MapImage = nullptr;
+    DeleteObject(mapModel.MapImage);
+    mapModel.MapImage = nullptr;
     screen().Paint();
     EXPECT_EQ(screen().Count(MapArea(), kGreen), 0);
     EXPECT_EQ(ScaledMapPixelsKept(), 0);
@@ -395,8 +395,8 @@ TEST_P(MapShot, SmallerWindowPaintsThroughAFrameOfItsOwnSize) {
     const RECT before = screen().PaintArea();
     const POINT at = {before.right / 3, before.bottom / 3};
     const TrackPoint point = {
-        static_cast<int32_t>(std::lround((at.x - WorldOrigin.viewX) * WorldExtent.cx / WorldExtentShown.cx + ViewCentre.x)),
-        static_cast<int32_t>(std::lround((at.y - WorldOrigin.viewY) * WorldExtent.cy / WorldExtentShown.cy + ViewCentre.y)),
+        static_cast<int32_t>(std::lround((at.x - mapModel.WorldOrigin.viewX) * mapModel.WorldExtent.cx / mapModel.WorldExtentShown.cx + screenMetrics.ViewCentre.x)),
+        static_cast<int32_t>(std::lround((at.y - mapModel.WorldOrigin.viewY) * mapModel.WorldExtent.cy / mapModel.WorldExtentShown.cy + screenMetrics.ViewCentre.y)),
         SYSTEMTIME{}};
     Append(&recordedTrackWorld, point);
     const POINT square = WorldTrackToScreen(point.x, point.y);
@@ -432,8 +432,8 @@ TEST_P(MapShot, KeptTrackPointsPaintAsAFreshMappingThroughZoomPanAndRotation) {
     const auto spiral = [](PointList<TrackPoint> *list, int count, double reach, double turn) {
         for (int i = 0; i < count; i++) {
             const double t = static_cast<double>(i) / count, a = turn + t * 8 * 3.14159265358979;
-            Append(list, TrackPoint{static_cast<int32_t>(ViewCentre.x + reach * t * std::cos(a)),
-                                    static_cast<int32_t>(ViewCentre.y + reach * t * std::sin(a)), SYSTEMTIME{}});
+            Append(list, TrackPoint{static_cast<int32_t>(screenMetrics.ViewCentre.x + reach * t * std::cos(a)),
+                                    static_cast<int32_t>(screenMetrics.ViewCentre.y + reach * t * std::sin(a)), SYSTEMTIME{}});
         }
     };
     viewedLogLoaded = 1;
@@ -443,17 +443,17 @@ TEST_P(MapShot, KeptTrackPointsPaintAsAFreshMappingThroughZoomPanAndRotation) {
         std::function<void()> make;
     } steps[] = {
         {"the first paint", [&] {
-             spiral(&recordedTrackWorld, 4000, 60 * LayoutUnit / 15.0, 0);
-             spiral(&viewedLogWorld, 3000, 45 * LayoutUnit / 15.0, 2);
+             spiral(&recordedTrackWorld, 4000, 60 * screenMetrics.LayoutUnit / 15.0, 0);
+             spiral(&viewedLogWorld, 3000, 45 * screenMetrics.LayoutUnit / 15.0, 2);
          }},
-        {"points appended", [&] { spiral(&recordedTrackWorld, 500, 20 * LayoutUnit / 15.0, 1); }},
+        {"points appended", [&] { spiral(&recordedTrackWorld, 500, 20 * screenMetrics.LayoutUnit / 15.0, 1); }},
         {"zoomed in", [&] {
-             ++WorldZoomSteps;
-             zoomRequest = ZOOM_IN;
-             ApplyPendingZoom(MapViewRect);
+             ++mapModel.WorldZoomSteps;
+             keyState.zoomRequest = ZOOM_IN;
+             ApplyPendingZoom(screenMetrics.MapViewRect);
          }},
         {"panned", [&] {
-             PanStep(window, MapViewRect.left, MapViewRect.top, MapViewRect.right, MapViewRect.bottom, 3, LayoutUnit);
+             PanStep(window, screenMetrics.MapViewRect.left, screenMetrics.MapViewRect.top, screenMetrics.MapViewRect.right, screenMetrics.MapViewRect.bottom, 3, screenMetrics.LayoutUnit);
          }},
         {"rotated", [&] {
              PlatformRotateScreen();

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         screen_ = new ViewScreen(GetParam());
         ResetMapModelForShots(GetParam().dpi);
-        MapMode = MAP_MODE_LOADED;
+        mapModel.MapMode = MAP_MODE_LOADED;
         ASSERT_EQ(LoadPoiIcons(screen_->window()), 1);
         // Hamburg's harbour on a 400 x 300 map from 54 N 9 E to 53 N 11 E.
         PoiFile file;
@@ -37,21 +37,21 @@ protected:
         std::swprintf(e.name, POI_TEXT_CHARS, L"Fischhaus");
         AppendPoiEntry(&file, e);
         Append(&poiFiles, std::move(file));
-        ASSERT_EQ(AdoptMapImage(SolidImage(400, 300, 0xFFFFFF), MapViewRect), 1);
+        ASSERT_EQ(AdoptMapImage(SolidImage(400, 300, 0xFFFFFF), screenMetrics.MapViewRect), 1);
     }
     void TearDown() override {
         Clear(&poiFiles);
         DeletePoiIcons();
-        if (MapImage) DeleteObject(MapImage);
-        MapImage = nullptr;
+        if (mapModel.MapImage) DeleteObject(mapModel.MapImage);
+        mapModel.MapImage = nullptr;
         delete screen_;
     }
     void Calibrate() {
-        ReferencePoints[0] = Ref(54, 9, 0, 0);
-        ReferencePoints[1] = Ref(53, 11, 400, 300);
-        EnabledRefPointCount = 2;
+        calibration.ReferencePoints[0] = Ref(54, 9, 0, 0);
+        calibration.ReferencePoints[1] = Ref(53, 11, 400, 300);
+        mapModel.EnabledRefPointCount = 2;
         CalibrateAdoptedMap(screen_->window(), 1);
-        ASSERT_EQ(Calibrated, 1);
+        ASSERT_EQ(calibration.Calibrated, 1);
     }
     POINT Where() {
         MapPoint target = {};
@@ -97,15 +97,15 @@ TEST_P(PoiLayer, TheCalibratedMapShowsTheIconAndTheNameAtThePoint) {
     screen_->Paint();
     const POINT p = Where();
     EXPECT_EQ(IconPixelsShown(p, 17), 256);
-    const int dark = screen_->Count(RECT{p.x + 9, p.y + 8 - PoiLabelFontHeight(LayoutUnit) - 2, p.x + 80, p.y + 8}, 0x000000);
+    const int dark = screen_->Count(RECT{p.x + 9, p.y + 8 - PoiLabelFontHeight(screenMetrics.LayoutUnit) - 2, p.x + 80, p.y + 8}, 0x000000);
     EXPECT_GT(dark, 0);
 }
 
 TEST_P(PoiLayer, PickingAReferencePointHidesThePoints) {
     Calibrate();
-    RefPointPickMode = 1;
+    mapModel.RefPointPickMode = 1;
     screen_->Paint();
-    RefPointPickMode = 0;
+    mapModel.RefPointPickMode = 0;
     EXPECT_EQ(BluePixels(), 0);
 }
 
@@ -123,7 +123,7 @@ protected:
     void SetUp() override {
         screen_ = new ViewScreen(GetParam());
         ResetMapModelForShots(GetParam().dpi);
-        MapMode = MAP_MODE_WORLD;
+        mapModel.MapMode = MAP_MODE_WORLD;
         ASSERT_EQ(LoadPoiIcons(screen_->window()), 1);
         static const wchar_t *const names[] = {L"Point %d", L"", L"A&B %d", L"Weit draußen Nr. %d", L"x", L"&&%d"};
         for (int f = 0; f < 2; f++) {
@@ -154,7 +154,7 @@ protected:
     }
     // The layer drawn by `draw` onto a striped frame clipped to the map area, as its pixels.
     std::vector<uint32_t> Drawn(void (*draw)(HWND, HDC, RECT, int), int bkMode) {
-        const int w = MapViewRect.right + 4, h = MapViewRect.bottom + 4;
+        const int w = screenMetrics.MapViewRect.right + 4, h = screenMetrics.MapViewRect.bottom + 4;
         uint32_t *bits = nullptr;
         HBITMAP frame = ColourImage(w, h, &bits);
         EXPECT_NE(frame, nullptr);
@@ -162,11 +162,11 @@ protected:
         for (int k = 0; k < w * h; k++) bits[k] = (k % w) % 7 < 3 ? 0x80C080u : 0x204060u + static_cast<uint32_t>(k % 97);
         HDC dc = CreateCompatibleDC(nullptr);
         HGDIOBJ old = SelectObject(dc, frame);
-        IntersectClipRect(dc, MapViewRect.left, MapViewRect.top + LayoutUnit, MapViewRect.right, MapViewRect.bottom);
+        IntersectClipRect(dc, screenMetrics.MapViewRect.left, screenMetrics.MapViewRect.top + screenMetrics.LayoutUnit, screenMetrics.MapViewRect.right, screenMetrics.MapViewRect.bottom);
         SetBkMode(dc, bkMode);
         SetTextColor(dc, RGB(10, 20, 30));
         SetBkColor(dc, RGB(250, 240, 200));
-        draw(screen_->window(), dc, MapViewRect, LayoutUnit);
+        draw(screen_->window(), dc, screenMetrics.MapViewRect, screenMetrics.LayoutUnit);
         std::vector<uint32_t> out(bits, bits + static_cast<size_t>(w) * h);
         SelectObject(dc, old);
         DeleteDC(dc);
@@ -189,21 +189,21 @@ TEST_P(PoiLayerFastPath, DrawsThePixelsOfThePlainDrawingAtEveryZoomAndPan) {
     };
     const Step steps[] = {{0, 0, 0}, {0, 37, -21}, {6, 0, 0}, {6, -150, 90}, {10, 5, 5}, {14, -2000, 800}, {4, 0, 0}};
     // The crowd about 50 N 10 E in the middle of the view, then zoomed and panned from there.
-    const PointD crowd = ProjectToWorld(WorldOrigin, 50, 10, WorldScale);
-    WorldOrigin.viewX += ViewCentre.x - crowd.x;
-    WorldOrigin.viewY += ViewCentre.y - crowd.y;
-    WorldCentre.latitude = 50;
-    WorldCentre.longitude = 10;
+    const PointD crowd = ProjectToWorld(mapModel.WorldOrigin, 50, 10, mapModel.WorldScale);
+    mapModel.WorldOrigin.viewX += screenMetrics.ViewCentre.x - crowd.x;
+    mapModel.WorldOrigin.viewY += screenMetrics.ViewCentre.y - crowd.y;
+    mapModel.WorldCentre.latitude = 50;
+    mapModel.WorldCentre.longitude = 10;
     for (const Step &step : steps) {
         for (int i = 0; i < step.zoomIn; i++) {
-            ++WorldZoomSteps;
-            zoomRequest = ZOOM_IN;
-            ApplyPendingZoom(MapViewRect);
+            ++mapModel.WorldZoomSteps;
+            keyState.zoomRequest = ZOOM_IN;
+            ApplyPendingZoom(screenMetrics.MapViewRect);
         }
-        WorldOrigin.viewX += step.panX;
-        WorldOrigin.viewY += step.panY;
+        mapModel.WorldOrigin.viewX += step.panX;
+        mapModel.WorldOrigin.viewY += step.panY;
         for (int mode : {OPAQUE, TRANSPARENT}) {
-            SCOPED_TRACE(testing::Message() << "zoom " << WorldZoomSteps << " pan " << step.panX << ","
+            SCOPED_TRACE(testing::Message() << "zoom " << mapModel.WorldZoomSteps << " pan " << step.panX << ","
                                             << step.panY << (mode == OPAQUE ? " opaque" : " transparent"));
             const std::vector<uint32_t> plain = Drawn(DrawPoisPlainly, mode);
             const std::vector<uint32_t> quick = Drawn(DrawPois, mode);

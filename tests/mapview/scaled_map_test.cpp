@@ -42,30 +42,30 @@ struct Box {
 class ScaledMap : public ::testing::Test {
 protected:
     void SetUp() override {
-        MapViewRect = kFrame;
-        ViewCentre = PointD{kFrameWidth / 2.0, kFrameHeight / 2.0};
+        screenMetrics.MapViewRect = kFrame;
+        screenMetrics.ViewCentre = PointD{kFrameWidth / 2.0, kFrameHeight / 2.0};
     }
     void TearDown() override {
         ForgetScaledMap();
-        if (MapImage) DeleteObject(MapImage);
-        MapImage = nullptr;
-        MapMode = MAP_MODE_OTHER_VIEW;
+        if (mapModel.MapImage) DeleteObject(mapModel.MapImage);
+        mapModel.MapImage = nullptr;
+        mapModel.MapMode = MAP_MODE_OTHER_VIEW;
     }
     void Adopt(HBITMAP image) {
         ASSERT_NE(image, nullptr);
-        ASSERT_EQ(AdoptMapImage(image, MapViewRect), 1);
-        MapMode = MAP_MODE_LOADED;
+        ASSERT_EQ(AdoptMapImage(image, screenMetrics.MapViewRect), 1);
+        mapModel.MapMode = MAP_MODE_LOADED;
     }
     static void Place(const Box &b) {
-        MapCornerTopLeft.viewX = b.x;
-        MapCornerTopLeft.viewY = b.y;
-        MapCornerBottomRight.viewX = b.x + b.w;
-        MapCornerBottomRight.viewY = b.y + b.h;
+        mapModel.MapCornerTopLeft.viewX = b.x;
+        mapModel.MapCornerTopLeft.viewY = b.y;
+        mapModel.MapCornerBottomRight.viewX = b.x + b.w;
+        mapModel.MapCornerBottomRight.viewY = b.y + b.h;
     }
     // The map layer as the paint draws it.
     static void DrawLayer(Canvas &canvas) {
         HDC image = CreateCompatibleDC(canvas.dc());
-        HGDIOBJ previous = SelectObject(image, MapImage);
+        HGDIOBJ previous = SelectObject(image, mapModel.MapImage);
         DrawMapImageLayer(canvas.dc(), image, kFrame, 15);
         SelectObject(image, previous);
         DeleteDC(image);
@@ -73,9 +73,9 @@ protected:
     // The whole image stretched straight onto the box, as without a kept copy.
     static void DrawDirect(Canvas &canvas, const Box &b) {
         HDC image = CreateCompatibleDC(canvas.dc());
-        HGDIOBJ previous = SelectObject(image, MapImage);
+        HGDIOBJ previous = SelectObject(image, mapModel.MapImage);
         StretchBlt(canvas.dc(), TruncToPixel(b.x), TruncToPixel(b.y), TruncToPixel(std::trunc(b.w)),
-                   TruncToPixel(std::trunc(b.h)), image, 0, 0, MapImageSize.cx, MapImageSize.cy, SRCCOPY);
+                   TruncToPixel(std::trunc(b.h)), image, 0, 0, mapModel.MapImageSize.cx, mapModel.MapImageSize.cy, SRCCOPY);
         SelectObject(image, previous);
         DeleteDC(image);
     }
@@ -141,8 +141,8 @@ TEST_F(ScaledMap, NewImageOrNewSizeShowsInTheNextPaint) {
     ASSERT_GT(ScaledMapPixelsKept(), 0);
 
     // Another image of the same size, its handle possibly where the old one's was.
-    DeleteObject(MapImage);
-    MapImage = nullptr;
+    DeleteObject(mapModel.MapImage);
+    mapModel.MapImage = nullptr;
     Adopt(PatternImage(240, 160, 0xFF0000));
     Place(box);
     Canvas second(kFrameWidth, kFrameHeight), direct(kFrameWidth, kFrameHeight);

@@ -25,8 +25,8 @@ TEST_F(OptionsFault, StorageFullAfterAnyByteKeepsTheFileAsItWas) {
     ASSERT_EQ(before.size(), static_cast<size_t>(OPTIONS_RECORD_SIZE));
     for (int room = 0; room < OPTIONS_RECORD_SIZE; ++room) {
         SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
-        showMap = 0;
-        speedAlarmLimit = 120;
+        settings.showMap = 0;
+        settings.speedAlarmLimit = 120;
         PlatformSetDiskSpace(room);
         SaveOptions();
         EXPECT_EQ(ReadFile(), before);
@@ -35,11 +35,11 @@ TEST_F(OptionsFault, StorageFullAfterAnyByteKeepsTheFileAsItWas) {
     }
     PlatformSetDiskSpace(OPTIONS_RECORD_SIZE);  // just enough
     SaveOptions();
-    showMap = 1;
-    speedAlarmLimit = 50;
+    settings.showMap = 1;
+    settings.speedAlarmLimit = 50;
     LoadOptions();
-    EXPECT_EQ(showMap, 0);
-    EXPECT_EQ(speedAlarmLimit, 120);
+    EXPECT_EQ(settings.showMap, 0);
+    EXPECT_EQ(settings.speedAlarmLimit, 120);
 }
 
 TEST_F(OptionsFault, FirstSaveOnFullStorageLeavesNoFile) {
@@ -57,7 +57,7 @@ TEST_F(OptionsFault, ReadOnlyFolderKeepsTheFileAndStillLoadsIt) {
     SaveOptions();
     const Bytes before = ReadFile();
     PlatformSetReadOnlyFolder(hostFile.parent_path().string());
-    showMap = 0;
+    settings.showMap = 0;
     const DWORD start = GetTickCount();
     SaveOptions();
     EXPECT_EQ(GetTickCount() - start, 5u * 200u) << "five tries, then given up";
@@ -65,7 +65,7 @@ TEST_F(OptionsFault, ReadOnlyFolderKeepsTheFileAndStillLoadsIt) {
     EXPECT_FALSE(std::filesystem::exists(hostFile.string() + ".new"));
     EXPECT_FALSE(std::filesystem::exists(hostFile.parent_path() / "opt.new"));
     LoadOptions();
-    EXPECT_EQ(showMap, 1) << "the file as it was loads";
+    EXPECT_EQ(settings.showMap, 1) << "the file as it was loads";
 }
 
 TEST_F(OptionsFault, ReadOnlyFolderWithoutAFileLeavesNone) {

@@ -42,7 +42,7 @@ TEST_F(OptionsSandbox, NoFileKeepsTheInitialValuesWithTheSpeedAlarmOff) {
     LoadOptions();
     EXPECT_EQ(GetTickCount() - start, 0u) << "a missing file is not retried";
     EXPECT_TRUE(Snapshot() == InitialSettings()) << Describe(Snapshot());
-    EXPECT_EQ(speedAlarmOn, 0);
+    EXPECT_EQ(settings.speedAlarmOn, 0);
     EXPECT_EQ(btDeviceCount, 0);
 
     // The first save writes the values in force, not the record's defaults.
@@ -112,7 +112,7 @@ TEST_F(OptionsSandbox, LockedFileIsTriedFiveTimesThenGivenUp) {
     EXPECT_EQ(GetTickCount() - start, 5u * 200u);
     EXPECT_TRUE(Snapshot() == InitialSettings()) << Describe(Snapshot());
 
-    showMap = 0;
+    settings.showMap = 0;
     start = GetTickCount();
     SaveOptions();
     EXPECT_EQ(GetTickCount() - start, 5u * 200u);
@@ -120,7 +120,7 @@ TEST_F(OptionsSandbox, LockedFileIsTriedFiveTimesThenGivenUp) {
 
     CloseHandle(lock);
     LoadOptions();
-    EXPECT_EQ(baudIndex, 3) << "the same file loads once it is free";
+    EXPECT_EQ(settings.baudIndex, 3) << "the same file loads once it is free";
 }
 
 TEST_F(OptionsSandbox, UnreadableFileIsTriedFiveTimesThenGivenUp) {
@@ -143,12 +143,12 @@ TEST_F(OptionsSandbox, UnchangedNameKeepsItsExactBytes) {
     WriteFile(original);
 
     LoadOptions();
-    EXPECT_EQ(std::wstring(btDeviceName), L"Nav \U0001F6F0\uFFFDx");
+    EXPECT_EQ(std::wstring(settings.btDeviceName), L"Nav \U0001F6F0\uFFFDx");
     SaveOptions();
     EXPECT_EQ(ReadFile(), original);
 
     // A name the user changed is written afresh.
-    CopyText(btDeviceName, L"New");
+    CopyText(settings.btDeviceName, L"New");
     SaveOptions();
     Bytes file = ReadFile();
     EXPECT_EQ(file[60], 'N');
@@ -167,8 +167,8 @@ TEST_F(OptionsSandbox, FullWidthNameWithoutTerminatorIsCutNotOverrun) {
     btDeviceTable[1].name[0] = L'Z';
 
     LoadOptions();
-    EXPECT_EQ(std::wcslen(btDeviceName), 257u);
-    EXPECT_EQ(btDeviceName[256], static_cast<wchar_t>('A' + 256 % 26));
+    EXPECT_EQ(std::wcslen(settings.btDeviceName), 257u);
+    EXPECT_EQ(settings.btDeviceName[256], static_cast<wchar_t>('A' + 256 % 26));
     EXPECT_EQ(std::wcslen(btDeviceTable[0].name), 255u);
     EXPECT_EQ(btDeviceTable[0].address, 0x00001122334455AAull);
     EXPECT_EQ(btDeviceTable[1].name[0], L'Z');
@@ -223,12 +223,12 @@ TEST_F(OptionsSandbox, OutOfRangeValuesFallBackToTheInitialValueAndInRangeOnesSt
         Bytes want = original;
         put(want, c.offset, c.loaded);
         EXPECT_EQ(Encoded(optionsRecord), want);
-        const int *setting = c.offset == OPT_SPEED_ALARM_LIMIT ? &speedAlarmLimit
-                             : c.offset == OPT_UNIT_SYSTEM     ? &unitSystem
-                             : c.offset == OPT_TRACK_INTERVAL  ? &trackIntervalMs
-                             : c.offset == OPT_COM_PORT        ? &comPort
-                             : c.offset == OPT_BAUD_INDEX      ? &baudIndex
-                                                               : &storageLocation;
+        const int *setting = c.offset == OPT_SPEED_ALARM_LIMIT ? &settings.speedAlarmLimit
+                             : c.offset == OPT_UNIT_SYSTEM     ? &settings.unitSystem
+                             : c.offset == OPT_TRACK_INTERVAL  ? &settings.trackIntervalMs
+                             : c.offset == OPT_COM_PORT        ? &settings.comPort
+                             : c.offset == OPT_BAUD_INDEX      ? &settings.baudIndex
+                                                               : &settings.storageLocation;
         EXPECT_EQ(*setting, c.loaded);
         SaveOptions();
         EXPECT_EQ(ReadFile(), want) << "the fallback is what the next save writes";
@@ -243,10 +243,10 @@ TEST_F(OptionsSandbox, OutOfRangeValuesFallBackToTheInitialValueAndInRangeOnesSt
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "satrova: the options file's speedAlarmLimit 1640148817 is out of range; 50 is used\n"
               "satrova: the options file's unitSystem 3 is out of range; 0 is used\n");
-    EXPECT_EQ(speedAlarmLimit, 50);
-    EXPECT_EQ(unitSystem, UNIT_METRIC);
-    EXPECT_EQ(comPort, 5);
-    EXPECT_EQ(trackIntervalMs, 30000);
+    EXPECT_EQ(settings.speedAlarmLimit, 50);
+    EXPECT_EQ(settings.unitSystem, UNIT_METRIC);
+    EXPECT_EQ(settings.comPort, 5);
+    EXPECT_EQ(settings.trackIntervalMs, 30000);
 }
 
 TEST_F(OptionsSandbox, SavedReceiverBecomesEntryZeroOfTheDeviceTable) {
@@ -270,8 +270,8 @@ TEST_F(OptionsSandbox, SavedReceiverBecomesEntryZeroOfTheDeviceTable) {
         EXPECT_EQ(btDeviceCount, c.count);
         EXPECT_EQ(btDeviceTable[0].address, c.address);
         EXPECT_EQ(btStartAddress, c.address);
-        EXPECT_EQ(std::wstring(btDeviceTable[0].name), std::wstring(btDeviceName));
-        EXPECT_EQ(btDeviceAddress, c.address);
+        EXPECT_EQ(std::wstring(btDeviceTable[0].name), std::wstring(settings.btDeviceName));
+        EXPECT_EQ(settings.btDeviceAddress, c.address);
     }
 }
 

@@ -37,8 +37,8 @@ TEST_F(OptionsSandbox, SaveThatCannotCompleteKeepsTheFileAsItWas) {
     const Bytes before = ReadFile();
     ASSERT_EQ(before.size(), static_cast<size_t>(OPTIONS_RECORD_SIZE));
 
-    speedAlarmOn = 1;  // byte 44: inside the part a short write would still reach
-    showMap = 0;
+    settings.speedAlarmOn = 1;  // byte 44: inside the part a short write would still reach
+    settings.showMap = 0;
     {
         FileSizeLimit full(100);
         SaveOptions();
@@ -49,8 +49,8 @@ TEST_F(OptionsSandbox, SaveThatCannotCompleteKeepsTheFileAsItWas) {
 
     SaveOptions();
     LoadOptions();
-    EXPECT_EQ(speedAlarmOn, 1) << "the next save that can complete goes through";
-    EXPECT_EQ(showMap, 0);
+    EXPECT_EQ(settings.speedAlarmOn, 1) << "the next save that can complete goes through";
+    EXPECT_EQ(settings.showMap, 0);
 }
 
 TEST_F(OptionsSandbox, FirstSaveThatCannotCompleteLeavesNoFile) {
@@ -100,10 +100,10 @@ Bytes GetBytes(const std::filesystem::path &path) {
 // options file stands in for it, and the next start takes the record and puts it in place.
 TEST_F(OptionsSandbox, FirstSaveKilledBeforeItsRenameIsTakenAtTheNextStart) {
     const std::filesystem::path side = hostFile.parent_path() / "opt.new";
-    showMap = 0;
-    speedAlarmLimit = 90;
-    speedAlarmOn = 1;
-    unitSystem = UNIT_NAUTICAL;
+    settings.showMap = 0;
+    settings.speedAlarmLimit = 90;
+    settings.speedAlarmOn = 1;
+    settings.unitSystem = UNIT_NAUTICAL;
     const SettingsSnapshot saved = Snapshot();
     PlatformSetStopBeforeRename(true);
     SaveOptions();
@@ -158,16 +158,16 @@ TEST_F(OptionsSandbox, AStartTakesAWholeSideRecordOnlyWithoutAUsableFile) {
         Restore(InitialSettings());
         LoadOptions();
         if (c.taken) {
-            EXPECT_EQ(unitSystem, UNIT_NAUTICAL);
-            EXPECT_EQ(speedAlarmOn, 1);
-            EXPECT_EQ(comPort, 4);
+            EXPECT_EQ(settings.unitSystem, UNIT_NAUTICAL);
+            EXPECT_EQ(settings.speedAlarmOn, 1);
+            EXPECT_EQ(settings.comPort, 4);
             EXPECT_EQ(ReadFile(), Encoded(UserRecord()));
             EXPECT_FALSE(std::filesystem::exists(side));
         } else {
-            EXPECT_EQ(unitSystem, UNIT_METRIC);
-            EXPECT_EQ(comPort, 0);
-            EXPECT_EQ(baudIndex, c.options == Whole ? 2 : 0);
-            EXPECT_EQ(speedAlarmOn, c.options == Missing ? 0 : 1) << "an empty file reads as the record's defaults";
+            EXPECT_EQ(settings.unitSystem, UNIT_METRIC);
+            EXPECT_EQ(settings.comPort, 0);
+            EXPECT_EQ(settings.baudIndex, c.options == Whole ? 2 : 0);
+            EXPECT_EQ(settings.speedAlarmOn, c.options == Missing ? 0 : 1) << "an empty file reads as the record's defaults";
             EXPECT_EQ(ReadFile(), before);
             EXPECT_EQ(GetBytes(side), sideBytes);
         }

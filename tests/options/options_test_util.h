@@ -37,26 +37,26 @@ struct SettingsSnapshot {
 };
 
 inline int *const *IntSettings() {
-    static int *const settings[17] = {
-        &showMap, &showTrack, &showRefPoints, &showPoi, &useBluetooth, &baudIndex, &comPort,
-        &trackLoggerEnabled, &trackIntervalMs, &speedAlarmLimit, &speedAlarmOn, &unitSystem,
-        &autoBluetoothPower, &keepBacklightOn, &logNmea, &storageLocation, &storageCardPresent,
+    static int *const fields[17] = {
+        &settings.showMap, &settings.showTrack, &settings.showRefPoints, &settings.showPoi, &settings.useBluetooth, &settings.baudIndex, &settings.comPort,
+        &settings.trackLoggerEnabled, &settings.trackIntervalMs, &settings.speedAlarmLimit, &settings.speedAlarmOn, &settings.unitSystem,
+        &settings.autoBluetoothPower, &settings.keepBacklightOn, &settings.logNmea, &settings.storageLocation, &settings.storageCardPresent,
     };
-    return settings;
+    return fields;
 }
 
 inline SettingsSnapshot Snapshot() {
     SettingsSnapshot s;
     for (int i = 0; i < 17; ++i) s.values[i] = *IntSettings()[i];
-    s.name = btDeviceName;
-    s.address = btDeviceAddress;
+    s.name = settings.btDeviceName;
+    s.address = settings.btDeviceAddress;
     return s;
 }
 
 inline void Restore(const SettingsSnapshot &s) {
     for (int i = 0; i < 17; ++i) *IntSettings()[i] = s.values[i];
-    CopyText(btDeviceName, s.name.c_str());
-    btDeviceAddress = s.address;
+    CopyText(settings.btDeviceName, s.name.c_str());
+    settings.btDeviceAddress = s.address;
 }
 
 inline std::string Describe(const SettingsSnapshot &s) {

@@ -8,8 +8,8 @@ namespace {
 // Needs a fresh process, as CTest runs every case.
 TEST(Settings, InitialValuesFromProcessStart) {
     EXPECT_TRUE(Snapshot() == InitialSettings()) << Describe(Snapshot());
-    EXPECT_EQ(btDeviceName[0], L'\0');
-    EXPECT_EQ(sizeof btDeviceName / sizeof btDeviceName[0], 258u);
+    EXPECT_EQ(settings.btDeviceName[0], L'\0');
+    EXPECT_EQ(sizeof settings.btDeviceName / sizeof settings.btDeviceName[0], 258u);
 }
 
 TEST(Settings, AccessorsKeepValuesInRangeAndFallBackOtherwise) {

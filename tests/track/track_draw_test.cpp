@@ -65,7 +65,7 @@ public:
         int n = 0;
         for (int y = 0; y < kHeight; y++)
             for (int x = 0; x < kWidth; x++) {
-                bool inside = x >= area.left && x < area.right && y >= area.top + LayoutUnit && y < area.bottom;
+                bool inside = x >= area.left && x < area.right && y >= area.top + screenMetrics.LayoutUnit && y < area.bottom;
                 n += !inside && At(x, y) != kWhite;
             }
         return n;
@@ -85,7 +85,7 @@ protected:
     void SetUp() override {
         ResetMapModel(kArea);
         ResetMapViews(0, 1);
-        MapMode = MAP_MODE_WORLD;
+        mapModel.MapMode = MAP_MODE_WORLD;
         CreateTrackLock();
         Clear(&recordedTrackWorld);
         Clear(&recordedTrackMap);
@@ -101,8 +101,8 @@ protected:
     }
     // A base world point that lands on screen pixel (x, y) at zoom 0.
     static void AddAt(PointList<TrackPoint> *list, int x, int y) {
-        Append(list, TrackPoint{static_cast<int32_t>(x - WorldOrigin.viewX + ViewCentre.x),
-                                static_cast<int32_t>(y - WorldOrigin.viewY + ViewCentre.y), SYSTEMTIME{}});
+        Append(list, TrackPoint{static_cast<int32_t>(x - mapModel.WorldOrigin.viewX + screenMetrics.ViewCentre.x),
+                                static_cast<int32_t>(y - mapModel.WorldOrigin.viewY + screenMetrics.ViewCentre.y), SYSTEMTIME{}});
     }
     BackBuffer buffer_;
 };
@@ -118,7 +118,7 @@ int SquareCount(const BackBuffer &b, int x, int y, uint32_t colour) {
 TEST_F(TrackDraw, SquaresMarkTheSampledPlacesOnTheWorldMap) {
     AddAt(&recordedTrackWorld, 50, 100);
     AddAt(&recordedTrackWorld, 150, 100);
-    DrawRecordedTrack(nullptr, buffer_.dc(), kArea, FixOnMap, FixOnWorld, buffer_.pixels());
+    DrawRecordedTrack(nullptr, buffer_.dc(), kArea, mapModel.FixOnMap, mapModel.FixOnWorld, buffer_.pixels());
     EXPECT_EQ(SquareCount(buffer_, 50, 100, kRecordedTrackColour), 36);
     EXPECT_EQ(SquareCount(buffer_, 150, 100, kRecordedTrackColour), 36);
     EXPECT_EQ(buffer_.At(47, 100), kRecordedTrackColour);
@@ -136,7 +136,7 @@ TEST_F(TrackDraw, SquaresAndTheLineAreClippedToTheMapArea) {
     AddAt(&recordedTrackWorld, 120, 249);  // over the bottom edge
     AddAt(&recordedTrackWorld, 255, 280);  // outside the area, inside the buffer
     AddAt(&recordedTrackWorld, -40000, 900000);
-    DrawRecordedTrack(nullptr, buffer_.dc(), kArea, FixOnMap, FixOnWorld, buffer_.pixels());
+    DrawRecordedTrack(nullptr, buffer_.dc(), kArea, mapModel.FixOnMap, mapModel.FixOnWorld, buffer_.pixels());
     EXPECT_EQ(buffer_.At(239, 15), kRecordedTrackColour);
     EXPECT_EQ(buffer_.At(239, 14), kWhite);
     EXPECT_EQ(buffer_.At(240, 16), kWhite);
@@ -148,10 +148,10 @@ TEST_F(TrackDraw, SquaresAndTheLineAreClippedToTheMapArea) {
 TEST_F(TrackDraw, WhileRunningTheLineReachesTheFixWithoutASquareThere) {
     SetStandInLink(1, 1);
     AddAt(&recordedTrackWorld, 50, 200);
-    FixOnWorld.valid = 1;
-    FixOnWorld.viewX = 150.7;
-    FixOnWorld.viewY = 200.2;
-    DrawRecordedTrack(nullptr, buffer_.dc(), kArea, FixOnMap, FixOnWorld, buffer_.pixels());
+    mapModel.FixOnWorld.valid = 1;
+    mapModel.FixOnWorld.viewX = 150.7;
+    mapModel.FixOnWorld.viewY = 200.2;
+    DrawRecordedTrack(nullptr, buffer_.dc(), kArea, mapModel.FixOnMap, mapModel.FixOnWorld, buffer_.pixels());
     EXPECT_EQ(buffer_.At(149, 200), kBlack);
     EXPECT_EQ(SquareCount(buffer_, 150, 200, kRecordedTrackColour), 0);
     EXPECT_EQ(SquareCount(buffer_, 50, 200, kRecordedTrackColour), 36);
@@ -168,8 +168,8 @@ TEST_F(TrackDraw, TheViewedLogIsRedAndOnlyWhileLoaded) {
 
 TEST_F(TrackDraw, WithoutACalibratedMapTheLoadedMapModeDrawsNoTrack) {
     AddAt(&recordedTrackWorld, 50, 100);
-    MapMode = MAP_MODE_LOADED;
-    DrawRecordedTrack(nullptr, buffer_.dc(), kArea, FixOnMap, FixOnWorld, buffer_.pixels());
+    mapModel.MapMode = MAP_MODE_LOADED;
+    DrawRecordedTrack(nullptr, buffer_.dc(), kArea, mapModel.FixOnMap, mapModel.FixOnWorld, buffer_.pixels());
     EXPECT_EQ(buffer_.CountOutside(RECT{0, -1000, 0, -1000}), 0);
 }
 
@@ -184,18 +184,18 @@ void PlainLayer(const BackBuffer &b, const RECT &area, const PointList<TrackPoin
     if (extra) v.push_back(*extra);
     if (v.size() >= 2) {
         const int saved = SaveDC(b.dc());
-        IntersectClipRect(b.dc(), area.left, area.top + LayoutUnit, area.right, area.bottom);
+        IntersectClipRect(b.dc(), area.left, area.top + screenMetrics.LayoutUnit, area.right, area.bottom);
         Polyline(b.dc(), v.data(), static_cast<int>(v.size()));
         RestoreDC(b.dc(), saved);
     }
-    for (size_t i = 0; i < marked; i++) MarkTrackSquare(b.pixels(), area, LayoutUnit, v[i].x, v[i].y, colour);
+    for (size_t i = 0; i < marked; i++) MarkTrackSquare(b.pixels(), area, screenMetrics.LayoutUnit, v[i].x, v[i].y, colour);
 }
 
 // Both layers drawn plainly, under the same conditions as DrawRecordedTrack and DrawViewedLog.
 void PlainTrack(const BackBuffer &b, const RECT &area) {
-    const bool world = MapMode == MAP_MODE_WORLD;
-    const bool loaded = MapMode == MAP_MODE_LOADED && Calibrated;
-    const MapPoint &fix = world ? FixOnWorld : FixOnMap;
+    const bool world = mapModel.MapMode == MAP_MODE_WORLD;
+    const bool loaded = mapModel.MapMode == MAP_MODE_LOADED && calibration.Calibrated;
+    const MapPoint &fix = world ? mapModel.FixOnWorld : mapModel.FixOnMap;
     const POINT live = {TruncToPixel(fix.viewX), TruncToPixel(fix.viewY)};
     const POINT *extra = LinkRunning() && LinkValidFix() ? &live : nullptr;
     if (recordedTrackWorld.count > 0 && (world || (loaded && recordedTrackMap.count > 0)))
@@ -225,13 +225,13 @@ void Spiral(PointList<TrackPoint> *list, int count, double cx, double cy, double
 TEST_F(TrackDraw, KeptScreenPointsDrawAsEveryPointMappedAfresh) {
     BackBuffer plain;
     RECT area = kArea;
-    const double cx = ViewCentre.x, cy = ViewCentre.y;
+    const double cx = screenMetrics.ViewCentre.x, cy = screenMetrics.ViewCentre.y;
     HPEN wide = CreatePen(PS_SOLID, 9, RGB(0, 128, 0));
     HGDIOBJ keptPen = nullptr, plainPen = nullptr;
     viewedLogLoaded = 1;
     SetStandInLink(1, 1);
-    FixOnWorld = MapPoint{1, 0, 0, cx + 30.4, cy - 20.6, 0, 0};
-    FixOnMap = MapPoint{1, 0, 0, cx - 10.2, cy + 40.7, 0, 0};
+    mapModel.FixOnWorld = MapPoint{1, 0, 0, cx + 30.4, cy - 20.6, 0, 0};
+    mapModel.FixOnMap = MapPoint{1, 0, 0, cx - 10.2, cy + 40.7, 0, 0};
     const struct {
         const char *change;
         std::function<void()> make;
@@ -256,34 +256,34 @@ TEST_F(TrackDraw, KeptScreenPointsDrawAsEveryPointMappedAfresh) {
              Spiral(&viewedLogWorld, 10, cx - 40, cy - 40, 20, 0);
          }},
         {"zoomed in", [&] {
-             ++WorldZoomSteps;
-             zoomRequest = ZOOM_IN;
+             ++mapModel.WorldZoomSteps;
+             keyState.zoomRequest = ZOOM_IN;
              ApplyPendingZoom(area);
          }},
-        {"panned", [&] { PanStep(nullptr, area.left, area.top, area.right, area.bottom, 4, LayoutUnit); }},
+        {"panned", [&] { PanStep(nullptr, area.left, area.top, area.right, area.bottom, 4, screenMetrics.LayoutUnit); }},
         {"a smaller map area", [&] { area = RECT{10, 5, 200, 230}; }},
         {"a pen nine wide, wider than a square", [&] {
              keptPen = SelectObject(buffer_.dc(), wide);
              plainPen = SelectObject(plain.dc(), wide);
          }},
         {"the calibrated loaded map", [&] {
-             MapMode = MAP_MODE_LOADED;
-             Calibrated = 1;
-             MapImageSize = SIZE{800, 600};
-             MapShownSize = SizeD{1000, 750};
-             MapCentreImagePoint = PointD{400, 300};
+             mapModel.MapMode = MAP_MODE_LOADED;
+             calibration.Calibrated = 1;
+             mapModel.MapImageSize = SIZE{800, 600};
+             mapModel.MapShownSize = SizeD{1000, 750};
+             mapModel.MapCentreImagePoint = PointD{400, 300};
              Spiral(&recordedTrackMap, 2500, 400, 300, 180, 0.2);
              Spiral(&viewedLogMap, 1500, 380, 320, 120, 0.7);
          }},
-        {"the loaded map zoomed", [&] { MapShownSize = SizeD{1400, 1050}; }},
-        {"back to the world map", [&] { MapMode = MAP_MODE_WORLD; }},
+        {"the loaded map zoomed", [&] { mapModel.MapShownSize = SizeD{1400, 1050}; }},
+        {"back to the world map", [&] { mapModel.MapMode = MAP_MODE_WORLD; }},
     };
     std::vector<uint32_t> before = buffer_.Copy();
     for (const auto &step : steps) {
         SCOPED_TRACE(step.change);
         step.make();
         buffer_.Fill();
-        DrawRecordedTrack(nullptr, buffer_.dc(), area, FixOnMap, FixOnWorld, buffer_.pixels());
+        DrawRecordedTrack(nullptr, buffer_.dc(), area, mapModel.FixOnMap, mapModel.FixOnWorld, buffer_.pixels());
         DrawViewedLog(nullptr, buffer_.dc(), area, buffer_.pixels());
         plain.Fill();
         PlainTrack(plain, area);
@@ -297,7 +297,7 @@ TEST_F(TrackDraw, KeptScreenPointsDrawAsEveryPointMappedAfresh) {
     DeleteObject(wide);
     Clear(&recordedTrackMap);
     Clear(&viewedLogMap);
-    Calibrated = 0;
+    calibration.Calibrated = 0;
 }
 
 // A device root of its own for the files these cases read.
@@ -356,7 +356,7 @@ TEST_F(TrackFiles, AFileThatCannotBeOpenedKeepsTheViewedLog) {
 TEST_F(TrackFiles, AWriteThatFailsLosesOnlyThatSample) {
     Write("kept.log", "1.000000,2.000000,,20070102 03:04:05\r\n");
     SetStandInLink(1, 1);
-    trackLoggerEnabled = 1;
+    settings.trackLoggerEnabled = 1;
     std::wcscpy(trackLogPath, L"\\gone\\x.log");  // a folder that is not there
     MapPoint fix = {1, 2.5, 1.5, 0, 0, 0, 0};
     RecordTrackSample(nullptr, MapPoint{}, fix);
@@ -369,19 +369,19 @@ TEST_F(TrackFiles, AWriteThatFailsLosesOnlyThatSample) {
     EXPECT_EQ(bytes.substr(38, 20), "1.500000,2.500000,,2");
     EXPECT_EQ(bytes.size(), 38u + 38u);
     EXPECT_EQ(bytes.substr(74), "\r\n");
-    trackLoggerEnabled = 0;
+    settings.trackLoggerEnabled = 0;
     trackLogPath[0] = 0;
 }
 
 TEST_F(TrackDraw, ATickWithTheLinkGoneDropsTheTrackAndSwitchesTheLoggerOff) {
     AddAt(&recordedTrackWorld, 50, 100);
     AddAt(&recordedTrackMap, 50, 100);
-    trackLoggerEnabled = 1;
+    settings.trackLoggerEnabled = 1;
     std::wcscpy(trackLogPath, L"\\x.log");
     trackTimer = SetTimer(nullptr, 1027, 10000, nullptr);
     ASSERT_NE(trackTimer, 0u);
     TrackTimerTick(nullptr);
-    EXPECT_EQ(trackLoggerEnabled, 0);
+    EXPECT_EQ(settings.trackLoggerEnabled, 0);
     EXPECT_EQ(trackTimer, 0u);
     EXPECT_STREQ(trackLogPath, L"");
     EXPECT_EQ(recordedTrackWorld.count, 0);

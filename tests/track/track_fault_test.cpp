@@ -28,7 +28,7 @@ class TrackFault : public testing::Test {
 protected:
     void SetUp() override {
         ResetMapModel();
-        MapMode = MAP_MODE_WORLD;
+        mapModel.MapMode = MAP_MODE_WORLD;
         CreateTrackLock();
         Clear(&recordedTrackWorld);
         Clear(&recordedTrackMap);
@@ -39,14 +39,14 @@ protected:
         saved_ = PlatformMutableProfile();
         PlatformMutableProfile().root = top_;
         SetStandInLink(1, 1);
-        trackLoggerEnabled = 1;
+        settings.trackLoggerEnabled = 1;
         std::wcscpy(trackLogPath, L"\\Track Log\\20070102030405.log");
         PlatformStartMessageBoxRecorder();
     }
     void TearDown() override {
         PlatformStopMessageBoxRecorder();
         PlatformClearStorageFaults();
-        trackLoggerEnabled = 0;
+        settings.trackLoggerEnabled = 0;
         trackLogPath[0] = 0;
         SetStandInLink(0, 0);
         Clear(&recordedTrackWorld);
@@ -142,12 +142,12 @@ TEST_F(TrackFault, ReadOnlyFolderFromTheStartMakesNoFile) {
 TEST_F(TrackFault, TheTimersTickOnFullStorageGoesOn) {
     const std::string kept = Record(0);
     PlatformSetDiskSpace(0);
-    FixOnWorld = MapPoint{1, 50.5, 8.5, 0, 0, 0, 0};
+    mapModel.FixOnWorld = MapPoint{1, 50.5, 8.5, 0, 0, 0, 0};
     const DWORD before = GetTickCount();
     TrackTimerTick(nullptr);
     EXPECT_EQ(GetTickCount(), before);
     EXPECT_EQ(Log(), kept);
-    EXPECT_EQ(trackLoggerEnabled, 1);
+    EXPECT_EQ(settings.trackLoggerEnabled, 1);
     EXPECT_EQ(recordedTrackWorld.count, 2);
     EXPECT_TRUE(PlatformRecordedMessageBoxes().empty());
 }

@@ -26,9 +26,9 @@ protected:
     void SetUp() override {
         screen_ = std::make_unique<ViewScreen>(GetParam());
         ViewId = VIEW_COMPASS;
-        CompassMode = COMPASS_NORTH_UP;
+        keyState.CompassMode = COMPASS_NORTH_UP;
         cx = viewGeometry.compassRose.x, cy = viewGeometry.compassRose.y, a = viewGeometry.compassRose.radius;
-        u = LayoutUnit;
+        u = screenMetrics.LayoutUnit;
     }
     const ViewScreen &screen() const { return *screen_; }
     void Paint() { screen_->Paint(); }
@@ -78,7 +78,7 @@ TEST_P(CompassShot, LettersArrowAndMarkersByModeAndCourse) {
     const double behind = 0.75 * (s - a0); // on the axis between the wings: empty
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        CompassMode = c.mode;
+        keyState.CompassMode = c.mode;
         SetField(LinkFix()->courseDegrees, c.course);
         Paint();
         // The letters stand where the rotation puts them, the given ones on top and on the left.
@@ -118,7 +118,7 @@ TEST_P(CompassShot, EnterTogglesTheModeAndTheNextPaintFollows) {
     EXPECT_EQ(LetterMismatches(L"W", 0), 0);
     for (int mode : {COMPASS_COURSE_UP, COMPASS_NORTH_UP, COMPASS_COURSE_UP}) {
         OnKeyDown(screen().window(), VK_RETURN);
-        EXPECT_EQ(CompassMode, mode);
+        EXPECT_EQ(keyState.CompassMode, mode);
         // The key's own repaint, no other: E on top and N on the left in course-up.
         const double rotation = mode == COMPASS_COURSE_UP ? 90 : 0;
         EXPECT_EQ(LetterMismatches(L"N", rotation), 0);
@@ -141,7 +141,7 @@ TEST_P(CompassShot, TextsOfEachUnitSystem) {
     const int L = viewRect.left, T = viewRect.top, R = viewRect.right, y = viewRect.bottom - u / 5;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.system);
-        unitSystem = c.system;
+        settings.unitSystem = c.system;
         Paint();
         const SIZE alt = ViewTextExtent(c.altitude, 4 * u / 5, 400);
         const RECT altBox = {R - u / 3 - alt.cx - 1, y - alt.cy, R - u / 3 + 1, y};
@@ -157,19 +157,19 @@ TEST_P(CompassShot, TextsOfEachUnitSystem) {
 }
 
 TEST_P(CompassShot, CoordinateBarAndIconsOfBothDialViews) {
-    FixOnWorld.latitude = -33.5;
-    FixOnWorld.longitude = 8.25;
+    mapModel.FixOnWorld.latitude = -33.5;
+    mapModel.FixOnWorld.longitude = 8.25;
     SetStandInLink(1, 1);
-    trackLoggerEnabled = 1;
+    settings.trackLoggerEnabled = 1;
     const RECT area = screen().PaintArea();
     Canvas bar(PlatformScreenWidth(), PlatformScreenHeight());
     DrawCoordinateBar(bar.dc(), area.left, area.top, area.right, u, -33.5, 8.25);
-    const int I = statusIconSize;
+    const int I = viewBitmaps[VIEW_BITMAP_STATUS_ICONS].size.cx;
     const int x = viewRect.right - u / 3 - I;
     auto showsCell = [&](int cell, int atY) {
         for (int j = 0; j < I; j++)
             for (int i = 0; i < I; i++) {
-                const uint32_t source = BitmapPixel(statusIconsBitmap, cell * I + i, j);
+                const uint32_t source = BitmapPixel(viewBitmaps[VIEW_BITMAP_STATUS_ICONS].handle, cell * I + i, j);
                 if (source == 0xFF00FF) continue;
                 if (screen().At(x + i, atY + j) != source) return false;
             }
@@ -194,7 +194,7 @@ TEST_P(CompassShot, BadInputDrawsInsideTheView) {
     for (int mode : {COMPASS_NORTH_UP, COMPASS_COURSE_UP}) {
         for (const char *course : {"720", "-90", "999999", "-1e300"}) {
             SCOPED_TRACE(std::string(course) + " in mode " + std::to_string(mode));
-            CompassMode = mode;
+            keyState.CompassMode = mode;
             SetField(LinkFix()->courseDegrees, course);
             SetField(LinkFix()->speedKnots, "99999");
             Paint();

@@ -23,7 +23,7 @@ int TextHeight(const wchar_t *text, int height, int weight) {
 
 // Top of the view's lower block: below the position lines, the altitude line and the date line.
 int LowerBlockTop() {
-    const int u = LayoutUnit, T = viewRect.top;
+    const int u = screenMetrics.LayoutUnit, T = viewRect.top;
     const int h = TextHeight(L"E 000\u00b000.0000'", 8 * u / 7, 700);
     const int h2 = TextHeight(L"Alt 0.00 m   Speed 0.00 km/h", u - 1, 400);
     const int h3 = TextHeight(L"- - / - - / - -    - - : - - : - -", u - 1, 400);
@@ -47,7 +47,7 @@ class GpsInfoShot : public ::testing::TestWithParam<ScreenProfile> {};
 
 TEST_P(GpsInfoShot, WorldDotWherePositionPutsIt) {
     ViewScreen screen(GetParam());
-    const int u = LayoutUnit;
+    const int u = screenMetrics.LayoutUnit;
     const SIZE picture = WorldPictureExtent(GetParam().dpi, GetParam().dpi);
     const int mapX = viewRect.left + u / 3, mapY = LowerBlockTop() + u / 3;
     const RECT around = ClipToScreen(RECT{mapX - u, mapY - u, mapX + picture.cx + u, mapY + picture.cy + u});
@@ -61,8 +61,8 @@ TEST_P(GpsInfoShot, WorldDotWherePositionPutsIt) {
     };
     SetStandInLink(1, 1);
     for (const Case &c : cases) {
-        FixOnWorld.latitude = c.latitude;
-        FixOnWorld.longitude = c.longitude;
+        mapModel.FixOnWorld.latitude = c.latitude;
+        mapModel.FixOnWorld.longitude = c.longitude;
         const POINT offset = WorldDotOffset(c.latitude, c.longitude, picture.cx, picture.cy);
         if (picture.cx == 91) {
             EXPECT_EQ(offset.x, c.dx);
@@ -87,7 +87,7 @@ TEST_P(GpsInfoShot, WorldDotWherePositionPutsIt) {
 
 TEST_P(GpsInfoShot, SignalBarsBySnr) {
     ViewScreen screen(GetParam());
-    const int u = LayoutUnit, R = viewRect.right, B = viewRect.bottom;
+    const int u = screenMetrics.LayoutUnit, R = viewRect.right, B = viewRect.bottom;
     const int tw = WorldPictureExtent(GetParam().dpi, GetParam().dpi).cx;
     const int X0 = viewRect.left + tw + u / 3 + u / 2;
     const int left = X0 + (R - u / 3 - X0 - 4 * u) / 2;
@@ -130,14 +130,14 @@ TEST_P(GpsInfoShot, SignalBarsBySnr) {
 
 TEST_P(GpsInfoShot, ConnectionIconBlinksWithoutFixAndIsCrossedWhenStopped) {
     ViewScreen screen(GetParam());
-    const int u = LayoutUnit, I = statusIconSize;
+    const int u = screenMetrics.LayoutUnit, I = viewBitmaps[VIEW_BITMAP_STATUS_ICONS].size.cx;
     const int x = viewRect.right - u / 3 - u / 5 - 2 * I, y = viewRect.top + u / 3;
     const RECT icon = {x, y, x + I, y + I};
     // The screen shows cell `cell` of the strip exactly, magenta left white.
     auto showsCell = [&](int cell, int atX) {
         for (int j = 0; j < I; j++)
             for (int i = 0; i < I; i++) {
-                const uint32_t source = BitmapPixel(statusIconsBitmap, cell * I + i, j);
+                const uint32_t source = BitmapPixel(viewBitmaps[VIEW_BITMAP_STATUS_ICONS].handle, cell * I + i, j);
                 const uint32_t expected = source == 0xFF00FF ? kWhitePixel : source;
                 if (screen.At(atX + i, y + j) != expected) return false;
             }
@@ -175,7 +175,7 @@ TEST_P(GpsInfoShot, ConnectionIconBlinksWithoutFixAndIsCrossedWhenStopped) {
     // The logger icon beside it.
     const int loggerX = viewRect.right - u / 3 - I;
     EXPECT_TRUE(showsCell(ICON_CELL_LOGGER_OFF, loggerX));
-    trackLoggerEnabled = 1;
+    settings.trackLoggerEnabled = 1;
     screen.Paint();
     EXPECT_TRUE(showsCell(ICON_CELL_LOGGER_ON, loggerX));
 }
@@ -183,7 +183,7 @@ TEST_P(GpsInfoShot, ConnectionIconBlinksWithoutFixAndIsCrossedWhenStopped) {
 TEST_P(GpsInfoShot, RulesUnderThePositionAltitudeAndDateLines) {
     ViewScreen screen(GetParam());
     screen.Paint();
-    const int u = LayoutUnit, L = viewRect.left, T = viewRect.top, R = viewRect.right;
+    const int u = screenMetrics.LayoutUnit, L = viewRect.left, T = viewRect.top, R = viewRect.right;
     const int x0 = L + u / 5 + u / 3;
     const int h = TextHeight(L"E 000\u00b000.0000'", 8 * u / 7, 700);
     const int h2 = TextHeight(L"Alt 0.00 m   Speed 0.00 km/h", u - 1, 400);
@@ -225,7 +225,7 @@ TEST_P(GpsInfoShot, TheDateLineEndsInsideTheView) {
     clockRunning = 1;
     screen.Paint();
 
-    const int u = LayoutUnit, L = viewRect.left, T = viewRect.top, R = viewRect.right;
+    const int u = screenMetrics.LayoutUnit, L = viewRect.left, T = viewRect.top, R = viewRect.right;
     const int x0 = L + u / 5 + u / 3, room = R - u / 3 - x0;
     const int h = TextHeight(L"E 000\u00b000.0000'", 8 * u / 7, 700);
     const int h2 = TextHeight(L"Alt 0.00 m   Speed 0.00 km/h", u - 1, 400);
@@ -271,7 +271,7 @@ TEST_P(GpsInfoShot, TheDateLineEndsInsideTheView) {
 TEST_P(GpsInfoShot, ViewIdWithoutViewPaintsPlainWhite) {
     ViewScreen screen(GetParam());
     SetStandInLink(1, 1);
-    speedAlarmOn = 1;
+    settings.speedAlarmOn = 1;
     screen.Paint();
     RECT client;
     GetClientRect(screen.window(), &client);

@@ -38,7 +38,7 @@ protected:
         x_ = viewGeometry.skyPlot.x;
         y_ = viewGeometry.skyPlot.y;
         d_ = viewGeometry.skyPlot.radius;
-        const SIZE label = Measure(L"09", 11 * LayoutUnit / 15);
+        const SIZE label = Measure(L"09", 11 * screenMetrics.LayoutUnit / 15);
         r_ = SatelliteDotRadius(label.cx, label.cy);
     }
     void Show(const char *inView, std::initializer_list<Sat> sats) {
@@ -126,7 +126,7 @@ TEST_P(SatelliteShot, EachSnrClassInItsColourWhereTheProjectionPutsIt) {
 
 TEST_P(SatelliteShot, LegendSegmentsInTheScaleColours) {
     Show("00", {});
-    const int u = LayoutUnit;
+    const int u = screenMetrics.LayoutUnit;
     const SIZE snr = Measure(L"SNR", 11 * u / 15);
     const int h = Measure(L"0", 11 * u / 15).cy;
     const SnrLegend legend = SnrLegendFor(viewRect, u, snr.cx, h);
@@ -180,7 +180,7 @@ TEST_P(SatelliteShot, FourteenInViewDrawsTheTwelveStored) {
 
 TEST_P(SatelliteShot, NoneInViewShowsThePlotLegendAndCountZeroWithoutDots) {
     Show("00", {{"05", "45", "045", "45"}});  // a stale entry beyond the count is not drawn
-    const int u = LayoutUnit;
+    const int u = screenMetrics.LayoutUnit;
     const uint32_t grey30 = Pixel(kRing30Fill), grey60 = Pixel(kRing60Fill);
     // Rings: white outer band, then the two greys, outlines black on the vertical axis.
     const SkyRings rings = SkyRingsFor(d_, u);
@@ -198,12 +198,12 @@ TEST_P(SatelliteShot, NoneInViewShowsThePlotLegendAndCountZeroWithoutDots) {
     EXPECT_GT(screen_->Count(text, Pixel(kSatelliteCountColour)), 0);
     EXPECT_EQ(screen_->CountNot(RECT{text.right, text.top, text.right + u / 2, text.bottom}, kWhitePixel), 0);
     // Status icons down the right side: crossed connection, then the logger.
-    const int I = statusIconSize;
+    const int I = viewBitmaps[VIEW_BITMAP_STATUS_ICONS].size.cx;
     const int iconX = viewRect.right - u / 3 - I;
     for (int j = 0; j < I; j++) {
-        const uint32_t source = BitmapPixel(statusIconsBitmap, ICON_CELL_DISCONNECTED * I + j, j);
+        const uint32_t source = BitmapPixel(viewBitmaps[VIEW_BITMAP_STATUS_ICONS].handle, ICON_CELL_DISCONNECTED * I + j, j);
         EXPECT_EQ(screen_->At(iconX + j, viewRect.top + u / 3 + j), source == 0xFF00FF ? kWhitePixel : source);
-        const uint32_t logger = BitmapPixel(statusIconsBitmap, ICON_CELL_LOGGER_OFF * I + j, j);
+        const uint32_t logger = BitmapPixel(viewBitmaps[VIEW_BITMAP_STATUS_ICONS].handle, ICON_CELL_LOGGER_OFF * I + j, j);
         EXPECT_EQ(screen_->At(iconX + j, viewRect.top + u / 3 + u / 5 + I + j),
                   logger == 0xFF00FF ? kWhitePixel : logger);
     }

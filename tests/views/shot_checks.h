@@ -70,14 +70,14 @@ inline std::vector<uint32_t> ScreenPixels() {
 // `before`, leaving out the Compass and Speed buttons, whose mini displays follow the fix.
 inline int ChangedOutsideView(const ViewScreen &screen, const std::vector<uint32_t> &before) {
     const RECT area = screen.PaintArea();
-    const StripLayout s = StripLayoutFor(area.right, area.bottom, area.bottom + menuBarHeight, LayoutUnit);
+    const StripLayout s = StripLayoutFor(area.right, area.bottom, area.bottom + menuBarHeight, screenMetrics.LayoutUnit);
     RECT minis[2];
     for (int i = 0; i < 2; i++) {
         minis[i] = Offset(s.buttonCell[i == 0 ? STRIP_COMPASS : STRIP_SPEED], s.buttonsOrigin);
         InflateRect(&minis[i], 4, 4);
     }
     int n = 0;
-    for (int y = LayoutUnit + 1; y < area.bottom; y++)
+    for (int y = screenMetrics.LayoutUnit + 1; y < area.bottom; y++)
         for (int x = 0; x < area.right; x++) {
             const POINT p = {x, y};
             if (PtInRect(&viewRect, p) || PtInRect(&minis[0], p) || PtInRect(&minis[1], p)) continue;

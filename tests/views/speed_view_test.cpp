@@ -24,7 +24,7 @@ protected:
         screen_ = std::make_unique<ViewScreen>(GetParam());
         ViewId = VIEW_SPEED;
         cx = viewGeometry.speedDial.x, cy = viewGeometry.speedDial.y, b = viewGeometry.speedDial.radius;
-        u = LayoutUnit;
+        u = screenMetrics.LayoutUnit;
     }
     const ViewScreen &screen() const { return *screen_; }
     void Paint() { screen_->Paint(); }
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_P(SpeedShot, AlarmOffEveryTickBlackTheBottomOpenAndTheLineReadsOff) {
-    speedAlarmOn = 0;
+    settings.speedAlarmOn = 0;
     Paint();
     for (double alpha : kSpeedMinorAngles) EXPECT_EQ(TickColour(alpha), kBlackPixel) << alpha;
     EXPECT_EQ(screen().Count(RECT{cx - b, cy - b, cx + b, cy + b}, kRedPixel), 0);
@@ -74,11 +74,11 @@ TEST_P(SpeedShot, AlarmTicksRedFromTheLimitOn) {
         {UNIT_METRIC, 100, 360}, {UNIT_IMPERIAL, 80, 360}, {UNIT_NAUTICAL, 80, 360},
         {UNIT_METRIC, 50, 300},  {UNIT_IMPERIAL, 120, 420},
     };
-    speedAlarmOn = 1;
+    settings.speedAlarmOn = 1;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.system) + " at " + std::to_string(c.limit));
-        unitSystem = c.system;
-        speedAlarmLimit = c.limit;
+        settings.unitSystem = c.system;
+        settings.speedAlarmLimit = c.limit;
         Paint();
         for (double alpha : kSpeedMinorAngles)
             EXPECT_EQ(TickColour(alpha), alpha >= c.from ? kRedPixel : kBlackPixel) << alpha;
@@ -86,10 +86,10 @@ TEST_P(SpeedShot, AlarmTicksRedFromTheLimitOn) {
 }
 
 TEST_P(SpeedShot, MetricAt100AndImperialAt80DrawTheSameDial) {
-    speedAlarmOn = 1;
+    settings.speedAlarmOn = 1;
     auto dial = [&](UnitSystem system, int limit) {
-        unitSystem = system;
-        speedAlarmLimit = limit;
+        settings.unitSystem = system;
+        settings.speedAlarmLimit = limit;
         Paint();
         std::vector<uint32_t> inside;
         for (int y = cy - b; y < cy + b; y++)
@@ -119,7 +119,7 @@ TEST_P(SpeedShot, NeedlePointsAtTheSpeed) {
     const double rho = b - 1;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        unitSystem = c.system;
+        settings.unitSystem = c.system;
         SetField(LinkFix()->speedKnots, c.knots);
         Paint();
         EXPECT_TRUE(ColourNear(screen(), cx, cy, rho / 2, c.angle, kNeedlePixel));
@@ -131,7 +131,7 @@ TEST_P(SpeedShot, NeedlePointsAtTheSpeed) {
 
     // At 0 the needle points at the "0" label: the label's ink lies along the same angle.
     SetField(LinkFix()->speedKnots, "0");
-    unitSystem = UNIT_METRIC;
+    settings.unitSystem = UNIT_METRIC;
     Paint();
     SIZE extents[5];
     for (int i = 0; i < 5; i++) extents[i] = ViewTextExtent(SpeedScaleFor(UNIT_METRIC).labels[i], 4 * u / 5, 400);
@@ -159,12 +159,12 @@ TEST_P(SpeedShot, TextsOfEachUnitSystem) {
     SetField(LinkFix()->speedKnots, "10");
     SetField(LinkFix()->altitude, "100");
     SetField(LinkFix()->courseDegrees, "45.5");
-    speedAlarmOn = 1;
-    speedAlarmLimit = 80;
+    settings.speedAlarmOn = 1;
+    settings.speedAlarmLimit = 80;
     const int L = viewRect.left, T = viewRect.top, R = viewRect.right, B = viewRect.bottom;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.system);
-        unitSystem = c.system;
+        settings.unitSystem = c.system;
         Paint();
 
         SIZE extents[5];
@@ -213,7 +213,7 @@ TEST_P(SpeedShot, BadInputDrawsInsideTheView) {
             SCOPED_TRACE(std::string(c.knots) + " knots, course " + c.course);
             SetField(LinkFix()->speedKnots, c.knots);
             SetField(LinkFix()->courseDegrees, c.course);
-            unitSystem = system;
+            settings.unitSystem = system;
             Paint();
             EXPECT_EQ(ChangedOutsideView(screen(), before), 0);
             EXPECT_EQ(screen().At(cx, cy), kBlackPixel) << "the hub";

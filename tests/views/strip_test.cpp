@@ -11,7 +11,7 @@ namespace {
 
 StripLayout LayoutOf(const ViewScreen &screen) {
     const RECT area = screen.PaintArea();
-    return StripLayoutFor(area.right, area.bottom, area.bottom + menuBarHeight, LayoutUnit);
+    return StripLayoutFor(area.right, area.bottom, area.bottom + menuBarHeight, screenMetrics.LayoutUnit);
 }
 
 RECT ButtonOnScreen(const StripLayout &s, int k) { return ClipToScreen(Offset(s.buttonCell[k], s.buttonsOrigin)); }
@@ -33,7 +33,7 @@ TEST_P(StripShot, OnlyTheCurrentViewsButtonIsLightBlue) {
     EXPECT_EQ(s.landscape, GetParam().width > GetParam().height);
     for (const Case &c : cases) {
         ViewId = c.viewId;
-        MapMode = c.mapMode;
+        mapModel.MapMode = c.mapMode;
         screen.Paint();
         for (int k = 0; k < STRIP_BUTTON_COUNT; k++) {
             const RECT cell = ButtonOnScreen(s, k);
@@ -59,8 +59,8 @@ TEST_P(StripShot, AlarmCellOfTheLimitOnlyWhileTheAlarmIsOn) {
     for (int view : {VIEW_GPS_INFO, VIEW_SPEED}) {
         ViewId = view;
         for (const Case &c : cases) {
-            speedAlarmOn = c.on;
-            speedAlarmLimit = c.limit;
+            settings.speedAlarmOn = c.on;
+            settings.speedAlarmLimit = c.limit;
             screen.Paint();
             for (int k = 0; k < STRIP_ALARM_CELLS; k++) {
                 const RECT cell = AlarmCellOnScreen(s, k);
@@ -189,7 +189,7 @@ TEST_P(StripShot, SpeedBadgeShowsTwoLines) {
     std::vector<uint32_t> metric;
     for (int y = s.badge.top; y < s.badge.bottom; y++)
         for (int x = s.badge.left; x < s.badge.right; x++) metric.push_back(screen.At(x, y));
-    unitSystem = UNIT_IMPERIAL;
+    settings.unitSystem = UNIT_IMPERIAL;
     screen.Paint();
     int changedUpper = 0, changedLower = 0;
     size_t i = 0;
@@ -202,20 +202,20 @@ TEST_P(StripShot, SpeedBadgeShowsTwoLines) {
 
 TEST_P(StripShot, MapButtonsOnlyInTheMapView) {
     ViewScreen screen(GetParam());
-    const POINT at = MapButtonsOrigin(viewRect, LayoutUnit, statusIconSize);
-    const RECT column = {at.x, at.y, at.x + mapButtonsSize.cx, at.y + mapButtonsSize.cy};
+    const POINT at = MapButtonsOrigin(viewRect, screenMetrics.LayoutUnit, viewBitmaps[VIEW_BITMAP_STATUS_ICONS].size.cx);
+    const RECT column = {at.x, at.y, at.x + viewBitmaps[VIEW_BITMAP_MAP_BUTTONS].size.cx, at.y + viewBitmaps[VIEW_BITMAP_MAP_BUTTONS].size.cy};
     ViewId = VIEW_MAP;
-    MapMode = MAP_MODE_WORLD;
+    mapModel.MapMode = MAP_MODE_WORLD;
     screen.Paint();
     int checked = 0;
-    for (int y = 0; y < mapButtonsSize.cy; y++)
-        for (int x = 0; x < mapButtonsSize.cx; x++) {
-            const uint32_t source = BitmapPixel(mapButtonsBitmap, x, y);
+    for (int y = 0; y < viewBitmaps[VIEW_BITMAP_MAP_BUTTONS].size.cy; y++)
+        for (int x = 0; x < viewBitmaps[VIEW_BITMAP_MAP_BUTTONS].size.cx; x++) {
+            const uint32_t source = BitmapPixel(viewBitmaps[VIEW_BITMAP_MAP_BUTTONS].handle, x, y);
             const uint32_t expected = source == 0xFF00FF ? kWhitePixel : source;
             ASSERT_EQ(screen.At(at.x + x, at.y + y), expected) << x << "," << y;
             checked++;
         }
-    EXPECT_EQ(checked, mapButtonsSize.cx * mapButtonsSize.cy);
+    EXPECT_EQ(checked, viewBitmaps[VIEW_BITMAP_MAP_BUTTONS].size.cx * viewBitmaps[VIEW_BITMAP_MAP_BUTTONS].size.cy);
     ViewId = VIEW_GPS_INFO;
     screen.Paint();
     EXPECT_EQ(screen.Count(column, 0x325082), 0);  // the buttons' dark blue

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/layout.h"
+#include "shell/key_state.h"
 #include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "app/start_stop.h"
@@ -77,27 +78,26 @@ public:
         EXPECT_NE(window_, nullptr);
 
         // What start-up does at window creation.
+        ResetSettings();
+        ResetKeyState();
+        ResetScreenMetrics();
+        ResetMapModelState();
+        ResetViewBitmapTable();
         HDC dc = GetDC(window_);
-        LayoutUnit = LayoutUnitForDpi(GetDeviceCaps(dc, LOGPIXELSY));
+        screenMetrics.LayoutUnit = LayoutUnitForDpi(GetDeviceCaps(dc, LOGPIXELSY));
         ReadViewFontFace(dc);
         menuBarHeight = PlatformMenuBarHeight();
         RECT client;
         GetClientRect(window_, &client);
-        ComputeLayoutRects(client, LayoutUnit, menuBarHeight, &viewRect, &MapViewRect);
-        ViewCentre = ViewCentreOf(MapViewRect, LayoutUnit);
+        ComputeLayoutRects(client, screenMetrics.LayoutUnit, menuBarHeight, &viewRect, &screenMetrics.MapViewRect);
+        screenMetrics.ViewCentre = ViewCentreOf(screenMetrics.MapViewRect, screenMetrics.LayoutUnit);
         ComputeViewGeometry(window_, dc, viewRect);
         ReleaseDC(window_, dc);
-        EXPECT_EQ(LoadViewBitmaps(GetModuleHandleW(nullptr), LayoutUnit), 0);
+        EXPECT_EQ(LoadViewBitmaps(GetModuleHandleW(nullptr), screenMetrics.LayoutUnit), 0);
 
         ViewId = VIEW_GPS_INFO;
-        MapMode = MAP_MODE_OTHER_VIEW;
-        speedAlarmOn = 0;
-        speedAlarmLimit = 50;
-        unitSystem = UNIT_METRIC;
-        trackLoggerEnabled = 0;
         blinkPhase = 0;
         clockRunning = 0;
-        FixOnWorld = MapPoint{};
         ResetFix(LinkFix());
         SetStandInLink(0, 0);
         ShowWindow(window_, SW_SHOW);

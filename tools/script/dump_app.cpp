@@ -52,25 +52,25 @@ void WriteViewId(JsonWriter &out) { out.Number(ViewId); }
 
 void WriteSettings(JsonWriter &out) {
     out.BeginObject();
-    out.Member("showMap", showMap);
-    out.Member("showTrack", showTrack);
-    out.Member("showRefPoints", showRefPoints);
-    out.Member("showPoi", showPoi);
-    out.Member("useBluetooth", useBluetooth);
-    out.Member("baudIndex", baudIndex);
-    out.Member("comPort", comPort);
-    out.Member("trackLoggerEnabled", trackLoggerEnabled);
-    out.Member("trackIntervalMs", trackIntervalMs);
-    out.Member("speedAlarmLimit", speedAlarmLimit);
-    out.Member("speedAlarmOn", speedAlarmOn);
-    out.Member("unitSystem", unitSystem);
-    out.Member("btDeviceName", btDeviceName);
-    out.Member("btDeviceAddress", static_cast<int64_t>(btDeviceAddress));
-    out.Member("autoBluetoothPower", autoBluetoothPower);
-    out.Member("keepBacklightOn", keepBacklightOn);
-    out.Member("logNmea", logNmea);
-    out.Member("storageLocation", storageLocation);
-    out.Member("storageCardPresent", storageCardPresent);
+    out.Member("showMap", settings.showMap);
+    out.Member("showTrack", settings.showTrack);
+    out.Member("showRefPoints", settings.showRefPoints);
+    out.Member("showPoi", settings.showPoi);
+    out.Member("useBluetooth", settings.useBluetooth);
+    out.Member("baudIndex", settings.baudIndex);
+    out.Member("comPort", settings.comPort);
+    out.Member("trackLoggerEnabled", settings.trackLoggerEnabled);
+    out.Member("trackIntervalMs", settings.trackIntervalMs);
+    out.Member("speedAlarmLimit", settings.speedAlarmLimit);
+    out.Member("speedAlarmOn", settings.speedAlarmOn);
+    out.Member("unitSystem", settings.unitSystem);
+    out.Member("btDeviceName", settings.btDeviceName);
+    out.Member("btDeviceAddress", static_cast<int64_t>(settings.btDeviceAddress));
+    out.Member("autoBluetoothPower", settings.autoBluetoothPower);
+    out.Member("keepBacklightOn", settings.keepBacklightOn);
+    out.Member("logNmea", settings.logNmea);
+    out.Member("storageLocation", settings.storageLocation);
+    out.Member("storageCardPresent", settings.storageCardPresent);
     out.EndObject();
 }
 
@@ -85,16 +85,16 @@ void WriteFigure(JsonWriter &out, const char *key, const ViewFigure &figure) {
 
 void WriteLayout(JsonWriter &out) {
     out.BeginObject();
-    out.Member("LayoutUnit", LayoutUnit);
-    out.Member("OverviewLength", OverviewLength);
-    out.Member("ScaleBarLength", ScaleBarLength);
+    out.Member("LayoutUnit", screenMetrics.LayoutUnit);
+    out.Member("OverviewLength", screenMetrics.OverviewLength);
+    out.Member("ScaleBarLength", screenMetrics.ScaleBarLength);
     out.Member("menuBarHeight", menuBarHeight);
     WriteRect(out, "viewRect", viewRect);
-    WriteRect(out, "MapViewRect", MapViewRect);
+    WriteRect(out, "MapViewRect", screenMetrics.MapViewRect);
     out.Key("ViewCentre");
     out.BeginObject();
-    out.Member("x", ViewCentre.x);
-    out.Member("y", ViewCentre.y);
+    out.Member("x", screenMetrics.ViewCentre.x);
+    out.Member("y", screenMetrics.ViewCentre.y);
     out.EndObject();
     out.Member("rowPadding", rowPadding);
     out.Member("clientWidth", clientWidth);
@@ -110,17 +110,17 @@ void WriteLayout(JsonWriter &out) {
 
 void WriteShell(JsonWriter &out) {
     out.BeginObject();
-    out.Member("arrowKeyMode", arrowKeyMode);
-    out.Member("savedArrowKeyMode", savedArrowKeyMode);
-    out.Member("repeatCount", repeatCount);
-    out.Member("panStep", panStep);
-    out.Member("panRequest", panRequest);
-    out.Member("zoomRequest", zoomRequest);
-    out.Member("CompassMode", CompassMode);
-    out.Member("refPointPickIndex", refPointPickIndex);
-    out.Member("stylusDown", stylusDown);
-    out.Member("heldButton", heldButton);
-    out.Member("buttonPressed", buttonPressed);
+    out.Member("arrowKeyMode", keyState.arrowKeyMode);
+    out.Member("savedArrowKeyMode", keyState.savedArrowKeyMode);
+    out.Member("repeatCount", keyState.repeatCount);
+    out.Member("panStep", keyState.panStep);
+    out.Member("panRequest", keyState.panRequest);
+    out.Member("zoomRequest", keyState.zoomRequest);
+    out.Member("CompassMode", keyState.CompassMode);
+    out.Member("refPointPickIndex", keyState.refPointPickIndex);
+    out.Member("stylusDown", stylusState.stylusDown);
+    out.Member("heldButton", stylusState.heldButton);
+    out.Member("buttonPressed", stylusState.buttonPressed);
     out.MemberBool("backlightRequirement", backlightRequirement != nullptr);
     out.Member("radioSwitchedOn", radioSwitchedOn);
     out.EndObject();
@@ -150,7 +150,7 @@ void WriteRecords(JsonWriter &out) {
         out.EndObject();
     }
     out.EndArray();
-    out.MemberBool("bitmapsLoaded", statusIconsBitmap != nullptr && alarmColumnBitmap != nullptr);
+    out.MemberBool("bitmapsLoaded", viewBitmaps[VIEW_BITMAP_STATUS_ICONS].handle != nullptr && viewBitmaps[VIEW_BITMAP_ALARM_COLUMN].handle != nullptr);
     out.EndObject();
 }
 
