@@ -329,7 +329,8 @@ bool ParseGpxTime(const char *t, SYSTEMTIME *utc) {
     if (*p == 'Z') {
         ++p;
     } else if (*p == '+' || *p == '-') {
-        const int h = Digits(p + 1, 2), m = p[3] == ':' ? Digits(p + 4, 2) : -1;
+        // The minutes only once the hours were two digits: a shorter offset ends before p[3].
+        const int h = Digits(p + 1, 2), m = h >= 0 && p[3] == ':' ? Digits(p + 4, 2) : -1;
         if (h < 0 || h > 14 || m < 0 || m > 59) return false;
         offsetMinutes = (*p == '-' ? -1 : 1) * (h * 60 + m);
         p += 6;

@@ -135,12 +135,18 @@ TEST(GpxReader, TimesAreUtcInWholeSecondsOrNone) {
         {"2007-01-19T14:30:45.Z", false},
         {"2007-01-19T14:30:45+0100", false},
         {"2007-01-19T14:30:45Zjunk", false},
+        {"2007-01-19T14:30:45+0", false},
+        {"2007-01-19T14:30:45-1", false},
+        {"2007-01-19T14:30:45+01:0", false},
+        {"2007-01-19T14:30:45+", false},
         {"", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         SYSTEMTIME t = {};
-        ASSERT_EQ(ParseGpxTime(c.text, &t), c.ok);
+        // An exactly sized heap copy, so a read past the text's end shows under the sanitizer.
+        const std::vector<char> text(c.text, c.text + std::strlen(c.text) + 1);
+        ASSERT_EQ(ParseGpxTime(text.data(), &t), c.ok);
         if (!c.ok) continue;
         EXPECT_EQ(t.wYear, c.y);
         EXPECT_EQ(t.wMonth, c.mo);
