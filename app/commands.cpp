@@ -25,6 +25,7 @@
 #include "mapmodel/map_state.h"
 #include "mapview/ref_point_dialog.h"
 #include "shell/screen_metrics.h"
+#include "mapview/tileset_follow.h"
 #include "mapview/map_frame.h"
 #include "mapview/poi_file.h"
 #include "mapview/poi_layer.h"
@@ -299,6 +300,7 @@ void ShutDownProgram(HWND window) {
     }
     CloseStatisticsDialog();
 
+    EndTilesetFollow();
     if (MapImage) DeleteObject(MapImage);
     MapImage = nullptr;
     ReleaseMapFrameSurfaces();

@@ -10,6 +10,7 @@
 #include "shell/options_file.h"
 #include "shell/settings.h"
 #include "mapmodel/file_browser.h"
+#include "mapview/tileset_follow.h"
 #include "nmea/talker_filter.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
@@ -90,6 +91,8 @@ int SatrovaWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCmd) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    // A map rebuild may still be in flight when the loop ends without Exit.
+    EndTilesetFollow();
     ReleaseInstanceMutex();
     return static_cast<int>(msg.wParam);
 }

@@ -4,6 +4,7 @@
 
 #include "gps/serial_link.h"
 #include "mapmodel/map_state.h"
+#include "mapview/tileset_follow.h"
 #include "nmea/fix_values.h"
 #include "nmea/speed_alarm.h"
 #include "platform/strings.h"
@@ -53,6 +54,7 @@ void OnFixUpdate(HWND window) {
         PositionFromFix(fix.latitude, fix.latHemisphere, fix.longitude, fix.lonHemisphere, &latitude,
                         &longitude);
         PlaceFix(latitude, longitude);
+        TilesetFollowFix(latitude, longitude);
     }
     CheckSpeedAlarm(SpeedInDisplayUnit());
     InvalidateRect(window, nullptr, FALSE);

@@ -93,6 +93,7 @@ void RescaleWorldTrack(PointList<TrackPoint> *list, PointD oldCentre, PointD new
         node->payload.x = RescaledWorldCoordinate(node->payload.x, oldCentre.x, newCentre.x, ratio);
         node->payload.y = RescaledWorldCoordinate(node->payload.y, oldCentre.y, newCentre.y, ratio);
     }
+    MarkRewritten(list);
 }
 
 }  // namespace

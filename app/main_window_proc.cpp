@@ -7,6 +7,7 @@
 #include "app/layout.h"
 #include "app/main_window.h"
 #include "app/menu_rules.h"
+#include "mapview/tileset_follow.h"
 #include "mapview/stylus.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
@@ -93,6 +94,9 @@ LRESULT MainWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 1;
     case WM_APP_HANDLE_FOR:
         OnHandledMessage(*reinterpret_cast<const HandledMessage *>(lParam));
+        return 0;
+    case WM_APP_MOSAIC_READY:
+        OnMosaicReady(window);
         return 0;
     default: return DefWindowProcW(window, msg, wParam, lParam);
     }

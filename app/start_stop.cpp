@@ -14,6 +14,7 @@
 #include "gps/serial_link.h"
 #include "gps/virtual_port.h"
 #include "mapmodel/map_state.h"
+#include "mapview/tileset_follow.h"
 #include "mapview/track_log.h"
 #include "mapview/track_timer.h"
 #include "nmea/gps_fix.h"
@@ -112,6 +113,7 @@ void StopGps(HWND window) {
     if (reason == STOP_REASON_DISCONNECTED) ShowLinkMessage(window, IDS_GPS_DISCONNECTED, MB_ICONERROR);
     else if (reason == STOP_REASON_TIMEOUT) ShowLinkMessage(window, IDS_GPS_DATA_TIMEOUT, MB_ICONERROR);
 
+    DiscardTilesetRebuild();
     ClearFixGroups(&serialLink.fix);
     FixOnWorld = MapPoint{};
     FixOnMap = MapPoint{};

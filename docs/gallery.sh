@@ -8,7 +8,9 @@
 # ORIENTATIONS is "portrait" or "both" and COMMANDS are runner commands separated by ';', played
 # after the drive has run (the GPS is running; "key 0x30" stops it). Every device holds the demo
 # map of docs/demo-map: hamburg.png and the POI files in "\", the map's reference points in
-# \My Documents\My GPS\Referent Points.
+# \My Documents\My GPS\Referent Points. A picture whose name starts with "Tileset" holds the demo
+# map as a tileset instead (hamburg.mbtiles, made by docs/demo-map/draw_tiles.py) in place of
+# hamburg.png.
 #
 #   docs/gallery.sh            every picture and the README table
 #   docs/gallery.sh PATTERN    only the pictures whose name matches the grep PATTERN; README untouched
@@ -47,6 +49,7 @@ pictures=(
   "Recorded track (world map, zoomed in)|both|$drive_on;key 0x34;$(zoom_in 40)"
   "Loaded map on the world map|both|$load_map;$drive_on;key 0x34;$(zoom_in 60)"
   "View Log File (file browser)|both|menu Menu>Track>Enable Logger;wait 120000;menu Menu>Track>View Log File;$to_track_log"
+  "Tileset drive (the map rebuilt around the fix)|both|$load_map;$(zoom_in 6);$drive_on"
   "Viewed log (loaded map)|both|$load_map;menu Menu>Track>Enable Logger;$drive_on;key 0x30;menu Menu>Track>View Log File;$to_track_log;dialog select 40026 1;dialog press 40026"
 )
 only="${1:-}"
@@ -61,6 +64,7 @@ fi
 ninja -C "$build" satrova-script
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+python3 "$top/docs/demo-map/draw_tiles.py" "$work/hamburg.mbtiles"
 out="$top/docs/gallery"
 mkdir -p "$out"
 
@@ -83,7 +87,11 @@ shoot() {
   run="$work/${file%.png}"
   mkdir -p "$run/root" "$run/documents/My GPS/Referent Points" "$run/appdata/Satrova" "$run/runtime"
   chmod 700 "$run/runtime"
-  cp "$top/docs/demo-map/hamburg.png" "$top/docs/demo-map/"*.csv "$run/root/"
+  case "$name" in
+    Tileset*) cp "$work/hamburg.mbtiles" "$run/root/" ;;
+    *) cp "$top/docs/demo-map/hamburg.png" "$run/root/" ;;
+  esac
+  cp "$top/docs/demo-map/"*.csv "$run/root/"
   cp "$top/docs/demo-map/Ref Pt_hamburg.rpt" "$run/documents/My GPS/Referent Points/"
   options > "$run/appdata/Satrova/options"
   cat > "$run/device.ini" <<INI

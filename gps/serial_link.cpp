@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstring>
 
+#include "shell/bluetooth_table.h"
 #include "shell/notify_window.h"
 #include "shell/program_window.h"
 #include "shell/settings.h"
 #include "gps/link_timers.h"
+#include "gps/reconnect_attempt.h"
 #include "gps/virtual_port.h"
 #include "gps/nmea_log.h"
 #include "nmea/nmea_parser.h"
@@ -85,6 +87,10 @@ LRESULT RelayRmcTime() {
 
 LRESULT LinkWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_APP_RMC_TIME) return RelayRmcTime();
+    if (msg == WM_APP_LINK_REOPENED) {
+        if (watchedLink != nullptr) ReconnectAttemptFinished(watchedLink);
+        return 0;
+    }
     if (msg != WM_APP_LINK_BATCH) return DefWindowProcW(hwnd, msg, wParam, lParam);
     SerialLink *link = reinterpret_cast<SerialLink *>(lParam);
     // Once a stop has begun, the batch is not shown any more.
@@ -290,6 +296,10 @@ void GiveUpReconnect(SerialLink *link) {
     if (link->reconnecting) StopLink(link);
 }
 
+bool ReconnectTimeUp(const SerialLink *link) {
+    return GetTickCount() - link->reconnectSince >= static_cast<DWORD>(LINK_RECONNECT_LIMIT_MS);
+}
+
 int StartReaderThread(SerialLink *link);
 
 // The receiver dropped out (reason: STOP_REASON_*): end the reader, close the port, and try it
@@ -313,7 +323,7 @@ void BeginReconnect(SerialLink *link, int reason) {
     SetIdleSeconds(link, 0);
     link->tickCounter = 0;
     if (alarmPlaying) SilenceSpeedAlarm();
-    if (sameDrop && GetTickCount() - link->reconnectSince >= static_cast<DWORD>(LINK_RECONNECT_LIMIT_MS)) {
+    if (sameDrop && ReconnectTimeUp(link)) {
         GiveUpReconnect(link);
         return;
     }
@@ -325,10 +335,59 @@ void BeginReconnect(SerialLink *link, int reason) {
     RepaintForLink();
 }
 
-// One open of the dropped port: 1 when it is open again with a reader on it.
-int ReopenPort(SerialLink *link) {
-    if (link->reconnectBluetooth && !link->portRegistered && !RegisterVirtualPort(link)) return 0;
-    if (!OpenPort(link)) return 0;
+// Starts the open of the dropped port on a worker. The link's registration goes with it (a
+// failed open gives it up, as OpenPort does). 0 when it could not start.
+int StartAttempt(SerialLink *link) {
+    // A reader left from the drop may still hold the old port: this tick tries nothing.
+    if (!JoinReader(link, 0)) {
+        CopyText(link->reconnectError, kCodePortOpen);
+        return 0;
+    }
+    if (link->portHandle != INVALID_HANDLE_VALUE) {
+        CloseHandle(link->portHandle);
+        link->portHandle = INVALID_HANDLE_VALUE;
+    }
+    const HWND window = EnsureLinkWindow();
+    ReconnectAttempt *attempt = window != nullptr ? NewReconnectAttempt() : nullptr;
+    if (attempt == nullptr) {
+        CopyText(link->reconnectError, kCodePortOpen);
+        return 0;
+    }
+    CopyText(attempt->portName, link->portName);
+    attempt->baudRate = link->baudRate;
+    attempt->stopBits = link->stopBits;
+    attempt->byteSize = link->byteSize;
+    attempt->parity = link->parity;
+    attempt->address = btStartAddress;
+    attempt->registerPort = link->reconnectBluetooth && !link->portRegistered;
+    attempt->deviceHandle = link->deviceHandle;
+    attempt->portRegistered = link->portRegistered;
+    link->deviceHandle = nullptr;
+    link->portRegistered = 0;
+    if (!RunReconnectAttempt(attempt, window, WM_APP_LINK_REOPENED)) {
+        CopyText(link->reconnectError, kCodeReaderThread);
+        return 0;
+    }
+    link->reconnectAttempt = attempt;
+    return 1;
+}
+
+// The finished attempt's port and registration become the link's: 1 when a reader runs on it.
+int TakeAttempt(SerialLink *link, ReconnectAttempt *attempt) {
+    link->deviceHandle = attempt->deviceHandle;
+    link->portRegistered = attempt->portRegistered;
+    attempt->deviceHandle = nullptr;
+    attempt->portRegistered = 0;
+    if (link->portRegistered) CopyText(link->portName, attempt->portName);
+    if (!attempt->opened) {
+        CopyText(link->reconnectError, attempt->errorCode);
+        return 0;
+    }
+    link->portHandle = attempt->portHandle;
+    attempt->portHandle = INVALID_HANDLE_VALUE;
+    link->lineSettings = attempt->lineSettings;
+    SetIdleSeconds(link, 0);
+    link->stopReason = STOP_REASON_NONE;
     link->flushFirstRead = 1;
     if (StartReaderThread(link)) return 1;
     link->flushFirstRead = 0;
@@ -337,6 +396,13 @@ int ReopenPort(SerialLink *link) {
     CloseHandle(link->portHandle);
     link->portHandle = INVALID_HANDLE_VALUE;
     return 0;
+}
+
+// Ends the attempt in flight, if any, without waiting for it.
+void DropAttempt(SerialLink *link) {
+    if (link->reconnectAttempt == nullptr) return;
+    AbandonReconnectAttempt(link->reconnectAttempt);
+    link->reconnectAttempt = nullptr;
 }
 
 }  // namespace
@@ -348,7 +414,8 @@ SerialLink::SerialLink()
       fix{}, watchdogTimer(0), validFix(0), tickCounter(0), stopReason(STOP_REASON_NONE),
       errorCode{}, logPath{}, lock{}, parseFix{}, parser{}, orphanPort(INVALID_HANDLE_VALUE), reconnecting(0),
       reconnectAttempts(0), reconnectTimer(0), reconnectSince(0), reconnectReason(STOP_REASON_NONE),
-      reconnectUnconfirmed(0), reconnectBluetooth(0), flushFirstRead(0) {
+      reconnectUnconfirmed(0), reconnectBluetooth(0), flushFirstRead(0), reconnectAttempt(nullptr),
+      reconnectError{} {
     ResetFix(&fix);
     ResetFix(&parseFix);
     InitializeCriticalSection(&lock);
@@ -358,6 +425,7 @@ SerialLink::~SerialLink() {
     if (watchdogTimer != 0) KillTimer(nullptr, watchdogTimer);
     watchdogTimer = 0;
     KillReconnectTimer(this);
+    DropAttempt(this);
     if (watchedLink == this) watchedLink = nullptr;
     // A reader that will not end keeps what it uses: the process is ending anyway.
     if (!EndReader(this, 5 * kReaderJoinMs)) return;
@@ -365,6 +433,22 @@ SerialLink::~SerialLink() {
     portHandle = INVALID_HANDLE_VALUE;
     DeregisterVirtualPort(this);
     DeleteCriticalSection(&lock);
+}
+
+const wchar_t *ConfigureLinkPort(HANDLE port, DCB *lineSettings, DWORD baudRate, DWORD byteSize, BYTE parity,
+                                 DWORD stopBits) {
+    if (!GetCommState(port, lineSettings)) return kCodePortGetState;
+    lineSettings->BaudRate = baudRate;
+    lineSettings->ByteSize = static_cast<BYTE>(byteSize);
+    lineSettings->Parity = parity;
+    lineSettings->StopBits = static_cast<BYTE>(stopBits);
+    if (!SetCommState(port, lineSettings)) return kCodePortSetState;
+    COMMTIMEOUTS timeouts = {MAXDWORD, 10, 1000, 10, 10};
+    if (!SetCommTimeouts(port, &timeouts)) return kCodePortTimeouts;
+    if (!SetCommMask(port, EV_RXCHAR | EV_ERR)) return kCodePortMask;
+    if (!SetupComm(port, 1024, 1024)) return kCodePortQueues;
+    if (!PurgeComm(port, kPurgeAll)) return kCodePortPurge;
+    return nullptr;
 }
 
 int OpenPort(SerialLink *link) {
@@ -383,17 +467,9 @@ int OpenPort(SerialLink *link) {
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     HANDLE port = link->portHandle;
     if (port == INVALID_HANDLE_VALUE) return Fail(link, kCodePortOpen);
-    if (!GetCommState(port, &link->lineSettings)) return Fail(link, kCodePortGetState);
-    link->lineSettings.BaudRate = link->baudRate;
-    link->lineSettings.ByteSize = static_cast<BYTE>(link->byteSize);
-    link->lineSettings.Parity = link->parity;
-    link->lineSettings.StopBits = static_cast<BYTE>(link->stopBits);
-    if (!SetCommState(port, &link->lineSettings)) return Fail(link, kCodePortSetState);
-    COMMTIMEOUTS timeouts = {MAXDWORD, 10, 1000, 10, 10};
-    if (!SetCommTimeouts(port, &timeouts)) return Fail(link, kCodePortTimeouts);
-    if (!SetCommMask(port, EV_RXCHAR | EV_ERR)) return Fail(link, kCodePortMask);
-    if (!SetupComm(port, 1024, 1024)) return Fail(link, kCodePortQueues);
-    if (!PurgeComm(port, kPurgeAll)) return Fail(link, kCodePortPurge);
+    const wchar_t *code =
+        ConfigureLinkPort(port, &link->lineSettings, link->baudRate, link->byteSize, link->parity, link->stopBits);
+    if (code != nullptr) return Fail(link, code);
     SetIdleSeconds(link, 0);
     link->stopReason = STOP_REASON_NONE;
     return 1;
@@ -492,15 +568,33 @@ void WatchdogTick(SerialLink *link) {
 
 void ReconnectTick(SerialLink *link) {
     if (!link->reconnecting) return;
+    if (link->reconnectAttempt != nullptr) {
+        // Its message may have been lost (the link window gone): the result is there all the same.
+        if (ReconnectAttemptDone(link->reconnectAttempt)) ReconnectAttemptFinished(link);
+        // An open that hangs past the last minute does not keep the GPS on.
+        else if (ReconnectTimeUp(link)) GiveUpReconnect(link);
+        return;
+    }
     link->reconnectAttempts++;
-    if (ReopenPort(link)) {
+    if (!StartAttempt(link) && ReconnectTimeUp(link)) GiveUpReconnect(link);
+}
+
+void ReconnectAttemptFinished(SerialLink *link) {
+    ReconnectAttempt *attempt = link->reconnectAttempt;
+    // A message from an attempt already given up, or one whose result was taken at a tick.
+    if (attempt == nullptr || !ReconnectAttemptDone(attempt)) return;
+    link->reconnectAttempt = nullptr;
+    const int reopened = link->reconnecting && TakeAttempt(link, attempt);
+    FreeReconnectAttempt(attempt);
+    if (!link->reconnecting) return;
+    if (reopened) {
         KillReconnectTimer(link);
         link->reconnecting = 0;
         link->reconnectUnconfirmed = 1;
         RepaintForLink();
         return;
     }
-    if (GetTickCount() - link->reconnectSince >= static_cast<DWORD>(LINK_RECONNECT_LIMIT_MS)) GiveUpReconnect(link);
+    if (ReconnectTimeUp(link)) GiveUpReconnect(link);
 }
 
 namespace {
@@ -508,6 +602,7 @@ namespace {
 // StopLink while reconnecting: the port is closed already; the attempts end.
 int EndReconnect(SerialLink *link) {
     KillReconnectTimer(link);
+    DropAttempt(link);
     link->reconnecting = 0;
     link->reconnectUnconfirmed = 0;
     JoinReader(link, kReaderJoinMs);

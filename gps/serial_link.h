@@ -28,10 +28,15 @@
 // Reconnecting ([link] reconnect = 1 in the device profile). When the watchdog finds the receiver
 // gone or silent, the reader is ended and the port closed as for a stop, but the GPS stays on
 // (running 1, validFix 0, reconnecting 1): the views show a stopped link with the last fix, the
-// track timer finds no fix, and a thread timer on the user-interface thread opens the same port
-// again every 2 s (registering the virtual port again when a failed open dropped it). A reopen
-// starts a reader that goes on with the same NMEA log. After 10 minutes without bytes the stop
-// reason is set and Stop GPS is sent as the watchdog sends it. StopLink ends the attempts.
+// track timer finds no fix, and a thread timer on the user-interface thread starts an attempt
+// every 2 s. The attempt's open (registering the virtual port again when a failed open dropped
+// it, the port, the line settings) runs on a worker thread (gps/reconnect_attempt.h), since on
+// Bluetooth it blocks for the page timeout while the receiver is away; one at a time, a tick
+// finding one in flight starts none. Its result comes back as WM_APP_LINK_REOPENED to the link
+// window; an open port then gets a reader that goes on with the same NMEA log. A failed attempt
+// keeps its code in reconnectError: errorCode stays the last failure the user was shown. After
+// 10 minutes without bytes the stop reason is set and Stop GPS is sent as the watchdog sends it.
+// StopLink ends the attempts without waiting for one in flight: its late result is discarded.
 // reconnecting is an atomic word; the other reconnect fields belong to the UI thread.
 #pragma once
 #include <atomic>
@@ -58,6 +63,10 @@ enum : int { STOP_REASON_NONE = 0, STOP_REASON_DISCONNECTED = 1, STOP_REASON_TIM
 // The link's private message to its own window (see above): wParam 1 when the parse synchronised
 // localTime, lParam the link.
 enum : UINT { WM_APP_LINK_BATCH = WM_USER + 0x180 };
+// Posted to the link's window by a reconnect attempt that has finished (no parameters).
+enum : UINT { WM_APP_LINK_REOPENED = WM_USER + 0x182 };
+
+struct ReconnectAttempt;
 
 struct SerialLink {
     HANDLE deviceHandle;                       // the Bluetooth virtual port's registration; 0 none
@@ -96,6 +105,8 @@ struct SerialLink {
     int reconnectUnconfirmed;                  // reopened, but no batch has come since
     int reconnectBluetooth;                    // the dropped port was the Bluetooth virtual port
     std::atomic<int> flushFirstRead;           // the next reader flushes its first read at once
+    ReconnectAttempt *reconnectAttempt;        // the attempt in flight, null when none
+    wchar_t reconnectError[LINK_ERROR_CODE_CHARS];  // the code of the last failed attempt
 
     SerialLink();
     // Ends a reader still running, closes the port, unregisters the virtual port, deletes the lock.
@@ -111,6 +122,10 @@ extern std::atomic<int> linkFlushFlag;
 // 0 with errorCode set (0x08200a06 .. 0x08200a0c) and the virtual port unregistered. A port that
 // fails after it was opened stays open until the next OpenPort.
 int OpenPort(SerialLink *link);
+// The line configuration of a freshly opened port, as OpenPort makes it: null on success, else the
+// failure's code. Touches no link (the reconnect worker calls it).
+const wchar_t *ConfigureLinkPort(HANDLE port, DCB *lineSettings, DWORD baudRate, DWORD byteSize, BYTE parity,
+                                 DWORD stopBits);
 // Starts the watchdog timer and the reader thread (builds the NMEA log path first when logNmea
 // is set). 1, or 0 with errorCode 0x08200a0d (timer) or 0x08200a0e (thread).
 int StartReader(SerialLink *link);
@@ -120,8 +135,12 @@ int StartReader(SerialLink *link);
 int StopLink(SerialLink *link);
 // One watchdog tick (the timer procedure calls it for the one link).
 void WatchdogTick(SerialLink *link);
-// One reconnect attempt (the reconnect timer's procedure calls it for the one link).
+// One tick of the reconnect timer (its procedure calls it for the one link): starts an attempt
+// unless one is in flight.
 void ReconnectTick(SerialLink *link);
+// The attempt in flight has finished: its port gets a reader, or the attempts go on (the link
+// window calls it on WM_APP_LINK_REOPENED).
+void ReconnectAttemptFinished(SerialLink *link);
 
 // The reader's parse of one batch into `fix`: after each RMC that synchronised localTime, and
 // before the sentences that follow it, WM_APP_RMC_TIME goes with a blocking send to `timeWindow`,

@@ -26,19 +26,21 @@ HANDLE RegisterVirtualPortIndex(DWORD index, BT_ADDR address) {
     return RegisterDevice(L"COM", index, L"btd.dll", reinterpret_cast<DWORD_PTR>(&params));
 }
 
+int RegisterVirtualPortAt(BT_ADDR address, HANDLE *device) {
+    for (int i = VIRTUAL_PORT_HIGHEST_INDEX; i >= 0; --i) {
+        HANDLE registered = RegisterVirtualPortIndex(static_cast<DWORD>(i), address);
+        if (registered != nullptr) {
+            *device = registered;
+            return i;
+        }
+    }
+    return -1;
+}
+
 int RegisterVirtualPort(SerialLink *link) {
     if (link->deviceHandle != nullptr) DeregisterVirtualPort(link);
     int index = -1;
-    if (!link->portRegistered) {
-        for (int i = VIRTUAL_PORT_HIGHEST_INDEX; i >= 0; --i) {
-            HANDLE device = RegisterVirtualPortIndex(static_cast<DWORD>(i), btStartAddress);
-            if (device != nullptr) {
-                link->deviceHandle = device;
-                index = i;
-                break;
-            }
-        }
-    }
+    if (!link->portRegistered) index = RegisterVirtualPortAt(btStartAddress, &link->deviceHandle);
     if (index < 0) {
         link->errorCode[0] = L'\0';
         CopyText(link->errorCode, kCodeVirtualPort);

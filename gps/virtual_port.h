@@ -19,6 +19,10 @@ PORTEMUPortParams VirtualPortParams(BT_ADDR address);
 // index is taken.
 HANDLE RegisterVirtualPortIndex(DWORD index, BT_ADDR address);
 
+// Registers `address` on the highest free index, COM9: down to COM0:: the index with *device set,
+// or -1 when none could be registered. Touches no link (the reconnect worker calls it).
+int RegisterVirtualPortAt(BT_ADDR address, HANDLE *device);
+
 // Drops a registration the link still keeps, then registers btStartAddress on the highest free
 // index. 1 with portRegistered 1 and portName "COM%d:"; 0 with errorCode "0x08200a10" when no
 // index from 9 down to 0 could be registered.

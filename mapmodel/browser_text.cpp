@@ -16,8 +16,9 @@ int CompareNamesNoCase(const wchar_t *a, const wchar_t *b) {
 
 int BrowseModeListsFile(int mode, const wchar_t *name) {
     static const wchar_t *const kMaps[] = {L".BMP", L".JPG", L".PNG", L".GIF", nullptr};
-    static const wchar_t *const kLogs[] = {L".log", nullptr};
-    static const wchar_t *const kPoi[] = {L".csv", nullptr};
+    // GPX from other programs sits beside the track logs and the POI files.
+    static const wchar_t *const kLogs[] = {L".log", L".gpx", nullptr};
+    static const wchar_t *const kPoi[] = {L".csv", L".gpx", nullptr};
     const wchar_t *const *list = mode == BROWSE_MAP_IMAGES ? kMaps
                                  : mode == BROWSE_TRACK_LOGS ? kLogs
                                  : mode == BROWSE_POI_FILES  ? kPoi

@@ -13,7 +13,7 @@ enum : int { BROWSE_MAP_IMAGES = 1, BROWSE_TRACK_LOGS = 2, BROWSE_POI_FILES = 3 
 enum : int { BROWSER_TOP_LINE_CHARS = 30, BROWSER_TOP_LINE_TAIL = 27 };
 
 // 1 when the last four characters of `name` are one of the mode's extensions, compared without
-// regard to case (".BMP" ".JPG" ".PNG" ".GIF"; ".log"; ".csv"), or, for map images, when it ends
+// regard to case (".BMP" ".JPG" ".PNG" ".GIF"; ".log" ".gpx"; ".csv" ".gpx"), or, for map images, when it ends
 // in ".mbtiles" (a tileset). A name shorter than four never matches, nor does any name in
 // another mode.
 int BrowseModeListsFile(int mode, const wchar_t *name);

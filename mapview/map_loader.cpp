@@ -7,6 +7,7 @@
 #include "mapmodel/map_names.h"
 #include "mapmodel/map_source.h"
 #include "mapmodel/map_state.h"
+#include "mapview/tileset_follow.h"
 #include "mapview/tileset_loader.h"
 #include "mapmodel/world_file.h"
 #include "mapmodel/ref_point_file.h"
@@ -44,6 +45,7 @@ int LoadMap(HWND owner, const RECT &mapViewRect) {
     CopyText(mapFileName, name);
     MapNameOf(name, mapName, MAP_NAME_CHARS);
     ResetMapSource();
+    CancelTilesetFollow();
     if (!AdoptMapImage(image, mapViewRect)) {
         ClearMapNames();
         ShowError(owner, L"Read Image Information failed!");

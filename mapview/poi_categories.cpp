@@ -55,3 +55,11 @@ int FindPoiCategory(const wchar_t *name) {
     }
     return 0;
 }
+
+int FindPoiCategoryName(const wchar_t *name) {
+    if (name == nullptr) return 0;
+    for (int i = 1; i <= POI_CATEGORY_COUNT; i++) {
+        if (SameIgnoringCase(name, poiCategories[i].name)) return i;
+    }
+    return 0;
+}

@@ -14,3 +14,6 @@ extern const PoiCategory poiCategories[POI_CATEGORY_COUNT + 1];
 
 // The icon index 1..30 of the first row whose code or name equals `name`, else 0.
 int FindPoiCategory(const wchar_t *name);
+// The icon index 1..30 of the row whose name equals `name` without regard to case, else 0 (a GPX
+// waypoint's <type> or <sym>).
+int FindPoiCategoryName(const wchar_t *name);

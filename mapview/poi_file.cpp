@@ -4,6 +4,8 @@
 
 #include "mapview/poi_records.h"
 #include "mapmodel/file_browser.h"
+#include "mapview/gpx_files.h"
+#include "mapview/gpx_reader.h"
 #include "mapview/poi_categories.h"
 #include "mapview/poi_layer.h"
 #include "mapview/poi_reader.h"
@@ -27,10 +29,13 @@ int AddPoiFile(HWND window) {
     browseMode = BROWSE_POI_FILES;
     if (!BrowseForFile(window, caption, path, name)) return 0;
     PoiFile file;
-    if (ReadPoiFile(window, path, &file, PoiRoomForNextFile())) {
-        wchar_t key[20];
-        PoiCategoryKey(name, key);
-        file.iconIndex = FindPoiCategory(key);
+    wchar_t key[20];
+    PoiCategoryKey(name, key);
+    // A GPX waypoint without a category of its own takes the file's.
+    file.iconIndex = FindPoiCategory(key);
+    const int read = IsGpxName(path) ? ReadGpxPoiFile(window, path, &file, PoiRoomForNextFile())
+                                     : ReadPoiFile(window, path, &file, PoiRoomForNextFile());
+    if (read) {
         // Its points move into the list; nothing is copied.
         Append(&poiFiles, std::move(file));
     }

@@ -206,6 +206,7 @@ void DrawPois(HWND, HDC dc, RECT, int layoutUnit) {
     for (const PointNode<PoiFile> *node = poiFiles.head; node && listed; node = node->next) {
         const PoiFile &file = node->payload;
         POINT last = {0, 0};
+        int lastCell = -1;
         bool lastWasIconOnly = false;
         for (int n = 0; n < file.count; n++) {
             const PoiPoint &point = file.points[n];
@@ -221,8 +222,10 @@ void DrawPois(HWND, HDC dc, RECT, int layoutUnit) {
             // A nameless point on the one drawn just before it would copy the same cell to the
             // same place again (a file of empty lines is a million of them at 0, 0).
             const bool iconOnly = point.name < 0;
-            if (iconOnly && lastWasIconOnly && x == last.x && y == last.y) continue;
+            const int cell = PoiIconAt(&file, n);
+            if (iconOnly && lastWasIconOnly && x == last.x && y == last.y && cell == lastCell) continue;
             last = POINT{x, y};
+            lastCell = cell;
             lastWasIconOnly = iconOnly;
             if (y + 8 <= clip.top || y - 8 - (iconOnly ? 0 : rise - 8) >= clip.bottom || x - 8 >= clip.right) continue;
             const bool iconOut = x + 8 <= clip.left;
@@ -287,7 +290,7 @@ void DrawPois(HWND, HDC dc, RECT, int layoutUnit) {
     const UINT align = SetTextAlign(dc, TA_TOP | TA_LEFT);
     for (int i = 0; i < candidates; i++) {
         const PoiDraw &d = drawList[i];
-        const int cellX = POI_ICON_SIZE * ValidIcon(d.file->iconIndex);
+        const int cellX = POI_ICON_SIZE * ValidIcon(PoiIconAt(d.file, d.n));
         if (strip && !Empty(d.icon))
             BitBlt(dc, d.icon.left, d.icon.top, d.icon.right - d.icon.left, d.icon.bottom - d.icon.top, strip,
                    cellX + d.icon.left - (d.x - 8), d.icon.top - (d.y - 8), SRCCOPY);
@@ -322,11 +325,12 @@ void DrawPoisPlainly(HWND, HDC dc, RECT, int layoutUnit) {
 
     for (const PointNode<PoiFile> *node = poiFiles.head; node; node = node->next) {
         const PoiFile &file = node->payload;
-        const int cellX = POI_ICON_SIZE * ValidIcon(file.iconIndex);
         POINT last = {0, 0};
+        int lastCell = -1;
         bool lastWasIconOnly = false;
         for (int n = 0; n < file.count; n++) {
             const PoiPoint &point = file.points[n];
+            const int cellX = POI_ICON_SIZE * ValidIcon(PoiIconAt(&file, n));
             const POINT at = PlacePoi(point, world);
             // Kept in int: a point held at the edge of the pixel range must not overflow.
             const int x = at.x < -(1 << 29) ? -(1 << 29) : at.x > (1 << 29) ? (1 << 29) : at.x;
@@ -334,8 +338,9 @@ void DrawPoisPlainly(HWND, HDC dc, RECT, int layoutUnit) {
             // A nameless point on the one drawn just before it would copy the same cell to the
             // same place again (a file of empty lines is a million of them at 0, 0).
             const bool iconOnly = point.name < 0;
-            if (iconOnly && lastWasIconOnly && x == last.x && y == last.y) continue;
+            if (iconOnly && lastWasIconOnly && x == last.x && y == last.y && cellX == lastCell) continue;
             last = POINT{x, y};
+            lastCell = cellX;
             lastWasIconOnly = iconOnly;
             if (strip) BitBlt(dc, x - 8, y - 8, POI_ICON_SIZE, POI_ICON_SIZE, strip, cellX, 0, SRCCOPY);
             if (iconOnly) continue;

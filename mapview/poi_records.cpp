@@ -12,7 +12,8 @@ PointList<PoiFile> poiFiles;
 void Append(PointList<PoiFile> *list, PoiFile &&file) { AppendNode(list)->payload = std::move(file); }
 
 PoiFile::PoiFile()
-    : points(nullptr), count(0), capacity(0), texts(nullptr), textBytes(0), textCapacity(0), iconIndex(0) {}
+    : points(nullptr), count(0), capacity(0), texts(nullptr), textBytes(0), textCapacity(0), iconIndex(0),
+      icons(nullptr), source(POI_SOURCE_CSV), skipped(0) {}
 
 PoiFile::~PoiFile() { ClearPoiFile(this); }
 
@@ -28,8 +29,12 @@ PoiFile &PoiFile::operator=(PoiFile &&other) noexcept {
     textBytes = other.textBytes;
     textCapacity = other.textCapacity;
     iconIndex = other.iconIndex;
+    icons = other.icons;
+    source = other.source;
+    skipped = other.skipped;
     other.points = nullptr;
     other.texts = nullptr;
+    other.icons = nullptr;
     other.count = other.capacity = other.textBytes = other.textCapacity = 0;
     return *this;
 }
@@ -70,8 +75,25 @@ int StoreText(PoiFile *file, const wchar_t *text) {
 
 }  // namespace
 
-void AppendPoiEntry(PoiFile *file, const PoiEntry &entry) {
+void AppendPoiEntry(PoiFile *file, const PoiEntry &entry) { AppendPoiEntryWithIcon(file, entry, file->iconIndex); }
+
+void AppendPoiEntryWithIcon(PoiFile *file, const PoiEntry &entry, int icon) {
+    const int capacity = file->capacity;
     Reserve(&file->points, &file->capacity, file->count, 1, FIRST_POINTS);
+    const unsigned char cell = static_cast<unsigned char>(icon >= 0 && icon <= 255 ? icon : 0);
+    if (file->icons == nullptr && cell != file->iconIndex) {
+        // The first point of its own: every point before it took the file's icon.
+        file->icons = new (std::nothrow) unsigned char[static_cast<size_t>(file->capacity)];
+        if (file->icons == nullptr) EndProgramOutOfMemory();
+        std::memset(file->icons, file->iconIndex, static_cast<size_t>(file->count));
+    } else if (file->icons != nullptr && file->capacity != capacity) {
+        unsigned char *grown = new (std::nothrow) unsigned char[static_cast<size_t>(file->capacity)];
+        if (grown == nullptr) EndProgramOutOfMemory();
+        std::memcpy(grown, file->icons, static_cast<size_t>(file->count));
+        delete[] file->icons;
+        file->icons = grown;
+    }
+    if (file->icons != nullptr) file->icons[file->count] = cell;
     PoiPoint point;
     point.latitude = entry.latitude;
     point.longitude = entry.longitude;
@@ -88,6 +110,8 @@ void PoiTextAt(const PoiFile *file, int at, wchar_t (&text)[POI_TEXT_CHARS]) {
     text[POI_TEXT_CHARS - 1] = 0;
 }
 
+int PoiIconAt(const PoiFile *file, int n) { return file->icons != nullptr ? file->icons[n] : file->iconIndex; }
+
 PoiEntry PoiEntryAt(const PoiFile *file, int n) {
     PoiEntry entry = {};
     const PoiPoint &point = file->points[n];
@@ -101,7 +125,9 @@ PoiEntry PoiEntryAt(const PoiFile *file, int n) {
 void ClearPoiFile(PoiFile *file) {
     delete[] file->points;
     delete[] file->texts;
+    delete[] file->icons;
     file->points = nullptr;
     file->texts = nullptr;
+    file->icons = nullptr;
     file->count = file->capacity = file->textBytes = file->textCapacity = 0;
 }

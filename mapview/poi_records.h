@@ -28,6 +28,9 @@ struct PoiPoint {
 
 static_assert(sizeof(PoiPoint) == 24, "a kept point is two doubles and two text offsets");
 
+// Where a file's points came from.
+enum : int { POI_SOURCE_CSV = 0, POI_SOURCE_GPX = 1 };
+
 struct PoiFile {
     PoiPoint *points;  // in file order
     int count;
@@ -36,6 +39,11 @@ struct PoiFile {
     int textBytes;
     int textCapacity;
     int iconIndex;     // 0..30, the category found for the file's name; 0 none
+    // The icon of each point, beside `points`, only once a point's differs from iconIndex (a
+    // GPX waypoint's own category); null while every point takes iconIndex.
+    unsigned char *icons;
+    int source;        // POI_SOURCE_CSV or POI_SOURCE_GPX
+    long skipped;      // GPX waypoints left out for their coordinates
 
     PoiFile();
     ~PoiFile();
@@ -55,6 +63,10 @@ void Append(PointList<PoiFile> *list, PoiFile &&file);
 
 // Adds a point after the last one. No memory ends the program (shell/fatal_exit.h).
 void AppendPoiEntry(PoiFile *file, const PoiEntry &entry);
+// The same with the point's own icon index (0..30).
+void AppendPoiEntryWithIcon(PoiFile *file, const PoiEntry &entry, int icon);
+// The icon index point n (0 <= n < count) is drawn with.
+int PoiIconAt(const PoiFile *file, int n);
 // Point n (0 <= n < count) with both texts, as it was read.
 PoiEntry PoiEntryAt(const PoiFile *file, int n);
 // The text that starts at `at` in the file's text block ("" for -1).

@@ -6,9 +6,7 @@
 #include "platform/win.h"
 #include "resources/program_resources.h"
 
-namespace {
-
-const wchar_t *FileNameOf(const wchar_t *path) {
+const wchar_t *FileNameOfPath(const wchar_t *path) {
     const wchar_t *name = path;
     for (const wchar_t *at = path; *at != 0; at++) {
         if (*at == L'\\') name = at + 1;
@@ -16,11 +14,9 @@ const wchar_t *FileNameOf(const wchar_t *path) {
     return name;
 }
 
-}  // namespace
-
 void FormatFileCutMessage(wchar_t *text, int size, const wchar_t *path, int line, int kept) {
     if (size <= 0) return;
-    if (std::swprintf(text, static_cast<size_t>(size), kFileCutFormat, FileNameOf(path), line, kept) < 0)
+    if (std::swprintf(text, static_cast<size_t>(size), kFileCutFormat, FileNameOfPath(path), line, kept) < 0)
         text[0] = 0;
 }
 

@@ -15,6 +15,9 @@ enum : int {
 inline constexpr wchar_t kFileCutFormat[] =
     L"%ls was cut at line %d: only the %d points before that line were loaded.\n\nPress OK to continue...";
 
+// The part of a device path after its last '\'.
+const wchar_t *FileNameOfPath(const wchar_t *path);
+
 // The message for a file cut at `line` (1-based) after `kept` points, into text[size].
 void FormatFileCutMessage(wchar_t *text, int size, const wchar_t *path, int line, int kept);
 

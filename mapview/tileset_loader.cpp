@@ -13,6 +13,7 @@
 #include "mapmodel/map_names.h"
 #include "mapmodel/map_source.h"
 #include "mapmodel/map_state.h"
+#include "mapview/tileset_follow.h"
 #include "mapmodel/tileset_mosaic.h"
 #include "nmea/fix_values.h"
 #include "shell/text_copy.h"
@@ -91,6 +92,8 @@ int LoadTileset(HWND owner, const wchar_t *path, const wchar_t *name, const RECT
     Mosaic mosaic = {};
     MosaicResult built = MOSAIC_NO_TILE;
     char format[32] = "";
+    int spanKnown = 0, c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    double builtAround[2] = {0.0, 0.0};
     if (tileset) {
         TilesetMetadata(tileset, "format", format, sizeof format);
         for (char *c = format; *c; c++)
@@ -123,9 +126,9 @@ int LoadTileset(HWND owner, const wchar_t *path, const wchar_t *name, const RECT
             centres[count][1] = (v[0] + v[2]) * 0.5;
             count++;
         }
-        int c0, c1, r0, r1;
         if (why == TILESET_OK && zoom >= 0) {
             const TilesetResult span = TilesetLevelSpan(tileset, zoom, &c0, &c1, &r0, &r1);
+            spanKnown = span == TILESET_OK;
             if (span == TILESET_OK && zoom <= 30) {
                 const double levelTiles = zoom >= 30 ? 1073741824.0 : static_cast<double>(1 << zoom);
                 centres[count][1] = TileLongitude((c0 + c1 + 1) * 0.5, zoom);
@@ -137,6 +140,8 @@ int LoadTileset(HWND owner, const wchar_t *path, const wchar_t *name, const RECT
         }
         for (int i = 0; why == TILESET_OK && zoom >= 0 && i < count; i++) {
             built = BuildMosaic(tileset, zoom, centres[i][0], centres[i][1], &mosaic);
+            builtAround[0] = centres[i][0];
+            builtAround[1] = centres[i][1];
             if (built == MOSAIC_QUERY_FAILED) why = mosaic.query;
             if (built != MOSAIC_NO_TILE) break;
         }
@@ -204,5 +209,6 @@ int LoadTileset(HWND owner, const wchar_t *path, const wchar_t *name, const RECT
                                   static_cast<double>(mosaic.height)};
     EnabledRefPointCount = 2;
     CalibratePlacedMap(owner);
+    TilesetFollowLoaded(path, mosaic.zoom, spanKnown, c0, c1, r0, r1, builtAround[0], builtAround[1]);
     return 1;
 }

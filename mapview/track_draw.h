@@ -5,6 +5,10 @@
 // zoom; loaded map: from image pixels with the map's transforms), one polyline joins them in the
 // DC's current pen, and each point gets a 6 x 6 square written straight into the back buffer's
 // pixel memory, clipped to the map area below its top LayoutUnit rows.
+//
+// The screen points are kept from paint to paint and mapped again only when the list changes
+// (its stamps), the zoom, pan or map transform, the map mode or the map area do; the pixels are
+// those of mapping every point on every paint.
 #pragma once
 #include <cstdint>
 
@@ -39,3 +43,6 @@ void DrawRecordedTrack(HWND window, HDC dc, const RECT &mapViewRect, const MapPo
 // The viewed log, while one is loaded: the same from viewedLogWorld or viewedLogMap, without the
 // line to the fix, in red.
 void DrawViewedLog(HWND window, HDC dc, const RECT &mapViewRect, const TrackPixels &pixels);
+
+// Drops the kept screen points (and their memory): the next paint maps every point again.
+void ForgetTrackScreenPoints();

@@ -19,6 +19,8 @@ wchar_t trackLogPath[MAX_PATH] = {};
 int viewedLogLoaded = 0;
 wchar_t viewedLogPath[MAX_PATH] = {};
 wchar_t viewedLogTitle[MAX_PATH] = {};
+int viewedLogSource = TRACK_SOURCE_LOG;
+long viewedLogSkipped = 0;
 
 namespace {
 

@@ -15,6 +15,11 @@ extern wchar_t trackLogPath[MAX_PATH];
 extern int viewedLogLoaded;
 extern wchar_t viewedLogPath[MAX_PATH];
 extern wchar_t viewedLogTitle[MAX_PATH];
+// The form the viewed log was read from, and the points a GPX file gave without usable
+// coordinates (0 for a log).
+enum : int { TRACK_SOURCE_LOG = 0, TRACK_SOURCE_GPX = 1 };
+extern int viewedLogSource;
+extern long viewedLogSkipped;
 
 // trackLock: created when the main window is created, deleted at Exit. Before it exists and
 // after it is gone the calls do nothing (no other thread runs then). It is recursive.

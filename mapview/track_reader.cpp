@@ -8,6 +8,8 @@
 #include "mapmodel/map_state.h"
 #include "mapmodel/number_text.h"
 #include "mapmodel/projection.h"
+#include "mapview/gpx_files.h"
+#include "mapview/gpx_reader.h"
 #include "mapview/point_caps.h"
 #include "mapview/track_line.h"
 #include "mapview/track_log.h"
@@ -130,6 +132,7 @@ void SetCursorShape(LPCWSTR shape) { SetCursor(LoadCursorW(nullptr, shape)); }
 }  // namespace
 
 int ReadViewedLog(HWND window) {
+    if (IsGpxName(viewedLogPath)) return ReadViewedGpx(window);
     EnterTrackLock();
     SetCursorShape(IDC_WAIT);
     // Opened before the lists are cleared: a file that cannot be read leaves them as they were.
@@ -149,6 +152,8 @@ int ReadViewedLog(HWND window) {
         Append(&viewedLogWorld, BaseWorldPoint(p.latitude, p.longitude, p.time));
         if (onMap) Append(&viewedLogMap, ImagePoint(p));
     });
+    viewedLogSource = TRACK_SOURCE_LOG;
+    viewedLogSkipped = 0;
     SetCursorShape(IDC_ARROW);
     LeaveTrackLock();
     if (cutAt != 0) NoteFileCut(viewedLogPath, cutAt, TRACK_FILE_POINT_CAP);

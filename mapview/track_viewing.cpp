@@ -54,5 +54,7 @@ void CloseViewedLog() {
     Clear(&viewedLogMap);
     viewedLogPath[0] = 0;
     viewedLogTitle[0] = 0;
+    viewedLogSource = TRACK_SOURCE_LOG;
+    viewedLogSkipped = 0;
     LeaveTrackLock();
 }

@@ -545,3 +545,16 @@ bool PlatformBitmapPixel(HBITMAP bitmap, int x, int y, uint32_t *rgb) {
     if (rgb) *rgb = SurfaceGet(GdiBitmapSurface(bm), x, y);
     return true;
 }
+
+void GdiBitmapCensus(int *count, uint64_t *pixelBytes) {
+    GdiRegistry &r = Registry();
+    std::lock_guard<std::recursive_mutex> lock(r.mutex);
+    *count = 0;
+    *pixelBytes = 0;
+    for (PlatformGdiObject *o : r.objects) {
+        if (o->type != OBJ_BITMAP || o->stock) continue;
+        const Surface &s = static_cast<GdiBitmap *>(o)->surface;
+        ++*count;
+        *pixelBytes += static_cast<uint64_t>(s.strideBytes) * static_cast<uint64_t>(s.height);
+    }
+}

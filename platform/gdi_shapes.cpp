@@ -524,6 +524,8 @@ BOOL LineTo(HDC handle, int x, int y) {
     return TRUE;
 }
 
+// A vertex equal to the one before it adds nothing with a pen narrower than 3 (joins come with
+// wider pens), so a caller may leave such repeats out; the track layers do.
 BOOL Polyline(HDC handle, const POINT *points, int count) {
     PlatformDc *dc = GdiDc(handle);
     if (!dc || !points || count < 2) return FALSE;

@@ -74,7 +74,7 @@ fi
 
 # Each scaled case with the two sizes whose difference gives the cost of one item; the paint
 # without any item is shown beside them where there is one.
-cases="${1:-PaintMapPoisInView:1000:10000 PaintMapPoisCountry:1000:10000 PaintMapPoisWorldZoomed:10000:100000 PaintMapTrack:10000:100000 PaintMapLog:10000:100000}"
+cases="${1:-PaintMapPoisInView:1000:10000 PaintMapPoisCountry:1000:10000 PaintMapPoisWorldZoomed:10000:100000 PaintMapTrack:10000:100000 PaintMapLog:10000:100000 PaintMapTrackRemapped:10000:100000}"
 printf '%-26s %9s %14s %14s %14s %12s %10s\n' case sizes "paint small" "paint large" frame "per item" "large/0"
 for entry in $cases; do
   IFS=: read -r base small large <<<"$entry"

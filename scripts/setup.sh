@@ -7,7 +7,7 @@ packages=(
   clang libclang-rt-14-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libpng-dev libjpeg-dev libgif-dev libsqlite3-dev gdal-bin
+  libpng-dev libjpeg-dev libgif-dev libsqlite3-dev libexpat1-dev gdal-bin
   tzdata gpsd gpsd-clients gpsbabel xvfb xauth x11-utils x11-apps xdotool libx11-dev
   desktop-file-utils dpkg-dev file util-linux gzip
   libdbus-1-dev dbus python3-dbusmock

@@ -1,5 +1,6 @@
 #include "shell/point_list.h"
 
+#include <atomic>
 #include <cstdlib>
 
 #include "shell/fatal_exit.h"
@@ -14,7 +15,11 @@ namespace {
     std::exit(1);
 }
 
+std::atomic<uint64_t> lastStamp{0};
+
 }  // namespace
+
+uint64_t NextPointListStamp() { return lastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 void PointListOutOfMemory() { EndProgramOutOfMemory(); }
 

@@ -11,8 +11,17 @@
 // Nodes come from the heap, one per payload, and are freed by Clear (and when the list is
 // destroyed). A failed allocation, and Current without a cursor, show a critical error and end
 // the process with exit code 1.
+//
+// Each change stamps the list (`version`), so a reader may keep what it worked out from the
+// points and know when it went stale: a stamp is never given twice, not even to another list,
+// so a list cleared and refilled to the same count at the same addresses still reads as new.
+// Whoever changes payloads in place calls MarkRewritten.
 #pragma once
+#include <cstdint>
 #include <new>
+
+// The next list stamp: one more than any given before, in any list, from any thread.
+uint64_t NextPointListStamp();
 
 template <typename Payload>
 struct PointNode {
@@ -28,6 +37,9 @@ struct PointList {
     PointNode<Payload> *cursor = nullptr;    // current node; null once moved past the last
     int count = 0;                           // number of nodes
     int index = -1;                          // position of the cursor; -1 in a cleared list
+    uint64_t version = 0;                    // stamp of the last change of any kind; 0: none yet
+    uint64_t rewritten = 0;                  // stamp of the last Clear or MarkRewritten: the
+                                             // nodes before any later appends are as they were
 
     PointList() = default;
     ~PointList() { Clear(this); }
@@ -80,6 +92,7 @@ PointNode<Payload> *AppendNode(PointList<Payload> *list) {
     list->cursor = node;
     list->count++;
     list->index = list->count - 1;
+    list->version = NextPointListStamp();
     return node;
 }
 
@@ -112,4 +125,11 @@ void Clear(PointList<Payload> *list) {
     list->cursor = nullptr;
     list->count = 0;
     list->index = -1;
+    list->version = list->rewritten = NextPointListStamp();
+}
+
+// After payloads were changed in place (the nodes stay where they are).
+template <typename Payload>
+void MarkRewritten(PointList<Payload> *list) {
+    list->version = list->rewritten = NextPointListStamp();
 }

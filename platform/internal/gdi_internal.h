@@ -104,3 +104,6 @@ void GdiRegisterDc(PlatformDc *dc);
 void GdiUnregisterDc(PlatformDc *dc);
 // The 1x1 monochrome bitmap a new memory DC holds.
 GdiBitmap *GdiDefaultBitmap();
+// Bitmaps alive now (one deleted while selected counts until it is freed) and the bytes of
+// their pixels: for the script runner's memory checks.
+void GdiBitmapCensus(int *count, uint64_t *pixelBytes);

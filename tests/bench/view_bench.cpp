@@ -30,6 +30,7 @@
 #include "mapview/map_zoom.h"
 #include "mapview/poi_layer.h"
 #include "mapview/poi_records.h"
+#include "mapview/track_draw.h"
 #include "mapview/track_log.h"
 #include "nmea/fix_values.h"
 #include "nmea/gps_fix.h"
@@ -385,8 +386,9 @@ void BM_PaintMapPoisCountry(benchmark::State &state) { PaintPoisBench(state, POI
 void BM_PaintMapPoisWorldZoomed(benchmark::State &state) { PaintPoisBench(state, POIS_WORLD_ZOOMED); }
 
 // The world map with a recorded track or a viewed log of `count` points: a spiral of 20 turns out
-// to 30 degrees about the fix, as PaintMapWorld's.
-void PaintTrackBench(benchmark::State &state, bool viewedLog) {
+// to 30 degrees about the fix, as PaintMapWorld's. `remapped`: each paint maps every point again,
+// as the first paint after a zoom, a pan or a new list does.
+void PaintTrackBench(benchmark::State &state, bool viewedLog, bool remapped = false) {
     BenchScreen screen;
     if (!screen.ok()) return state.SkipWithError("the screen or the program's bitmaps did not start");
     const int count = static_cast<int>(state.range(0));
@@ -402,7 +404,10 @@ void PaintTrackBench(benchmark::State &state, bool viewedLog) {
     if (viewedLog) viewedLogLoaded = 1;
     ViewId = VIEW_MAP;
     MapMode = MAP_MODE_WORLD;
-    PaintBesideFrame(state, screen.window(), [&] { PaintNow(screen.window()); });
+    PaintBesideFrame(state, screen.window(), [&] {
+        if (remapped) ForgetTrackScreenPoints();
+        PaintNow(screen.window());
+    });
     state.counters["items"] = count;
     viewedLogLoaded = wasLoaded;
     Clear(&viewedLogWorld);
@@ -410,6 +415,7 @@ void PaintTrackBench(benchmark::State &state, bool viewedLog) {
 
 void BM_PaintMapTrack(benchmark::State &state) { PaintTrackBench(state, false); }
 void BM_PaintMapLog(benchmark::State &state) { PaintTrackBench(state, true); }
+void BM_PaintMapTrackRemapped(benchmark::State &state) { PaintTrackBench(state, false, true); }
 
 void BM_PaintStatistics(benchmark::State &state) {
     BenchScreen screen;
@@ -439,4 +445,5 @@ BENCHMARK(BM_PaintMapPoisCountry)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->U
 BENCHMARK(BM_PaintMapPoisWorldZoomed)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintMapTrack)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintMapLog)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintMapTrackRemapped)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintStatistics)->Unit(benchmark::kMicrosecond);

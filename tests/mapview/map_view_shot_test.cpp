@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "mapmodel/calibration.h"
 #include "mapmodel/graticule.h"
@@ -13,6 +15,7 @@
 #include "mapmodel/projection.h"
 #include "mapview/locator_inset.h"
 #include "mapview/map_zoom.h"
+#include "mapview/pan_step.h"
 #include "mapview/position_marker.h"
 #include "mapview/scale_bar.h"
 #include "mapview/scaled_map.h"
@@ -409,6 +412,68 @@ TEST_P(MapShot, SmallerWindowPaintsThroughAFrameOfItsOwnSize) {
     EXPECT_EQ(screen().At(square.x + 1, square.y + 1), kRecordedTrackColour);
     EXPECT_NE(screen().At(square.x + 4, square.y + 4), kRecordedTrackColour);
     Clear(&recordedTrackWorld);
+}
+
+// The whole screen after a paint.
+std::vector<uint32_t> Shot(ViewScreen &screen) {
+    screen.Paint();
+    return std::vector<uint32_t>(PlatformScreenPixels(),
+                                 PlatformScreenPixels() + PlatformScreenWidth() * PlatformScreenHeight());
+}
+
+int Differing(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b) {
+    int n = a.size() == b.size() ? 0 : 1;
+    for (size_t i = 0; i < a.size() && i < b.size(); i++) n += a[i] != b[i];
+    return n;
+}
+
+TEST_P(MapShot, KeptTrackPointsPaintAsAFreshMappingThroughZoomPanAndRotation) {
+    // A spiral of samples in base world pixels about the view's centre, many on one pixel.
+    const auto spiral = [](PointList<TrackPoint> *list, int count, double reach, double turn) {
+        for (int i = 0; i < count; i++) {
+            const double t = static_cast<double>(i) / count, a = turn + t * 8 * 3.14159265358979;
+            Append(list, TrackPoint{static_cast<int32_t>(ViewCentre.x + reach * t * std::cos(a)),
+                                    static_cast<int32_t>(ViewCentre.y + reach * t * std::sin(a)), SYSTEMTIME{}});
+        }
+    };
+    viewedLogLoaded = 1;
+    HWND window = screen().window();
+    const struct {
+        const char *change;
+        std::function<void()> make;
+    } steps[] = {
+        {"the first paint", [&] {
+             spiral(&recordedTrackWorld, 4000, 60 * LayoutUnit / 15.0, 0);
+             spiral(&viewedLogWorld, 3000, 45 * LayoutUnit / 15.0, 2);
+         }},
+        {"points appended", [&] { spiral(&recordedTrackWorld, 500, 20 * LayoutUnit / 15.0, 1); }},
+        {"zoomed in", [&] {
+             ++WorldZoomSteps;
+             zoomRequest = ZOOM_IN;
+             ApplyPendingZoom(MapViewRect);
+         }},
+        {"panned", [&] {
+             PanStep(window, MapViewRect.left, MapViewRect.top, MapViewRect.right, MapViewRect.bottom, 3, LayoutUnit);
+         }},
+        {"rotated", [&] {
+             PlatformRotateScreen();
+             MoveWindow(window, 0, 0, PlatformScreenWidth(), PlatformScreenHeight(), FALSE);
+             Relayout(window);
+         }},
+    };
+    std::vector<uint32_t> before;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        const std::vector<uint32_t> kept = Shot(screen());
+        ForgetTrackScreenPoints();
+        EXPECT_EQ(Differing(kept, Shot(screen())), 0);
+        EXPECT_GT(Differing(kept, before), 0);
+        before = kept;
+    }
+    viewedLogLoaded = 0;
+    Clear(&recordedTrackWorld);
+    Clear(&viewedLogWorld);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MapShot, ::testing::Values(kPortraitLow, kPortraitHigh),

@@ -2,16 +2,22 @@
 // track timer's tick with the link gone.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/global_objects.h"
 #include "shell/settings.h"
 #include "app/start_stop.h"
+#include "shell/key_state.h"
+#include "mapview/map_zoom.h"
+#include "mapview/pan_step.h"
 #include "mapview/track_draw.h"
 #include "mapview/track_log.h"
 #include "mapview/track_reader.h"
@@ -40,14 +46,18 @@ public:
         bits_ = static_cast<uint32_t *>(bits);
         dc_ = CreateCompatibleDC(nullptr);
         old_ = SelectObject(dc_, bitmap_);
-        for (int i = 0; i < kWidth * kHeight; i++) bits_[i] = kWhite;
+        Fill();
     }
     ~BackBuffer() {
         SelectObject(dc_, old_);
         DeleteDC(dc_);
         DeleteObject(bitmap_);
     }
+    void Fill() {
+        for (int i = 0; i < kWidth * kHeight; i++) bits_[i] = kWhite;
+    }
     HDC dc() const { return dc_; }
+    std::vector<uint32_t> Copy() const { return std::vector<uint32_t>(bits_, bits_ + kWidth * kHeight); }
     TrackPixels pixels() const { return TrackPixels{bits_, kWidth, kHeight}; }
     // Screen pixel (x, y), as the copy to the screen shows it.
     uint32_t At(int x, int y) const { return bits_[(kHeight - 1 - y) * kWidth + x] & 0xFFFFFF; }
@@ -161,6 +171,133 @@ TEST_F(TrackDraw, WithoutACalibratedMapTheLoadedMapModeDrawsNoTrack) {
     MapMode = MAP_MODE_LOADED;
     DrawRecordedTrack(nullptr, buffer_.dc(), kArea, FixOnMap, FixOnWorld, buffer_.pixels());
     EXPECT_EQ(buffer_.CountOutside(RECT{0, -1000, 0, -1000}), 0);
+}
+
+// A layer as mapping every point on every paint draws it: each stored point mapped on its own,
+// the line through all of them and the fix, then a square at each point.
+void PlainLayer(const BackBuffer &b, const RECT &area, const PointList<TrackPoint> &list, bool world,
+                const POINT *extra, uint32_t colour) {
+    std::vector<POINT> v;
+    for (const PointNode<TrackPoint> *n = list.head; n; n = n->next)
+        v.push_back(world ? WorldTrackToScreen(n->payload.x, n->payload.y) : MapTrackToScreen(n->payload.x, n->payload.y));
+    const size_t marked = v.size();
+    if (extra) v.push_back(*extra);
+    if (v.size() >= 2) {
+        const int saved = SaveDC(b.dc());
+        IntersectClipRect(b.dc(), area.left, area.top + LayoutUnit, area.right, area.bottom);
+        Polyline(b.dc(), v.data(), static_cast<int>(v.size()));
+        RestoreDC(b.dc(), saved);
+    }
+    for (size_t i = 0; i < marked; i++) MarkTrackSquare(b.pixels(), area, LayoutUnit, v[i].x, v[i].y, colour);
+}
+
+// Both layers drawn plainly, under the same conditions as DrawRecordedTrack and DrawViewedLog.
+void PlainTrack(const BackBuffer &b, const RECT &area) {
+    const bool world = MapMode == MAP_MODE_WORLD;
+    const bool loaded = MapMode == MAP_MODE_LOADED && Calibrated;
+    const MapPoint &fix = world ? FixOnWorld : FixOnMap;
+    const POINT live = {TruncToPixel(fix.viewX), TruncToPixel(fix.viewY)};
+    const POINT *extra = LinkRunning() && LinkValidFix() ? &live : nullptr;
+    if (recordedTrackWorld.count > 0 && (world || (loaded && recordedTrackMap.count > 0)))
+        PlainLayer(b, area, world ? recordedTrackWorld : recordedTrackMap, world, extra, kRecordedTrackColour);
+    if (viewedLogLoaded && viewedLogWorld.count > 0 && (world || (loaded && viewedLogMap.count > 0)))
+        PlainLayer(b, area, world ? viewedLogWorld : viewedLogMap, world, nullptr, kViewedLogColour);
+}
+
+int Differing(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); i++) n += a[i] != b[i];
+    return n;
+}
+
+// `count` points of a spiral about (cx, cy) out to `reach`, turned by `turn`, in steps small
+// enough that many fall on the pixel of the one before.
+void Spiral(PointList<TrackPoint> *list, int count, double cx, double cy, double reach, double turn) {
+    for (int i = 0; i < count; i++) {
+        const double t = static_cast<double>(i) / count, a = turn + t * 6 * 3.14159265358979;
+        Append(list, TrackPoint{static_cast<int32_t>(cx + reach * t * std::cos(a)),
+                                static_cast<int32_t>(cy + reach * t * std::sin(a)), SYSTEMTIME{}});
+    }
+}
+
+// The kept screen points draw what mapping every point afresh draws, through each change that
+// must make them again; each change alters the picture, so points kept past it would show.
+TEST_F(TrackDraw, KeptScreenPointsDrawAsEveryPointMappedAfresh) {
+    BackBuffer plain;
+    RECT area = kArea;
+    const double cx = ViewCentre.x, cy = ViewCentre.y;
+    HPEN wide = CreatePen(PS_SOLID, 9, RGB(0, 128, 0));
+    HGDIOBJ keptPen = nullptr, plainPen = nullptr;
+    viewedLogLoaded = 1;
+    SetStandInLink(1, 1);
+    FixOnWorld = MapPoint{1, 0, 0, cx + 30.4, cy - 20.6, 0, 0};
+    FixOnMap = MapPoint{1, 0, 0, cx - 10.2, cy + 40.7, 0, 0};
+    const struct {
+        const char *change;
+        std::function<void()> make;
+    } steps[] = {
+        {"the first paint", [&] {
+             Spiral(&recordedTrackWorld, 3000, cx, cy, 200, 0);
+             Spiral(&viewedLogWorld, 2000, cx + 20, cy, 150, 1);
+         }},
+        {"points appended", [&] {
+             Spiral(&recordedTrackWorld, 40, cx - 60, cy + 60, 40, 2);
+             Spiral(&viewedLogWorld, 40, cx + 50, cy - 70, 30, 2);
+         }},
+        {"cleared and refilled to the same count", [&] {
+             Clear(&recordedTrackWorld);
+             Spiral(&recordedTrackWorld, 3040, cx, cy, 190, 0.5);
+             Clear(&viewedLogWorld);
+             Spiral(&viewedLogWorld, 2040, cx + 20, cy, 160, 1.5);
+         }},
+        {"moved in place, then appended to", [&] {
+             for (PointNode<TrackPoint> *n = viewedLogWorld.head; n; n = n->next) n->payload.x += 7;
+             MarkRewritten(&viewedLogWorld);
+             Spiral(&viewedLogWorld, 10, cx - 40, cy - 40, 20, 0);
+         }},
+        {"zoomed in", [&] {
+             ++WorldZoomSteps;
+             zoomRequest = ZOOM_IN;
+             ApplyPendingZoom(area);
+         }},
+        {"panned", [&] { PanStep(nullptr, area.left, area.top, area.right, area.bottom, 4, LayoutUnit); }},
+        {"a smaller map area", [&] { area = RECT{10, 5, 200, 230}; }},
+        {"a pen nine wide, wider than a square", [&] {
+             keptPen = SelectObject(buffer_.dc(), wide);
+             plainPen = SelectObject(plain.dc(), wide);
+         }},
+        {"the calibrated loaded map", [&] {
+             MapMode = MAP_MODE_LOADED;
+             Calibrated = 1;
+             MapImageSize = SIZE{800, 600};
+             MapShownSize = SizeD{1000, 750};
+             MapCentreImagePoint = PointD{400, 300};
+             Spiral(&recordedTrackMap, 2500, 400, 300, 180, 0.2);
+             Spiral(&viewedLogMap, 1500, 380, 320, 120, 0.7);
+         }},
+        {"the loaded map zoomed", [&] { MapShownSize = SizeD{1400, 1050}; }},
+        {"back to the world map", [&] { MapMode = MAP_MODE_WORLD; }},
+    };
+    std::vector<uint32_t> before = buffer_.Copy();
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        buffer_.Fill();
+        DrawRecordedTrack(nullptr, buffer_.dc(), area, FixOnMap, FixOnWorld, buffer_.pixels());
+        DrawViewedLog(nullptr, buffer_.dc(), area, buffer_.pixels());
+        plain.Fill();
+        PlainTrack(plain, area);
+        const std::vector<uint32_t> now = buffer_.Copy();
+        EXPECT_EQ(Differing(now, plain.Copy()), 0);
+        EXPECT_GT(Differing(now, before), 0);
+        before = now;
+    }
+    SelectObject(buffer_.dc(), keptPen);
+    SelectObject(plain.dc(), plainPen);
+    DeleteObject(wide);
+    Clear(&recordedTrackMap);
+    Clear(&viewedLogMap);
+    Calibrated = 0;
 }
 
 // A device root of its own for the files these cases read.

@@ -50,13 +50,16 @@ void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
     }
 }
 void *operator new[](std::size_t size, const std::nothrow_t &t) noexcept { return operator new(size, t); }
-void operator delete(void *p) noexcept {
+// Every form of delete frees through one routine (calling operator delete from delete[] reads to
+// the compiler as a mismatched pair).
+static void ReleaseBlock(void *p) noexcept {
     if (p != nullptr) heapExhausted = false;
     std::free(p);
 }
-void operator delete[](void *p) noexcept { operator delete(p); }
-void operator delete(void *p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void *p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void *p) noexcept { ReleaseBlock(p); }
+void operator delete[](void *p) noexcept { ReleaseBlock(p); }
+void operator delete(void *p, std::size_t) noexcept { ReleaseBlock(p); }
+void operator delete[](void *p, std::size_t) noexcept { ReleaseBlock(p); }
 
 namespace {
 

@@ -1,8 +1,10 @@
 // dump section "poi": the points of interest, by the names the program uses. Each file gives its
-// iconIndex, its entry count and its first 100 entries.
+// iconIndex, its entry count, its first 100 entries (a GPX file's with the icon of each), the form
+// it was read from and the waypoints it left out for their coordinates.
 //
 //   "poi":{"poiIconsLoaded":true,"poiFiles":{"count":1,"files":[{"iconIndex":17,"count":3,
-//          "entries":[{"latitude":53.55,"longitude":9.99,"name":"Fischhaus","comment":""},...]}]}}
+//          "entries":[{"latitude":53.55,"longitude":9.99,"name":"Fischhaus","comment":""},...],
+//          "source":"csv","skipped":0}]}}
 #include "app/global_objects.h"
 #include "mapview/poi_layer.h"
 #include "tools/script/json_writer.h"
@@ -10,12 +12,14 @@
 
 namespace {
 
-void WriteEntry(JsonWriter &out, const PoiEntry &e) {
+// A GPX file's entries also give the icon each is drawn with.
+void WriteEntry(JsonWriter &out, const PoiEntry &e, const PoiFile &file, int n) {
     out.BeginObject();
     out.Member("latitude", e.latitude);
     out.Member("longitude", e.longitude);
     out.Member("name", e.name);
     out.Member("comment", e.comment);
+    if (file.source == POI_SOURCE_GPX) out.Member("iconIndex", PoiIconAt(&file, n));
     out.EndObject();
 }
 
@@ -33,8 +37,11 @@ void WritePoi(JsonWriter &out) {
         out.Member("count", file->payload.count);
         out.Key("entries");
         out.BeginArray();
-        for (int n = 0; n < file->payload.count && n < 100; n++) WriteEntry(out, PoiEntryAt(&file->payload, n));
+        for (int n = 0; n < file->payload.count && n < 100; n++)
+            WriteEntry(out, PoiEntryAt(&file->payload, n), file->payload, n);
         out.EndArray();
+        out.Member("source", file->payload.source == POI_SOURCE_GPX ? "gpx" : "csv");
+        out.Member("skipped", static_cast<int64_t>(file->payload.skipped));
         out.EndObject();
     }
     out.EndArray();
