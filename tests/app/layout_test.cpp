@@ -48,18 +48,27 @@ TEST_P(LayoutRects, LeaveRoomForTheStripAndTheMenuBar) {
 // right - (U/2 + alarm column), bottom - menu bar. U/2 truncates: 7 at U = 15.
 INSTANTIATE_TEST_SUITE_P(
     Screens, LayoutRects,
-    testing::Values(LayoutCase{"Portrait96", {0, 0, 240, 320}, 96, 26, {0, 0, 240, 221}, 120.0, 118.0},
-                    LayoutCase{"Landscape96", {0, 0, 320, 240}, 96, 26, {35, 0, 292, 214}, 163.5, 114.5},
-                    LayoutCase{"Portrait192", {0, 0, 480, 640}, 192, 52, {0, 0, 480, 444}, 240.0, 237.0},
-                    LayoutCase{"Landscape192", {0, 0, 640, 480}, 192, 52, {67, 0, 583, 428}, 325.0, 229.0},
-                    LayoutCase{"SquareIsPortrait", {0, 0, 240, 240}, 96, 26, {0, 0, 240, 141}, 120.0, 78.0},
-                    LayoutCase{"NoMenuBar", {0, 0, 240, 320}, 96, 0, {0, 0, 240, 247}, 120.0, 131.0}),
+    testing::Values(LayoutCase{.name = "Portrait96", .client = {0, 0, 240, 320}, .dpi = 96, .menuBar = 26,
+                               .view = {0, 0, 240, 221}, .centreX = 120.0, .centreY = 118.0},
+                    LayoutCase{.name = "Landscape96", .client = {0, 0, 320, 240}, .dpi = 96, .menuBar = 26,
+                               .view = {35, 0, 292, 214}, .centreX = 163.5, .centreY = 114.5},
+                    LayoutCase{.name = "Portrait192", .client = {0, 0, 480, 640}, .dpi = 192, .menuBar = 52,
+                               .view = {0, 0, 480, 444}, .centreX = 240.0, .centreY = 237.0},
+                    LayoutCase{.name = "Landscape192", .client = {0, 0, 640, 480}, .dpi = 192, .menuBar = 52,
+                               .view = {67, 0, 583, 428}, .centreX = 325.0, .centreY = 229.0},
+                    LayoutCase{.name = "SquareIsPortrait", .client = {0, 0, 240, 240}, .dpi = 96, .menuBar = 26,
+                               .view = {0, 0, 240, 141}, .centreX = 120.0, .centreY = 78.0},
+                    LayoutCase{.name = "NoMenuBar", .client = {0, 0, 240, 320}, .dpi = 96, .menuBar = 0,
+                               .view = {0, 0, 240, 247}, .centreX = 120.0, .centreY = 131.0}),
     [](const testing::TestParamInfo<LayoutCase> &info) { return std::string(info.param.name); });
 
 TEST(LayoutPanels, SmallSetAtLayoutUnit15Only) {
     struct {
         int u, launcher, alarm, strip;
-    } cases[] = {{15, 28, 21, 66}, {30, 52, 42, 129}, {16, 52, 42, 129}, {14, 52, 42, 129}};
+    } cases[] = {{.u = 15, .launcher = 28, .alarm = 21, .strip = 66},
+                 {.u = 30, .launcher = 52, .alarm = 42, .strip = 129},
+                 {.u = 16, .launcher = 52, .alarm = 42, .strip = 129},
+                 {.u = 14, .launcher = 52, .alarm = 42, .strip = 129}};
     for (const auto &c : cases) {
         LayoutPanels p = LayoutPanelsFor(c.u);
         EXPECT_EQ(p.launcherWidth, c.launcher) << "U " << c.u;
@@ -74,11 +83,11 @@ TEST(WorldTrackRescale, AboutTheNewCentreByTheFitRatioTruncated) {
         double oldCentre, newCentre, ratio;
         int expected;
     } cases[] = {
-        {150, 120, 160, 2.0, 175},
-        {100, 120, 160, 0.5, 120},
-        {-7, 0, 0.5, 1.0, -6},  // -6.5 truncates toward zero
-        {121, 120, 120, 1.0, 121},
-        {120, 120, 77.5, 4.0, 77},
+        {.value = 150, .oldCentre = 120, .newCentre = 160, .ratio = 2.0, .expected = 175},
+        {.value = 100, .oldCentre = 120, .newCentre = 160, .ratio = 0.5, .expected = 120},
+        {.value = -7, .oldCentre = 0, .newCentre = 0.5, .ratio = 1.0, .expected = -6},  // -6.5 truncates toward zero
+        {.value = 121, .oldCentre = 120, .newCentre = 120, .ratio = 1.0, .expected = 121},
+        {.value = 120, .oldCentre = 120, .newCentre = 77.5, .ratio = 4.0, .expected = 77},
     };
     for (const Case &c : cases)
         EXPECT_EQ(RescaledWorldCoordinate(c.value, c.oldCentre, c.newCentre, c.ratio), c.expected) << c.value;
@@ -88,7 +97,9 @@ TEST(RowPadding, PadsOneBitRowsToWholeWords) {
     // (4 - ((W / 8) mod 4)) mod 4
     struct {
         int width, padding;
-    } cases[] = {{240, 2}, {320, 0}, {480, 0}, {640, 0}, {232, 3}, {248, 1}, {7, 0}, {8, 3}, {0, 0}};
+    } cases[] = {{.width = 240, .padding = 2}, {.width = 320, .padding = 0}, {.width = 480, .padding = 0},
+                 {.width = 640, .padding = 0}, {.width = 232, .padding = 3}, {.width = 248, .padding = 1},
+                 {.width = 7, .padding = 0}, {.width = 8, .padding = 3}, {.width = 0, .padding = 0}};
     for (const auto &c : cases) EXPECT_EQ(RowPaddingForWidth(c.width), c.padding) << "W " << c.width;
 }
 
@@ -97,9 +108,15 @@ TEST(PanAcceleration, GrowsFromTheFourthPressUpToTheScaleBar) {
         int u, g;
         int press, step, next;
     } cases[] = {
-        {15, 45, 1, 1, 1}, {15, 45, 3, 1, 1},   {15, 45, 4, 1, 4},    {15, 45, 5, 4, 7},
-        {15, 45, 20, 43, 45}, {15, 45, 21, 45, 45}, {30, 90, 4, 1, 7}, {30, 90, 30, 85, 90},
-        {14, 44, 4, 1, 3},  // LayoutUnit / 5 truncates
+        {.u = 15, .g = 45, .press = 1, .step = 1, .next = 1},
+        {.u = 15, .g = 45, .press = 3, .step = 1, .next = 1},
+        {.u = 15, .g = 45, .press = 4, .step = 1, .next = 4},
+        {.u = 15, .g = 45, .press = 5, .step = 4, .next = 7},
+        {.u = 15, .g = 45, .press = 20, .step = 43, .next = 45},
+        {.u = 15, .g = 45, .press = 21, .step = 45, .next = 45},
+        {.u = 30, .g = 90, .press = 4, .step = 1, .next = 7},
+        {.u = 30, .g = 90, .press = 30, .step = 85, .next = 90},
+        {.u = 14, .g = 44, .press = 4, .step = 1, .next = 3},  // LayoutUnit / 5 truncates
     };
     for (const auto &c : cases)
         EXPECT_EQ(NextPanStep(c.press, c.step, c.u, c.g), c.next)
@@ -111,11 +128,19 @@ TEST(AlarmSteps, LeftStepsDownRightStepsUp) {
         UINT key;
         int on, limit, command;
     } cases[] = {
-        {VK_LEFT, 1, 50, 40044},  {VK_LEFT, 1, 60, 40045},  {VK_LEFT, 1, 90, 40048},
-        {VK_LEFT, 1, 120, 40051}, {VK_LEFT, 0, 80, 0},      {VK_RIGHT, 0, 120, 40045},
-        {VK_RIGHT, 1, 50, 40046}, {VK_RIGHT, 1, 110, 40052}, {VK_RIGHT, 1, 120, 0},
+        {.key = VK_LEFT, .on = 1, .limit = 50, .command = 40044},
+        {.key = VK_LEFT, .on = 1, .limit = 60, .command = 40045},
+        {.key = VK_LEFT, .on = 1, .limit = 90, .command = 40048},
+        {.key = VK_LEFT, .on = 1, .limit = 120, .command = 40051},
+        {.key = VK_LEFT, .on = 0, .limit = 80, .command = 0},
+        {.key = VK_RIGHT, .on = 0, .limit = 120, .command = 40045},
+        {.key = VK_RIGHT, .on = 1, .limit = 50, .command = 40046},
+        {.key = VK_RIGHT, .on = 1, .limit = 110, .command = 40052},
+        {.key = VK_RIGHT, .on = 1, .limit = 120, .command = 0},
         // A limit the menu does not offer (from an edited options file) is left alone.
-        {VK_LEFT, 1, 55, 0},      {VK_RIGHT, 1, 130, 0},    {VK_UP, 1, 70, 0},
+        {.key = VK_LEFT, .on = 1, .limit = 55, .command = 0},
+        {.key = VK_RIGHT, .on = 1, .limit = 130, .command = 0},
+        {.key = VK_UP, .on = 1, .limit = 70, .command = 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(AlarmStepCommand(c.key, c.on, c.limit), c.command)

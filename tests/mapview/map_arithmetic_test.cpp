@@ -27,16 +27,16 @@ TEST(ScaleLabel, UnitsAndFloors) {
         int unitSystem;
         const char *text;
     } cases[] = {
-        {0.0005, 0, "1.00 m"},      // raised to 0.001 km first
-        {0.0, 0, "1.00 m"},
-        {0.5, 0, "500.00 m"},
-        {1.0, 0, "1.00 km"},
-        {123.456, 0, "123.46 km"},
-        {2.0, 1, "1.24 mile"},      // 0.621 miles to the km, not 0.621371
-        {2.0, 2, "1.24 mile"},      // nautical counts in miles too
-        {1.0, 1, "3279.38 ft"},     // 0.621 mile of 5280.8 ft
-        {0.0, 1, "5.28 ft"},        // 0.001 mile
-        {1.0 / 0.621, 1, "1.00 mile"},
+        {.km = 0.0005, .unitSystem = 0, .text = "1.00 m"},      // raised to 0.001 km first
+        {.km = 0.0, .unitSystem = 0, .text = "1.00 m"},
+        {.km = 0.5, .unitSystem = 0, .text = "500.00 m"},
+        {.km = 1.0, .unitSystem = 0, .text = "1.00 km"},
+        {.km = 123.456, .unitSystem = 0, .text = "123.46 km"},
+        {.km = 2.0, .unitSystem = 1, .text = "1.24 mile"},      // 0.621 miles to the km, not 0.621371
+        {.km = 2.0, .unitSystem = 2, .text = "1.24 mile"},      // nautical counts in miles too
+        {.km = 1.0, .unitSystem = 1, .text = "3279.38 ft"},     // 0.621 mile of 5280.8 ft
+        {.km = 0.0, .unitSystem = 1, .text = "5.28 ft"},        // 0.001 mile
+        {.km = 1.0 / 0.621, .unitSystem = 1, .text = "1.00 mile"},
     };
     for (const Case &c : cases) {
         wchar_t text[48];
@@ -63,13 +63,17 @@ TEST(ScaleBar, LabelCentredUnlessItWouldPassTheEdge) {
         RECT expected;
     } cases[] = {
         // Middle of the bar 233 - 22 = 211; 22 + 7 - 20 - 1 > 0: centred.
-        {240, 250, 15, 45, {40, 11}, 0, {190, 221, 232, 232}},
+        {.right = 240, .bottom = 250, .u = 15, .length = 45, .text = {40, 11}, .alwaysCentred = 0,
+         .expected = {190, 221, 232, 232}},
         // 22 + 7 - 30 - 1 <= 0: right edge at 240 - 3, a pixel to spare.
-        {240, 250, 15, 45, {60, 11}, 0, {176, 221, 237, 232}},
+        {.right = 240, .bottom = 250, .u = 15, .length = 45, .text = {60, 11}, .alwaysCentred = 0,
+         .expected = {176, 221, 237, 232}},
         // Uncalibrated: always centred.
-        {240, 250, 15, 45, {60, 11}, 1, {180, 221, 242, 232}},
+        {.right = 240, .bottom = 250, .u = 15, .length = 45, .text = {60, 11}, .alwaysCentred = 1,
+         .expected = {180, 221, 242, 232}},
         // High resolution: middle 465 - 45 = 420.
-        {480, 500, 30, 90, {80, 22}, 0, {379, 445, 461, 467}},
+        {.right = 480, .bottom = 500, .u = 30, .length = 90, .text = {80, 22}, .alwaysCentred = 0,
+         .expected = {379, 445, 461, 467}},
     };
     for (const Case &c : cases) {
         const RECT r = ScaleLabelRect(c.right, c.bottom, c.u, c.length, c.text, c.alwaysCentred);
@@ -88,12 +92,18 @@ TEST(LocatorInset, VisiblePartOfTheLoadedMap) {
         int W, H;
         RECT expected;
     } cases[] = {
-        {"zoom 0: the box less a pixel", 32, 16, 0, {0, 0}, {600, 300}, 600, 300, {1, 1, 31, 15}},
-        {"the middle half", 32, 16, 3, {150, 75}, {450, 225}, 600, 300, {8, 4, 24, 12}},
-        {"corners clamped to the image", 32, 16, 3, {-50, -20}, {900, 500}, 600, 300, {1, 1, 31, 15}},
-        {"a sliver grows to 4 from the left", 32, 16, 9, {30, 15}, {31, 16}, 600, 300, {1, 1, 5, 5}},
-        {"a sliver grows to 4 from the right", 32, 16, 9, {590, 290}, {600, 300}, 600, 300, {27, 11, 31, 15}},
-        {"kept one pixel inside the right", 32, 16, 2, {400, 200}, {600, 300}, 600, 300, {20, 9, 31, 15}},
+        {.what = "zoom 0: the box less a pixel", .iw = 32, .ih = 16, .zoom = 0, .a = {0, 0}, .b = {600, 300}, .W = 600,
+         .H = 300, .expected = {1, 1, 31, 15}},
+        {.what = "the middle half", .iw = 32, .ih = 16, .zoom = 3, .a = {150, 75}, .b = {450, 225}, .W = 600, .H = 300,
+         .expected = {8, 4, 24, 12}},
+        {.what = "corners clamped to the image", .iw = 32, .ih = 16, .zoom = 3, .a = {-50, -20}, .b = {900, 500},
+         .W = 600, .H = 300, .expected = {1, 1, 31, 15}},
+        {.what = "a sliver grows to 4 from the left", .iw = 32, .ih = 16, .zoom = 9, .a = {30, 15}, .b = {31, 16},
+         .W = 600, .H = 300, .expected = {1, 1, 5, 5}},
+        {.what = "a sliver grows to 4 from the right", .iw = 32, .ih = 16, .zoom = 9, .a = {590, 290}, .b = {600, 300},
+         .W = 600, .H = 300, .expected = {27, 11, 31, 15}},
+        {.what = "kept one pixel inside the right", .iw = 32, .ih = 16, .zoom = 2, .a = {400, 200}, .b = {600, 300},
+         .W = 600, .H = 300, .expected = {20, 9, 31, 15}},
     };
     for (const Case &c : cases) {
         const RECT r = LoadedInsetVisibleBox(c.iw, c.ih, c.zoom, c.a, c.b, c.W, c.H);
@@ -109,11 +119,11 @@ TEST(LocatorInset, RedCrossHeldInsideTheWorldPicture) {
         double latitude, longitude;
         int x, y;
     } cases[] = {
-        {0, 0, 10 + 16, 100 + 11},
-        {53.5, 10, 10 + 16, 100 + 3},  // 11 - 22 * 53.5 / 160 = 3.64
-        {90, 180, 10 + 31, 100},        // clamped to the last column and the top row
-        {-90, -180, 10, 100 + 21},
-        {80, -90, 10 + 8, 100},
+        {.latitude = 0, .longitude = 0, .x = 10 + 16, .y = 100 + 11},
+        {.latitude = 53.5, .longitude = 10, .x = 10 + 16, .y = 100 + 3},  // 11 - 22 * 53.5 / 160 = 3.64
+        {.latitude = 90, .longitude = 180, .x = 10 + 31, .y = 100},        // clamped to the last column and the top row
+        {.latitude = -90, .longitude = -180, .x = 10, .y = 100 + 21},
+        {.latitude = 80, .longitude = -90, .x = 10 + 8, .y = 100},
     };
     for (const Case &c : cases) {
         const POINT p = WorldInsetCross(POINT{10, 100}, 32, 22, c.latitude, c.longitude);
@@ -128,11 +138,15 @@ TEST(LocatorInset, FittingOnePiece) {
         double i0, i1, b0, b1, p1, p2;
         int lo, hi;
     } cases[] = {
-        {"view inside the image", 0, 600, 0, 32, 150, 450, 8, 24},
-        {"image inside the view: its own edges", 0, 600, 0, 32, -100, 700, 0, 32},
-        {"a narrow view widened", 0, 600, 0, 32, 300, 310, 12, 18},
-        {"left edge held at b0 - 4", 0, 600, 0, 32, -5000, -4000, -4, 4},
-        {"empty piece", 100, 100, 10, 10, 0, 600, 6, 14},
+        {.what = "view inside the image", .i0 = 0, .i1 = 600, .b0 = 0, .b1 = 32, .p1 = 150, .p2 = 450, .lo = 8,
+         .hi = 24},
+        {.what = "image inside the view: its own edges", .i0 = 0, .i1 = 600, .b0 = 0, .b1 = 32, .p1 = -100, .p2 = 700,
+         .lo = 0, .hi = 32},
+        {.what = "a narrow view widened", .i0 = 0, .i1 = 600, .b0 = 0, .b1 = 32, .p1 = 300, .p2 = 310, .lo = 12,
+         .hi = 18},
+        {.what = "left edge held at b0 - 4", .i0 = 0, .i1 = 600, .b0 = 0, .b1 = 32, .p1 = -5000, .p2 = -4000, .lo = -4,
+         .hi = 4},
+        {.what = "empty piece", .i0 = 100, .i1 = 100, .b0 = 10, .b1 = 10, .p1 = 0, .p2 = 600, .lo = 6, .hi = 14},
     };
     for (const Case &c : cases) {
         const InsetSpan s = FitInsetPiece(c.i0, c.i1, c.b0, c.b1, c.p1, c.p2);
@@ -208,9 +222,9 @@ TEST(Marker, CircleAndTriangleAlongTheCourse) {
         double course;
         POINT tip, second, third;
     } cases[] = {
-        {0, {100, 91}, {104, 106}, {96, 106}},
-        {90, {109, 100}, {93, 104}, {93, 96}},
-        {180, {100, 109}, {96, 93}, {104, 93}},
+        {.course = 0, .tip = {100, 91}, .second = {104, 106}, .third = {96, 106}},
+        {.course = 90, .tip = {109, 100}, .second = {93, 104}, .third = {93, 96}},
+        {.course = 180, .tip = {100, 109}, .second = {96, 93}, .third = {104, 93}},
     };
     for (const Case &c : cases) {
         const MarkerShape m = LayOutMarker(100, 100, 10, c.course);
@@ -240,7 +254,8 @@ TEST(Cone, ThirtyDegreesAheadAndOnlyWithItsTipOnTheMap) {
     struct Case {
         POINT tip;
         int on;
-    } cases[] = {{{0, 15}, 1}, {{240, 250}, 1}, {{-1, 100}, 0}, {{100, 14}, 0}, {{241, 100}, 0}, {{100, 251}, 0}};
+    } cases[] = {{.tip = {0, 15}, .on = 1}, {.tip = {240, 250}, .on = 1}, {.tip = {-1, 100}, .on = 0},
+                 {.tip = {100, 14}, .on = 0}, {.tip = {241, 100}, .on = 0}, {.tip = {100, 251}, .on = 0}};
     for (const Case &c : cases) EXPECT_EQ(TipOnMap(c.tip, r, 15), c.on) << c.tip.x << "," << c.tip.y;
 }
 
@@ -248,10 +263,10 @@ TEST(Cone, HalfAndHalfWithLightBlue) {
     struct Case {
         uint32_t in, out;
     } cases[] = {
-        {0xFFFFFF, 0xCDEAFF},  // R (255+155)/2, G (255+213)/2, B (255+255)/2
-        {0x000000, 0x4D6A7F},
-        {0xFF0000, 0xCD6A7F},
-        {0xDDDDDF, 0xBCD9EF},  // the grid's grey
+        {.in = 0xFFFFFF, .out = 0xCDEAFF},  // R (255+155)/2, G (255+213)/2, B (255+255)/2
+        {.in = 0x000000, .out = 0x4D6A7F},
+        {.in = 0xFF0000, .out = 0xCD6A7F},
+        {.in = 0xDDDDDF, .out = 0xBCD9EF},  // the grid's grey
     };
     for (const Case &c : cases) EXPECT_EQ(BlendConePixel(c.in), c.out) << std::hex << c.in;
 }
@@ -293,7 +308,7 @@ TEST(Cone, BlendInABoxMatchesTheWholeFrameThereAndLeavesTheRestAlone) {
 TEST(Cross, ArmsOfTwoThirdsLessAFifth) {
     struct Case {
         int u, reach;
-    } cases[] = {{15, 7}, {30, 14}};
+    } cases[] = {{.u = 15, .reach = 7}, {.u = 30, .reach = 14}};
     for (const Case &c : cases) {
         const CrossLines x = LayOutCross(120, 130, c.u);
         EXPECT_EQ(x.vertical[0].y, 130 - c.reach);
@@ -307,9 +322,13 @@ TEST(CoordinateBar, WhichPointIsShown) {
     struct Case {
         int mapMode, pick, running, valid, paused, source;
     } cases[] = {
-        {0, 0, 1, 1, 0, BAR_WORLD_CENTRE}, {0, 1, 0, 0, 0, BAR_WORLD_CENTRE}, {1, 1, 1, 1, 0, BAR_PICK_CURSOR},
-        {1, 0, 1, 1, 0, BAR_FIX_ON_MAP},   {1, 0, 1, 1, 1, BAR_VIEW_CENTRE},  {1, 0, 1, 0, 0, BAR_VIEW_CENTRE},
-        {1, 0, 0, 1, 0, BAR_VIEW_CENTRE},
+        {.mapMode = 0, .pick = 0, .running = 1, .valid = 1, .paused = 0, .source = BAR_WORLD_CENTRE},
+        {.mapMode = 0, .pick = 1, .running = 0, .valid = 0, .paused = 0, .source = BAR_WORLD_CENTRE},
+        {.mapMode = 1, .pick = 1, .running = 1, .valid = 1, .paused = 0, .source = BAR_PICK_CURSOR},
+        {.mapMode = 1, .pick = 0, .running = 1, .valid = 1, .paused = 0, .source = BAR_FIX_ON_MAP},
+        {.mapMode = 1, .pick = 0, .running = 1, .valid = 1, .paused = 1, .source = BAR_VIEW_CENTRE},
+        {.mapMode = 1, .pick = 0, .running = 1, .valid = 0, .paused = 0, .source = BAR_VIEW_CENTRE},
+        {.mapMode = 1, .pick = 0, .running = 0, .valid = 1, .paused = 0, .source = BAR_VIEW_CENTRE},
     };
     for (const Case &c : cases)
         EXPECT_EQ(CoordinateBarSource(c.mapMode, c.pick, c.running, c.valid, c.paused), c.source)

@@ -23,36 +23,37 @@ const StripFrame kHighPortrait = {480, 0, 588, 30, 52};
 TEST(LauncherHit, ButtonsOfBothResolutionsAndOrientations) {
     const PressCase cases[] = {
         // Landscape column: 0 < x < 28, y0 = 15 + (214 - 15 - 168) / 2 = 30, pitch 28, height 27.
-        {kLowLandscape, 1, 31, 0},
-        {kLowLandscape, 27, 56, 0},
-        {kLowLandscape, 0, 31, -1},
-        {kLowLandscape, 28, 31, -1},
-        {kLowLandscape, 10, 30, -1},
-        {kLowLandscape, 10, 57, -1},
-        {kLowLandscape, 10, 58, -1},
-        {kLowLandscape, 10, 59, 1},
-        {kLowLandscape, 10, 194, 5},
-        {kLowLandscape, 10, 197, -1},
+        {.frame = kLowLandscape, .x = 1, .y = 31, .expected = 0},
+        {.frame = kLowLandscape, .x = 27, .y = 56, .expected = 0},
+        {.frame = kLowLandscape, .x = 0, .y = 31, .expected = -1},
+        {.frame = kLowLandscape, .x = 28, .y = 31, .expected = -1},
+        {.frame = kLowLandscape, .x = 10, .y = 30, .expected = -1},
+        {.frame = kLowLandscape, .x = 10, .y = 57, .expected = -1},
+        {.frame = kLowLandscape, .x = 10, .y = 58, .expected = -1},
+        {.frame = kLowLandscape, .x = 10, .y = 59, .expected = 1},
+        {.frame = kLowLandscape, .x = 10, .y = 194, .expected = 5},
+        {.frame = kLowLandscape, .x = 10, .y = 197, .expected = -1},
         // High resolution: y0 = 30 + (428 - 30 - 332) / 2 = 63, drawn 56 apart.
-        {kHighLandscape, 51, 64, 0},
-        {kHighLandscape, 52, 64, -1},
-        {kHighLandscape, 20, 120, 1},
-        {kHighLandscape, 20, 345, 5},  // above button 5 with a pitch of 57, on it as drawn
-        {kHighLandscape, 20, 394, 5},
-        {kHighLandscape, 20, 395, -1},
+        {.frame = kHighLandscape, .x = 51, .y = 64, .expected = 0},
+        {.frame = kHighLandscape, .x = 52, .y = 64, .expected = -1},
+        {.frame = kHighLandscape, .x = 20, .y = 120, .expected = 1},
+        // above button 5 with a pitch of 57, on it as drawn
+        {.frame = kHighLandscape, .x = 20, .y = 345, .expected = 5},
+        {.frame = kHighLandscape, .x = 20, .y = 394, .expected = 5},
+        {.frame = kHighLandscape, .x = 20, .y = 395, .expected = -1},
         // Portrait row: y in (255, 293), buttons 38 wide every 40 from x0 = 1.
-        {kLowPortrait, 2, 256, 0},
-        {kLowPortrait, 2, 255, -1},
-        {kLowPortrait, 2, 293, -1},
-        {kLowPortrait, 39, 270, -1},
-        {kLowPortrait, 42, 270, 1},
-        {kLowPortrait, 238, 292, 5},
+        {.frame = kLowPortrait, .x = 2, .y = 256, .expected = 0},
+        {.frame = kLowPortrait, .x = 2, .y = 255, .expected = -1},
+        {.frame = kLowPortrait, .x = 2, .y = 293, .expected = -1},
+        {.frame = kLowPortrait, .x = 39, .y = 270, .expected = -1},
+        {.frame = kLowPortrait, .x = 42, .y = 270, .expected = 1},
+        {.frame = kLowPortrait, .x = 238, .y = 292, .expected = 5},
         // High resolution: y in (514, 589), 75 wide every 79 from x0 = 5.
-        {kHighPortrait, 6, 515, 0},
-        {kHighPortrait, 80, 515, -1},
-        {kHighPortrait, 85, 588, 1},
-        {kHighPortrait, 401, 550, 5},
-        {kHighPortrait, 401, 514, -1},
+        {.frame = kHighPortrait, .x = 6, .y = 515, .expected = 0},
+        {.frame = kHighPortrait, .x = 80, .y = 515, .expected = -1},
+        {.frame = kHighPortrait, .x = 85, .y = 588, .expected = 1},
+        {.frame = kHighPortrait, .x = 401, .y = 550, .expected = 5},
+        {.frame = kHighPortrait, .x = 401, .y = 514, .expected = -1},
     };
     for (const PressCase &c : cases)
         EXPECT_EQ(LauncherButtonAt(c.frame, c.x, c.y), c.expected)
@@ -62,28 +63,28 @@ TEST(LauncherHit, ButtonsOfBothResolutionsAndOrientations) {
 TEST(AlarmCellHit, CellsOfBothResolutionsAndOrientations) {
     const PressCase cases[] = {
         // Landscape column: x in (296, 317), y0 = 15 + (214 - 15 - 169) / 2 = 30, cells of 21.
-        {kLowLandscape, 300, 31, 0},
-        {kLowLandscape, 300, 51, -1},
-        {kLowLandscape, 300, 52, 1},
-        {kLowLandscape, 316, 197, 7},
-        {kLowLandscape, 316, 198, -1},
-        {kLowLandscape, 296, 31, -1},
-        {kLowLandscape, 317, 31, -1},
+        {.frame = kLowLandscape, .x = 300, .y = 31, .expected = 0},
+        {.frame = kLowLandscape, .x = 300, .y = 51, .expected = -1},
+        {.frame = kLowLandscape, .x = 300, .y = 52, .expected = 1},
+        {.frame = kLowLandscape, .x = 316, .y = 197, .expected = 7},
+        {.frame = kLowLandscape, .x = 316, .y = 198, .expected = -1},
+        {.frame = kLowLandscape, .x = 296, .y = 31, .expected = -1},
+        {.frame = kLowLandscape, .x = 317, .y = 31, .expected = -1},
         // High: x in (592, 634), y0 = 60, cells of 42.
-        {kHighLandscape, 600, 61, 0},
-        {kHighLandscape, 600, 103, 1},
-        {kHighLandscape, 592, 61, -1},
+        {.frame = kHighLandscape, .x = 600, .y = 61, .expected = 0},
+        {.frame = kHighLandscape, .x = 600, .y = 103, .expected = 1},
+        {.frame = kHighLandscape, .x = 592, .y = 61, .expected = -1},
         // Portrait: y in (228, 251), cells of 30 from x0 = 1.
-        {kLowPortrait, 2, 229, 0},
-        {kLowPortrait, 31, 240, -1},
-        {kLowPortrait, 32, 240, 1},
-        {kLowPortrait, 230, 250, 7},
-        {kLowPortrait, 230, 251, -1},
-        {kLowPortrait, 230, 228, -1},
+        {.frame = kLowPortrait, .x = 2, .y = 229, .expected = 0},
+        {.frame = kLowPortrait, .x = 31, .y = 240, .expected = -1},
+        {.frame = kLowPortrait, .x = 32, .y = 240, .expected = 1},
+        {.frame = kLowPortrait, .x = 230, .y = 250, .expected = 7},
+        {.frame = kLowPortrait, .x = 230, .y = 251, .expected = -1},
+        {.frame = kLowPortrait, .x = 230, .y = 228, .expected = -1},
         // High: y in (459, 505), cells of 59 from x0 = 5.
-        {kHighPortrait, 6, 460, 0},
-        {kHighPortrait, 64, 460, -1},
-        {kHighPortrait, 65, 504, 1},
+        {.frame = kHighPortrait, .x = 6, .y = 460, .expected = 0},
+        {.frame = kHighPortrait, .x = 64, .y = 460, .expected = -1},
+        {.frame = kHighPortrait, .x = 65, .y = 504, .expected = 1},
     };
     for (const PressCase &c : cases)
         EXPECT_EQ(AlarmCellAt(c.frame, c.x, c.y), c.expected)
@@ -99,17 +100,26 @@ TEST(StripHit, OrientationOfTheDrawnStrip) {
         int landscape;
         int x, y, button, cell;
     } cases[] = {
-        {"240x320", {240, 0, 294, 15, 26}, 0, 20, 275, 0, -1},
-        {"320x240", {320, 0, 214, 15, 26}, 1, 14, 44, 0, -1},
+        {.screen = "240x320", .frame = {240, 0, 294, 15, 26}, .landscape = 0, .x = 20, .y = 275, .button = 0,
+         .cell = -1},
+        {.screen = "320x240", .frame = {320, 0, 214, 15, 26}, .landscape = 1, .x = 14, .y = 44, .button = 0,
+         .cell = -1},
         // Drawn portrait with y0 = 214 - 66 = 148: GPS Info at (1..39, 175..213), 50 at (1..31, 148..171).
-        {"240x240 GPS Info", {240, 0, 214, 15, 26}, 0, 20, 194, 0, -1},
-        {"240x240 the 50 cell", {240, 0, 214, 15, 26}, 0, 15, 160, -1, 0},
-        {"240x240 where a column would be", {240, 0, 214, 15, 26}, 0, 14, 44, -1, -1},
+        {.screen = "240x240 GPS Info", .frame = {240, 0, 214, 15, 26}, .landscape = 0, .x = 20, .y = 194, .button = 0,
+         .cell = -1},
+        {.screen = "240x240 the 50 cell", .frame = {240, 0, 214, 15, 26}, .landscape = 0, .x = 15, .y = 160,
+         .button = -1, .cell = 0},
+        {.screen = "240x240 where a column would be", .frame = {240, 0, 214, 15, 26}, .landscape = 0, .x = 14, .y = 44,
+         .button = -1, .cell = -1},
         // x0 = 10, y0 = 188.
-        {"260x280 GPS Info", {260, 0, 254, 15, 26}, 0, 30, 234, 0, -1},
-        {"260x280 the 50 cell", {260, 0, 254, 15, 26}, 0, 25, 200, -1, 0},
-        {"280x260 is landscape", {280, 0, 234, 15, 26}, 1, 14, 54, 0, -1},
-        {"480x480 GPS Info", {480, 0, 428, 30, 52}, 0, 42, 391, 0, -1},
+        {.screen = "260x280 GPS Info", .frame = {260, 0, 254, 15, 26}, .landscape = 0, .x = 30, .y = 234, .button = 0,
+         .cell = -1},
+        {.screen = "260x280 the 50 cell", .frame = {260, 0, 254, 15, 26}, .landscape = 0, .x = 25, .y = 200,
+         .button = -1, .cell = 0},
+        {.screen = "280x260 is landscape", .frame = {280, 0, 234, 15, 26}, .landscape = 1, .x = 14, .y = 54,
+         .button = 0, .cell = -1},
+        {.screen = "480x480 GPS Info", .frame = {480, 0, 428, 30, 52}, .landscape = 0, .x = 42, .y = 391, .button = 0,
+         .cell = -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.screen);
@@ -123,8 +133,12 @@ TEST(AlarmCellHit, TheArmedLimitSwitchesOffAnyOtherArmsIt) {
     struct Case {
         int cell, on, limit, command;
     } cases[] = {
-        {0, 1, 50, CMD_ALARM_OFF}, {0, 0, 50, CMD_ALARM_50},      {3, 1, 50, CMD_ALARM_50 + 3},
-        {7, 1, 120, CMD_ALARM_OFF}, {7, 1, 110, CMD_ALARM_120}, {7, 0, 120, CMD_ALARM_120},
+        {.cell = 0, .on = 1, .limit = 50, .command = CMD_ALARM_OFF},
+        {.cell = 0, .on = 0, .limit = 50, .command = CMD_ALARM_50},
+        {.cell = 3, .on = 1, .limit = 50, .command = CMD_ALARM_50 + 3},
+        {.cell = 7, .on = 1, .limit = 120, .command = CMD_ALARM_OFF},
+        {.cell = 7, .on = 1, .limit = 110, .command = CMD_ALARM_120},
+        {.cell = 7, .on = 0, .limit = 120, .command = CMD_ALARM_120},
     };
     for (const Case &c : cases)
         EXPECT_EQ(AlarmCellCommand(c.cell, c.on, c.limit), c.command) << c.cell << " " << c.on << " " << c.limit;
@@ -136,21 +150,21 @@ TEST(MapButtonHit, SixButtonsDownTheRightEdge) {
         int u, icon, x, y, button;
     } cases[] = {
         // R = 240 + 1 - 5 - 17 = 219, x in (219, 235); y1 = 59, buttons 15 high every 16.
-        {{0, 0, 240, 221}, 15, 17, 220, 60, 1},
-        {{0, 0, 240, 221}, 15, 17, 220, 74, 0},
-        {{0, 0, 240, 221}, 15, 17, 220, 76, 2},
-        {{0, 0, 240, 221}, 15, 17, 234, 140, 6},
-        {{0, 0, 240, 221}, 15, 17, 219, 60, 0},
-        {{0, 0, 240, 221}, 15, 17, 235, 60, 0},
-        {{0, 0, 240, 221}, 15, 17, 220, 59, 0},
+        {.view = {0, 0, 240, 221}, .u = 15, .icon = 17, .x = 220, .y = 60, .button = 1},
+        {.view = {0, 0, 240, 221}, .u = 15, .icon = 17, .x = 220, .y = 74, .button = 0},
+        {.view = {0, 0, 240, 221}, .u = 15, .icon = 17, .x = 220, .y = 76, .button = 2},
+        {.view = {0, 0, 240, 221}, .u = 15, .icon = 17, .x = 234, .y = 140, .button = 6},
+        {.view = {0, 0, 240, 221}, .u = 15, .icon = 17, .x = 219, .y = 60, .button = 0},
+        {.view = {0, 0, 240, 221}, .u = 15, .icon = 17, .x = 235, .y = 60, .button = 0},
+        {.view = {0, 0, 240, 221}, .u = 15, .icon = 17, .x = 220, .y = 59, .button = 0},
         // Landscape view rectangle: R = 285 + 1 - 5 - 17 = 264.
-        {{35, 0, 285, 214}, 15, 17, 265, 124, 5},
+        {.view = {35, 0, 285, 214}, .u = 15, .icon = 17, .x = 265, .y = 124, .button = 5},
         // High: R = 439, x in (439, 469); y1 = 115, 29 high every 34.
-        {{0, 0, 480, 459}, 30, 32, 440, 116, 1},
-        {{0, 0, 480, 459}, 30, 32, 440, 144, 0},
-        {{0, 0, 480, 459}, 30, 32, 440, 150, 2},
-        {{0, 0, 480, 459}, 30, 32, 468, 286, 6},
-        {{0, 0, 480, 459}, 30, 32, 469, 286, 0},
+        {.view = {0, 0, 480, 459}, .u = 30, .icon = 32, .x = 440, .y = 116, .button = 1},
+        {.view = {0, 0, 480, 459}, .u = 30, .icon = 32, .x = 440, .y = 144, .button = 0},
+        {.view = {0, 0, 480, 459}, .u = 30, .icon = 32, .x = 440, .y = 150, .button = 2},
+        {.view = {0, 0, 480, 459}, .u = 30, .icon = 32, .x = 468, .y = 286, .button = 6},
+        {.view = {0, 0, 480, 459}, .u = 30, .icon = 32, .x = 469, .y = 286, .button = 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(MapButtonAt(c.view, c.u, c.icon, c.x, c.y), c.button) << c.x << "," << c.y << " U " << c.u;
@@ -198,8 +212,14 @@ TEST(PanClamp, WorldRefusedAtItsEdges) {
         double latitude, longitude;
         int refused;
     } cases[] = {
-        {1, 80, 0, 1},  {1, 79.9, 0, 0}, {2, -80, 0, 1},   {2, 80, 0, 0},
-        {3, 0, -180, 1}, {3, 0, 180, 0}, {4, 0, 180, 1},  {4, 0, -179.5, 0},
+        {.direction = 1, .latitude = 80, .longitude = 0, .refused = 1},
+        {.direction = 1, .latitude = 79.9, .longitude = 0, .refused = 0},
+        {.direction = 2, .latitude = -80, .longitude = 0, .refused = 1},
+        {.direction = 2, .latitude = 80, .longitude = 0, .refused = 0},
+        {.direction = 3, .latitude = 0, .longitude = -180, .refused = 1},
+        {.direction = 3, .latitude = 0, .longitude = 180, .refused = 0},
+        {.direction = 4, .latitude = 0, .longitude = 180, .refused = 1},
+        {.direction = 4, .latitude = 0, .longitude = -179.5, .refused = 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(WorldPanAtLimit(c.direction, c.latitude, c.longitude), c.refused)
@@ -216,17 +236,28 @@ TEST(PanClamp, LoadedMapStopsAtTheAreaEdgeOrDoesNotScroll) {
         double dx, dy;
         int dropped;
     } cases[] = {
-        {1, 5, {-20, -10}, {260, 300}, 1, 0, 5, 0},
-        {1, 30, {-20, -10}, {260, 300}, 1, 0, 25, 0},   // top edge stops at 15
-        {1, 30, {-20, 15}, {260, 300}, 1, 0, 0, 0},     // already there
-        {2, 5, {-20, -10}, {260, 300}, 1, 0, -5, 0},
-        {2, 100, {-20, -10}, {260, 300}, 1, 0, -79, 0}, // bottom edge stops at 221
-        {3, 30, {-20, -10}, {260, 300}, 1, 20, 0, 0},
-        {4, 30, {-20, -10}, {260, 300}, 1, -20, 0, 0},
-        {3, 5, {20, -10}, {220, 300}, 1, 0, 0, 1},      // fitted by height and narrower
-        {4, 5, {0, -10}, {240, 300}, 1, 0, 0, 1},       // exactly as wide
-        {1, 5, {-20, 40}, {260, 190}, 0, 0, 0, 1},      // fitted by width and shorter
-        {4, 5, {-20, 40}, {260, 190}, 0, -5, 0, 0},
+        {.direction = 1, .s = 5, .topLeft = {-20, -10}, .bottomRight = {260, 300}, .fitByHeight = 1, .dx = 0, .dy = 5,
+         .dropped = 0},
+        {.direction = 1, .s = 30, .topLeft = {-20, -10}, .bottomRight = {260, 300}, .fitByHeight = 1, .dx = 0,
+         .dy = 25, .dropped = 0},  // top edge stops at 15
+        {.direction = 1, .s = 30, .topLeft = {-20, 15}, .bottomRight = {260, 300}, .fitByHeight = 1, .dx = 0, .dy = 0,
+         .dropped = 0},  // already there
+        {.direction = 2, .s = 5, .topLeft = {-20, -10}, .bottomRight = {260, 300}, .fitByHeight = 1, .dx = 0, .dy = -5,
+         .dropped = 0},
+        {.direction = 2, .s = 100, .topLeft = {-20, -10}, .bottomRight = {260, 300}, .fitByHeight = 1, .dx = 0,
+         .dy = -79, .dropped = 0},  // bottom edge stops at 221
+        {.direction = 3, .s = 30, .topLeft = {-20, -10}, .bottomRight = {260, 300}, .fitByHeight = 1, .dx = 20,
+         .dy = 0, .dropped = 0},
+        {.direction = 4, .s = 30, .topLeft = {-20, -10}, .bottomRight = {260, 300}, .fitByHeight = 1, .dx = -20,
+         .dy = 0, .dropped = 0},
+        {.direction = 3, .s = 5, .topLeft = {20, -10}, .bottomRight = {220, 300}, .fitByHeight = 1, .dx = 0, .dy = 0,
+         .dropped = 1},  // fitted by height and narrower
+        {.direction = 4, .s = 5, .topLeft = {0, -10}, .bottomRight = {240, 300}, .fitByHeight = 1, .dx = 0, .dy = 0,
+         .dropped = 1},  // exactly as wide
+        {.direction = 1, .s = 5, .topLeft = {-20, 40}, .bottomRight = {260, 190}, .fitByHeight = 0, .dx = 0, .dy = 0,
+         .dropped = 1},  // fitted by width and shorter
+        {.direction = 4, .s = 5, .topLeft = {-20, 40}, .bottomRight = {260, 190}, .fitByHeight = 0, .dx = -5, .dy = 0,
+         .dropped = 0},
     };
     for (const Case &c : cases) {
         int dropped = -1;
@@ -247,16 +278,21 @@ TEST(PanClamp, PickCursorStopsAtTheAreaOrTheImage) {
         int fitByHeight;
         double dx, dy;
     } cases[] = {
-        {1, 100, {0, 40}, {240, 190}, 0, 0, -73},   // a short image: its top edge
-        {2, 100, {0, 40}, {240, 190}, 0, 0, 77},
-        {3, 200, {0, 40}, {240, 190}, 0, -120, 0},
-        {4, 200, {0, 40}, {240, 190}, 0, 120, 0},
-        {1, 200, {-50, -50}, {300, 400}, 0, 0, -98},  // a tall one: the area's top at 15
-        {2, 200, {-50, -50}, {300, 400}, 0, 0, 108},
-        {1, 5, {-50, -50}, {300, 400}, 0, 0, -5},
-        {3, 100, {60, 15}, {180, 221}, 1, -60, 0},    // a narrow image: its left edge
-        {4, 100, {60, 15}, {180, 221}, 1, 60, 0},
-        {4, 7, {60, 15}, {180, 221}, 1, 7, 0},
+        // a short image: its top edge
+        {.direction = 1, .s = 100, .topLeft = {0, 40}, .bottomRight = {240, 190}, .fitByHeight = 0, .dx = 0, .dy = -73},
+        {.direction = 2, .s = 100, .topLeft = {0, 40}, .bottomRight = {240, 190}, .fitByHeight = 0, .dx = 0, .dy = 77},
+        {.direction = 3, .s = 200, .topLeft = {0, 40}, .bottomRight = {240, 190}, .fitByHeight = 0, .dx = -120,
+         .dy = 0},
+        {.direction = 4, .s = 200, .topLeft = {0, 40}, .bottomRight = {240, 190}, .fitByHeight = 0, .dx = 120, .dy = 0},
+        {.direction = 1, .s = 200, .topLeft = {-50, -50}, .bottomRight = {300, 400}, .fitByHeight = 0, .dx = 0,
+         .dy = -98},  // a tall one: the area's top at 15
+        {.direction = 2, .s = 200, .topLeft = {-50, -50}, .bottomRight = {300, 400}, .fitByHeight = 0, .dx = 0,
+         .dy = 108},
+        {.direction = 1, .s = 5, .topLeft = {-50, -50}, .bottomRight = {300, 400}, .fitByHeight = 0, .dx = 0, .dy = -5},
+        {.direction = 3, .s = 100, .topLeft = {60, 15}, .bottomRight = {180, 221}, .fitByHeight = 1, .dx = -60,
+         .dy = 0},  // a narrow image: its left edge
+        {.direction = 4, .s = 100, .topLeft = {60, 15}, .bottomRight = {180, 221}, .fitByHeight = 1, .dx = 60, .dy = 0},
+        {.direction = 4, .s = 7, .topLeft = {60, 15}, .bottomRight = {180, 221}, .fitByHeight = 1, .dx = 7, .dy = 0},
     };
     for (const Case &c : cases) {
         const PointD shift = PickCursorShift(c.direction, c.s, r, 15, cursor, c.topLeft, c.bottomRight, c.fitByHeight);

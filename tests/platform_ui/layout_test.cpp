@@ -40,14 +40,15 @@ TEST(MenuLayout, PlacementAtAPointStaysInTheArea) {
     RECT area = {0, 0, 240, 294};
     SIZE size = {100, 90};
     const PlaceCase cases[] = {
-        {"TopLeft", {10, 20}, TPM_LEFTALIGN | TPM_TOPALIGN, {10, 20, 110, 110}},
-        {"FlippedLeft", {200, 20}, TPM_LEFTALIGN, {100, 20, 200, 110}},
-        {"FlippedUp", {10, 250}, TPM_TOPALIGN, {10, 160, 110, 250}},
-        {"RightAligned", {150, 20}, TPM_RIGHTALIGN, {50, 20, 150, 110}},
-        {"RightAlignedNearLeft", {40, 20}, TPM_RIGHTALIGN, {40, 20, 140, 110}},
-        {"Centred", {120, 150}, TPM_CENTERALIGN | TPM_VCENTERALIGN, {70, 105, 170, 195}},
-        {"BottomAligned", {10, 100}, TPM_BOTTOMALIGN, {10, 10, 110, 100}},
-        {"OffTheEdge", {235, 290}, 0, {135, 200, 235, 290}},
+        {.name = "TopLeft", .point = {10, 20}, .flags = TPM_LEFTALIGN | TPM_TOPALIGN, .expected = {10, 20, 110, 110}},
+        {.name = "FlippedLeft", .point = {200, 20}, .flags = TPM_LEFTALIGN, .expected = {100, 20, 200, 110}},
+        {.name = "FlippedUp", .point = {10, 250}, .flags = TPM_TOPALIGN, .expected = {10, 160, 110, 250}},
+        {.name = "RightAligned", .point = {150, 20}, .flags = TPM_RIGHTALIGN, .expected = {50, 20, 150, 110}},
+        {.name = "RightAlignedNearLeft", .point = {40, 20}, .flags = TPM_RIGHTALIGN, .expected = {40, 20, 140, 110}},
+        {.name = "Centred", .point = {120, 150}, .flags = TPM_CENTERALIGN | TPM_VCENTERALIGN,
+         .expected = {70, 105, 170, 195}},
+        {.name = "BottomAligned", .point = {10, 100}, .flags = TPM_BOTTOMALIGN, .expected = {10, 10, 110, 100}},
+        {.name = "OffTheEdge", .point = {235, 290}, .flags = 0, .expected = {135, 200, 235, 290}},
     };
     for (const PlaceCase &c : cases) {
         RECT r = UiPlaceAtPoint(size, c.point, c.flags, area);
@@ -113,13 +114,20 @@ struct EditCase {
 
 TEST(EditModel, TypingTable) {
     const EditCase cases[] = {
-        {"IntoEmpty", L"", 0, 0, L"47.5", L"47.5", 4, kUiEditChanged},
-        {"ReplacesSelection", L"12.000000", 0, -1, L"3", L"3", 1, kUiEditChanged},
-        {"AtCaret", L"4700", 2, 2, L".", L"47.00", 3, kUiEditChanged},
-        {"Backspace", L"47", 2, 2, L"\b", L"4", 1, kUiEditChanged},
-        {"BackspaceDeletesSelection", L"abcdef", 1, 4, L"\b", L"aef", 1, kUiEditChanged},
-        {"BackspaceAtStart", L"ab", 0, 0, L"\b", L"ab", 0, kUiEditUnchanged},
-        {"ControlCharacterRefused", L"ab", 2, 2, L"\x01", L"ab", 2, kUiEditRefused},
+        {.name = "IntoEmpty", .start = L"", .selStart = 0, .selEnd = 0, .typed = L"47.5", .expected = L"47.5",
+         .caret = 4, .last = kUiEditChanged},
+        {.name = "ReplacesSelection", .start = L"12.000000", .selStart = 0, .selEnd = -1, .typed = L"3",
+         .expected = L"3", .caret = 1, .last = kUiEditChanged},
+        {.name = "AtCaret", .start = L"4700", .selStart = 2, .selEnd = 2, .typed = L".", .expected = L"47.00",
+         .caret = 3, .last = kUiEditChanged},
+        {.name = "Backspace", .start = L"47", .selStart = 2, .selEnd = 2, .typed = L"\b", .expected = L"4", .caret = 1,
+         .last = kUiEditChanged},
+        {.name = "BackspaceDeletesSelection", .start = L"abcdef", .selStart = 1, .selEnd = 4, .typed = L"\b",
+         .expected = L"aef", .caret = 1, .last = kUiEditChanged},
+        {.name = "BackspaceAtStart", .start = L"ab", .selStart = 0, .selEnd = 0, .typed = L"\b", .expected = L"ab",
+         .caret = 0, .last = kUiEditUnchanged},
+        {.name = "ControlCharacterRefused", .start = L"ab", .selStart = 2, .selEnd = 2, .typed = L"\x01",
+         .expected = L"ab", .caret = 2, .last = kUiEditRefused},
     };
     for (const EditCase &c : cases) {
         UiEditModel m;

@@ -18,8 +18,12 @@ TEST(CompassLayout, RotationByMode) {
         int mode;
         double course, rotation;
     } cases[] = {
-        {COMPASS_NORTH_UP, 90, 0}, {COMPASS_COURSE_UP, 90, 90},   {COMPASS_COURSE_UP, 720, 720},
-        {COMPASS_COURSE_UP, -90, -90}, {COMPASS_NORTH_UP, -90, 0}, {COMPASS_COURSE_UP, 0, 0},
+        {.mode = COMPASS_NORTH_UP, .course = 90, .rotation = 0},
+        {.mode = COMPASS_COURSE_UP, .course = 90, .rotation = 90},
+        {.mode = COMPASS_COURSE_UP, .course = 720, .rotation = 720},
+        {.mode = COMPASS_COURSE_UP, .course = -90, .rotation = -90},
+        {.mode = COMPASS_NORTH_UP, .course = -90, .rotation = 0},
+        {.mode = COMPASS_COURSE_UP, .course = 0, .rotation = 0},
     };
     for (const Case &c : cases) EXPECT_EQ(RoseRotation(c.mode, c.course), c.rotation) << c.mode << " " << c.course;
 }
@@ -49,10 +53,10 @@ TEST(CompassLayout, LabelBoxesOutsideTheCircle) {
         RECT box;
     } cases[] = {
         // a = 60 about (100, 100); the label's centre 60 + u/10 + 8.60 out.
-        {15, 0, {10, 14}, {94, 22, 106, 38}},
-        {15, 180, {10, 14}, {94, 161, 106, 177}},
-        {30, 270, {10, 14}, {22, 92, 34, 108}},
-        {15, -90, {10, 14}, {24, 92, 36, 108}},
+        {.u = 15, .degrees = 0, .extent = {10, 14}, .box = {94, 22, 106, 38}},
+        {.u = 15, .degrees = 180, .extent = {10, 14}, .box = {94, 161, 106, 177}},
+        {.u = 30, .degrees = 270, .extent = {10, 14}, .box = {22, 92, 34, 108}},
+        {.u = 15, .degrees = -90, .extent = {10, 14}, .box = {24, 92, 36, 108}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.degrees);
@@ -86,13 +90,19 @@ TEST(CompassLayout, ArrowTurnsInNorthUpAndPointsUpInCourseUp) {
         double course;
         POINT left, notch, tip, right, tail;
     } cases[] = {
-        {"north-up 0", COMPASS_NORTH_UP, 0, {79, 132}, {100, 118}, {100, 63}, {121, 132}, {100, 147}},
-        {"north-up 720 as 0", COMPASS_NORTH_UP, 720, {79, 132}, {100, 118}, {100, 63}, {121, 132}, {100, 147}},
-        {"north-up 90: right", COMPASS_NORTH_UP, 90, {68, 79}, {82, 100}, {137, 100}, {68, 121}, {53, 100}},
-        {"north-up -90: left", COMPASS_NORTH_UP, -90, {132, 121}, {118, 100}, {63, 100}, {132, 79}, {147, 100}},
+        {.name = "north-up 0", .mode = COMPASS_NORTH_UP, .course = 0, .left = {79, 132}, .notch = {100, 118},
+         .tip = {100, 63}, .right = {121, 132}, .tail = {100, 147}},
+        {.name = "north-up 720 as 0", .mode = COMPASS_NORTH_UP, .course = 720, .left = {79, 132}, .notch = {100, 118},
+         .tip = {100, 63}, .right = {121, 132}, .tail = {100, 147}},
+        {.name = "north-up 90: right", .mode = COMPASS_NORTH_UP, .course = 90, .left = {68, 79}, .notch = {82, 100},
+         .tip = {137, 100}, .right = {68, 121}, .tail = {53, 100}},
+        {.name = "north-up -90: left", .mode = COMPASS_NORTH_UP, .course = -90, .left = {132, 121},
+         .notch = {118, 100}, .tip = {63, 100}, .right = {132, 79}, .tail = {147, 100}},
         // Course-up: up whatever the course, the notch 28.8 above the tail rounded down.
-        {"course-up 90", COMPASS_COURSE_UP, 90, {79, 132}, {100, 119}, {100, 63}, {121, 132}, {100, 147}},
-        {"course-up 0", COMPASS_COURSE_UP, 0, {79, 132}, {100, 119}, {100, 63}, {121, 132}, {100, 147}},
+        {.name = "course-up 90", .mode = COMPASS_COURSE_UP, .course = 90, .left = {79, 132}, .notch = {100, 119},
+         .tip = {100, 63}, .right = {121, 132}, .tail = {100, 147}},
+        {.name = "course-up 0", .mode = COMPASS_COURSE_UP, .course = 0, .left = {79, 132}, .notch = {100, 119},
+         .tip = {100, 63}, .right = {121, 132}, .tail = {100, 147}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

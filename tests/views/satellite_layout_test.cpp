@@ -20,10 +20,10 @@ TEST(SkyRings, InsideTheTrueProjectionByATenthAndAFifthOfTheUnit) {
     struct Case {
         int d, u, r30, r60;
     } cases[] = {
-        {90, 15, 76, 42},    // 77.94 - 1, 45 - 3
-        {180, 30, 152, 84},  // 155.88 - 3, 90 - 6
-        {10, 15, 7, 2},      // 8.66 - 1, 5 - 3
-        {0, 15, -1, -3},     // a degenerate plot gives rings that draw nothing
+        {.d = 90, .u = 15, .r30 = 76, .r60 = 42},    // 77.94 - 1, 45 - 3
+        {.d = 180, .u = 30, .r30 = 152, .r60 = 84},  // 155.88 - 3, 90 - 6
+        {.d = 10, .u = 15, .r30 = 7, .r60 = 2},      // 8.66 - 1, 5 - 3
+        {.d = 0, .u = 15, .r30 = -1, .r60 = -3},     // a degenerate plot gives rings that draw nothing
     };
     for (const Case &c : cases) {
         const SkyRings rings = SkyRingsFor(c.d, c.u);
@@ -40,15 +40,21 @@ TEST(SkyPlotPosition, ProjectionNorthUpEastRight) {
         double elevation, azimuth;
         int x, y;
     } cases[] = {
-        {90, 0, 120, 100},   {90, 200, 120, 100},  // the zenith is the centre, whatever the azimuth
-        {0, 0, 120, 10},     {0, 90, 210, 100},   {0, 180, 120, 190}, {0, 270, 30, 100},
-        {60, 90, 165, 100},  // 90 cos 60 = 45
-        {45, 45, 165, 55},   // 90 cos 45 sin 45 = 45
-        {30, 135, 175, 155},  // 77.94 sin 135 = 55.11, truncated toward zero both ways
-        {0, -90, 30, 100},   // a negative azimuth is the same direction as 270
-        {95, 0, 120, 107},   // beyond the zenith: across the centre, still inside the plot
-        {-20, 0, 120, 16},
-        {1e6, 1e6, 0, 0},    // checked below: inside the plot
+        {.elevation = 90, .azimuth = 0, .x = 120, .y = 100},
+        {.elevation = 90, .azimuth = 200, .x = 120, .y = 100},  // the zenith is the centre, whatever the azimuth
+        {.elevation = 0, .azimuth = 0, .x = 120, .y = 10},
+        {.elevation = 0, .azimuth = 90, .x = 210, .y = 100},
+        {.elevation = 0, .azimuth = 180, .x = 120, .y = 190},
+        {.elevation = 0, .azimuth = 270, .x = 30, .y = 100},
+        {.elevation = 60, .azimuth = 90, .x = 165, .y = 100},  // 90 cos 60 = 45
+        {.elevation = 45, .azimuth = 45, .x = 165, .y = 55},   // 90 cos 45 sin 45 = 45
+        // 77.94 sin 135 = 55.11, truncated toward zero both ways
+        {.elevation = 30, .azimuth = 135, .x = 175, .y = 155},
+        {.elevation = 0, .azimuth = -90, .x = 30, .y = 100},   // a negative azimuth is the same direction as 270
+        // beyond the zenith: across the centre, still inside the plot
+        {.elevation = 95, .azimuth = 0, .x = 120, .y = 107},
+        {.elevation = -20, .azimuth = 0, .x = 120, .y = 16},
+        {.elevation = 1e6, .azimuth = 1e6, .x = 0, .y = 0},    // checked below: inside the plot
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.elevation) + "/" + std::to_string(c.azimuth));
@@ -72,7 +78,8 @@ TEST(SkyPlotPosition, ProjectionNorthUpEastRight) {
 TEST(SatelliteDots, RadiusFromTheExtentOfTwoDigits) {
     struct Case {
         int w, h, r;
-    } cases[] = {{14, 13, 10}, {12, 12, 8}, {28, 26, 19}, {0, 0, 0}, {3, 4, 3}};  // 8.49 -> 8, 2.5 -> 3
+    } cases[] = {{.w = 14, .h = 13, .r = 10}, {.w = 12, .h = 12, .r = 8}, {.w = 28, .h = 26, .r = 19},
+                 {.w = 0, .h = 0, .r = 0}, {.w = 3, .h = 4, .r = 3}};  // 8.49 -> 8, 2.5 -> 3
     for (const Case &c : cases) EXPECT_EQ(SatelliteDotRadius(c.w, c.h), c.r) << c.w << "x" << c.h;
     EXPECT_RECT(PrnLabelBox(POINT{50, 60}, 14, 13), 42, 53, 58, 67);
 }
@@ -80,7 +87,9 @@ TEST(SatelliteDots, RadiusFromTheExtentOfTwoDigits) {
 TEST(SatelliteDots, AtMostTheTwelveStoredAndTheOrderAlternates) {
     struct Count {
         int inView, drawn;
-    } counts[] = {{-1, 0}, {0, 0}, {1, 1}, {7, 7}, {12, 12}, {14, 12}, {99, 12}};
+    } counts[] = {{.inView = -1, .drawn = 0}, {.inView = 0, .drawn = 0}, {.inView = 1, .drawn = 1},
+                  {.inView = 7, .drawn = 7}, {.inView = 12, .drawn = 12}, {.inView = 14, .drawn = 12},
+                  {.inView = 99, .drawn = 12}};
     for (const Count &c : counts) EXPECT_EQ(SatellitesToDraw(c.inView), c.drawn) << c.inView;
     const int ascending[3] = {0, 1, 2}, descending[3] = {2, 1, 0};
     for (int step = 0; step < 3; step++) {
@@ -106,12 +115,13 @@ TEST(ElevationLabels, SplitAcrossTheRingsOnTheRightHalfAxis) {
         RECT box;
         COLORREF background;
     } cases[] = {
-        {ELEVATION_RIM_0, L"0", {206, 93, 214, 107}, RGB(255, 255, 255)},
-        {ELEVATION_30_0, L"0", {196, 93, 203, 107}, RGB(255, 255, 255)},
-        {ELEVATION_30_3, L"3", {189, 93, 196, 107}, RGB(244, 244, 244)},  // trunc(76.94 - 7) = 69
-        {ELEVATION_60_0, L"0", {162, 93, 169, 107}, RGB(244, 244, 244)},
-        {ELEVATION_60_6, L"6", {155, 93, 162, 107}, RGB(227, 227, 227)},
-        {ELEVATION_90, L"90", {112, 93, 128, 107}, RGB(227, 227, 227)},
+        {.index = ELEVATION_RIM_0, .text = L"0", .box = {206, 93, 214, 107}, .background = RGB(255, 255, 255)},
+        {.index = ELEVATION_30_0, .text = L"0", .box = {196, 93, 203, 107}, .background = RGB(255, 255, 255)},
+        // trunc(76.94 - 7) = 69
+        {.index = ELEVATION_30_3, .text = L"3", .box = {189, 93, 196, 107}, .background = RGB(244, 244, 244)},
+        {.index = ELEVATION_60_0, .text = L"0", .box = {162, 93, 169, 107}, .background = RGB(244, 244, 244)},
+        {.index = ELEVATION_60_6, .text = L"6", .box = {155, 93, 162, 107}, .background = RGB(227, 227, 227)},
+        {.index = ELEVATION_90, .text = L"90", .box = {112, 93, 128, 107}, .background = RGB(227, 227, 227)},
     };
     for (const Case &c : cases) {
         const ElevationLabel &label = labels.label[c.index];
@@ -128,9 +138,10 @@ TEST(SnrLegend, FiveSegmentsOfASeventhAndTheWideBlueOne) {
         int u, snrWidth, h;
         int xs, g;
     } cases[] = {
-        {{0, 0, 240, 221}, 15, 24, 12, 34, 29},     // (240 - 34) / 7 = 29
-        {{45, 0, 595, 402}, 30, 46, 24, 111, 69},   // landscape, high resolution
-        {{0, 0, 480, 442}, 30, 46, 24, 66, 59},
+        {.view = {0, 0, 240, 221}, .u = 15, .snrWidth = 24, .h = 12, .xs = 34, .g = 29},     // (240 - 34) / 7 = 29
+        // landscape, high resolution
+        {.view = {45, 0, 595, 402}, .u = 30, .snrWidth = 46, .h = 24, .xs = 111, .g = 69},
+        {.view = {0, 0, 480, 442}, .u = 30, .snrWidth = 46, .h = 24, .xs = 66, .g = 59},
     };
     for (const Case &c : cases) {
         const SnrLegend legend = SnrLegendFor(c.view, c.u, c.snrWidth, c.h);
@@ -157,8 +168,10 @@ TEST(StatisticsLayout, TitleAndThirteenRowsOfFourCells) {
         int u, dpi;
         RECT title, header0, row12Snr;
     } cases[] = {
-        {{0, 0, 240, 268}, 15, 96, {40, 7, 200, 25}, {24, 33, 72, 51}, {168, 249, 216, 267}},
-        {{0, 0, 480, 536}, 30, 192, {80, 15, 400, 51}, {48, 66, 144, 102}, {336, 498, 432, 534}},
+        {.client = {0, 0, 240, 268}, .u = 15, .dpi = 96, .title = {40, 7, 200, 25}, .header0 = {24, 33, 72, 51},
+         .row12Snr = {168, 249, 216, 267}},
+        {.client = {0, 0, 480, 536}, .u = 30, .dpi = 192, .title = {80, 15, 400, 51}, .header0 = {48, 66, 144, 102},
+         .row12Snr = {336, 498, 432, 534}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(Text(c.client));
@@ -182,15 +195,19 @@ TEST(StatisticsLayout, RowsShrinkToFitAboveTheMenuBar) {
         int height, u;
         int pitch, cellFont, titleFont;
     } cases[] = {
-        {"240x320 portrait: the rule fits", 268, 15, 18, 15, 16},
-        {"480x640 portrait", 536, 30, 36, 30, 31},
-        {"exactly 14 pitches + U", 267, 15, 18, 15, 16},
-        {"one pixel short: pitch 17, fonts kept", 266, 15, 17, 15, 16},
-        {"pitch U still keeps the fonts", 225, 15, 15, 15, 16},
-        {"320x240 landscape", 188, 15, 12, 12, 13},
-        {"640x480 landscape", 376, 30, 24, 24, 25},
-        {"260x280 less title and bar", 228, 15, 15, 15, 16},
-        {"too low for all: pitch stays at the small font", 100, 15, 12, 12, 13},
+        {.screen = "240x320 portrait: the rule fits", .height = 268, .u = 15, .pitch = 18, .cellFont = 15,
+         .titleFont = 16},
+        {.screen = "480x640 portrait", .height = 536, .u = 30, .pitch = 36, .cellFont = 30, .titleFont = 31},
+        {.screen = "exactly 14 pitches + U", .height = 267, .u = 15, .pitch = 18, .cellFont = 15, .titleFont = 16},
+        {.screen = "one pixel short: pitch 17, fonts kept", .height = 266, .u = 15, .pitch = 17, .cellFont = 15,
+         .titleFont = 16},
+        {.screen = "pitch U still keeps the fonts", .height = 225, .u = 15, .pitch = 15, .cellFont = 15,
+         .titleFont = 16},
+        {.screen = "320x240 landscape", .height = 188, .u = 15, .pitch = 12, .cellFont = 12, .titleFont = 13},
+        {.screen = "640x480 landscape", .height = 376, .u = 30, .pitch = 24, .cellFont = 24, .titleFont = 25},
+        {.screen = "260x280 less title and bar", .height = 228, .u = 15, .pitch = 15, .cellFont = 15, .titleFont = 16},
+        {.screen = "too low for all: pitch stays at the small font", .height = 100, .u = 15, .pitch = 12,
+         .cellFont = 12, .titleFont = 13},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.screen);
@@ -209,8 +226,10 @@ TEST(StatisticsLayout, LandscapeTableEndsAboveTheMenuBar) {
         int cellFont;
     } cases[] = {
         // 320 x 240 less the title strip and the menu bar: pitch 12, row 12 ends at 183 of 188.
-        {{0, 0, 320, 188}, 15, 96, {80, 7, 240, 19}, {32, 27, 96, 39}, {224, 171, 288, 183}, 12},
-        {{0, 0, 640, 376}, 30, 192, {160, 15, 480, 39}, {64, 54, 192, 78}, {448, 342, 576, 366}, 24},
+        {.client = {0, 0, 320, 188}, .u = 15, .dpi = 96, .title = {80, 7, 240, 19}, .header0 = {32, 27, 96, 39},
+         .row12Snr = {224, 171, 288, 183}, .cellFont = 12},
+        {.client = {0, 0, 640, 376}, .u = 30, .dpi = 192, .title = {160, 15, 480, 39}, .header0 = {64, 54, 192, 78},
+         .row12Snr = {448, 342, 576, 366}, .cellFont = 24},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(Text(c.client));
@@ -226,7 +245,10 @@ TEST(StatisticsLayout, LandscapeTableEndsAboveTheMenuBar) {
 TEST(StatisticsLayout, CellIdsByRowAndColumn) {
     struct Case {
         int row, column, id;
-    } cases[] = {{0, 0, 1051}, {1, 0, 1052}, {12, 0, 1063}, {0, 1, 1064}, {0, 2, 1077}, {0, 3, 1090}, {12, 3, 1102}};
+    } cases[] = {{.row = 0, .column = 0, .id = 1051}, {.row = 1, .column = 0, .id = 1052},
+                 {.row = 12, .column = 0, .id = 1063}, {.row = 0, .column = 1, .id = 1064},
+                 {.row = 0, .column = 2, .id = 1077}, {.row = 0, .column = 3, .id = 1090},
+                 {.row = 12, .column = 3, .id = 1102}};
     for (const Case &c : cases) EXPECT_EQ(StatisticsCellId(c.row, c.column), c.id) << c.row << "," << c.column;
 }
 

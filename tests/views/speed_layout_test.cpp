@@ -27,10 +27,14 @@ TEST(SpeedLayout, ScaleByUnitSystem) {
         const wchar_t *labels[5];
         double fullScale, degreesPerUnit;
     } cases[] = {
-        {UNIT_METRIC, {L"0", L"50", L"100", L"150", L"200"}, 200, 1.2},
-        {UNIT_IMPERIAL, {L"0", L"40", L"80", L"120", L"160"}, 160, 1.5},
-        {UNIT_NAUTICAL, {L"0", L"40", L"80", L"120", L"160"}, 160, 1.5},
-        {9, {L"0", L"50", L"100", L"150", L"200"}, 200, 1.2},  // an unknown system reads as metric
+        {.system = UNIT_METRIC, .labels = {L"0", L"50", L"100", L"150", L"200"}, .fullScale = 200,
+         .degreesPerUnit = 1.2},
+        {.system = UNIT_IMPERIAL, .labels = {L"0", L"40", L"80", L"120", L"160"}, .fullScale = 160,
+         .degreesPerUnit = 1.5},
+        {.system = UNIT_NAUTICAL, .labels = {L"0", L"40", L"80", L"120", L"160"}, .fullScale = 160,
+         .degreesPerUnit = 1.5},
+        // an unknown system reads as metric
+        {.system = 9, .labels = {L"0", L"50", L"100", L"150", L"200"}, .fullScale = 200, .degreesPerUnit = 1.2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.system);
@@ -53,10 +57,16 @@ TEST(SpeedLayout, AlarmAngle) {
         UnitSystem system;
         double angle;
     } cases[] = {
-        {0, 100, UNIT_METRIC, 720}, {0, 50, UNIT_NAUTICAL, 720},
-        {1, 100, UNIT_METRIC, 360}, {1, 80, UNIT_IMPERIAL, 360}, {1, 80, UNIT_NAUTICAL, 360},
-        {1, 50, UNIT_METRIC, 300},  {1, 120, UNIT_METRIC, 384},  {1, 120, UNIT_IMPERIAL, 420},
-        {1, 60, UNIT_NAUTICAL, 330}, {1, 70, UNIT_METRIC, 324},
+        {.on = 0, .limit = 100, .system = UNIT_METRIC, .angle = 720},
+        {.on = 0, .limit = 50, .system = UNIT_NAUTICAL, .angle = 720},
+        {.on = 1, .limit = 100, .system = UNIT_METRIC, .angle = 360},
+        {.on = 1, .limit = 80, .system = UNIT_IMPERIAL, .angle = 360},
+        {.on = 1, .limit = 80, .system = UNIT_NAUTICAL, .angle = 360},
+        {.on = 1, .limit = 50, .system = UNIT_METRIC, .angle = 300},
+        {.on = 1, .limit = 120, .system = UNIT_METRIC, .angle = 384},
+        {.on = 1, .limit = 120, .system = UNIT_IMPERIAL, .angle = 420},
+        {.on = 1, .limit = 60, .system = UNIT_NAUTICAL, .angle = 330},
+        {.on = 1, .limit = 70, .system = UNIT_METRIC, .angle = 324},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SpeedAlarmAngle(c.on, c.limit, c.system), c.angle) << c.on << " " << c.limit << " " << c.system;
@@ -69,11 +79,16 @@ TEST(SpeedLayout, NeedleTipAndBase) {
         double speed, fullScale;
         int tipX, tipY, x1, y1, x2, y2;
     } cases[] = {
-        {"0: lower left, at dial angle 240", 0, 200, 62, 122, 102, 103, 98, 97},
-        {"half scale: straight up", 100, 200, 100, 55, 96, 100, 104, 100},
-        {"80 of 160: straight up", 80, 160, 100, 55, 96, 100, 104, 100},
-        {"full scale: lower right", 200, 200, 138, 122, 102, 97, 98, 103},
-        {"250 of 200: straight down into the open part", 250, 200, 100, 145, 104, 100, 96, 100},
+        {.name = "0: lower left, at dial angle 240", .speed = 0, .fullScale = 200, .tipX = 62, .tipY = 122, .x1 = 102,
+         .y1 = 103, .x2 = 98, .y2 = 97},
+        {.name = "half scale: straight up", .speed = 100, .fullScale = 200, .tipX = 100, .tipY = 55, .x1 = 96,
+         .y1 = 100, .x2 = 104, .y2 = 100},
+        {.name = "80 of 160: straight up", .speed = 80, .fullScale = 160, .tipX = 100, .tipY = 55, .x1 = 96, .y1 = 100,
+         .x2 = 104, .y2 = 100},
+        {.name = "full scale: lower right", .speed = 200, .fullScale = 200, .tipX = 138, .tipY = 122, .x1 = 102,
+         .y1 = 97, .x2 = 98, .y2 = 103},
+        {.name = "250 of 200: straight down into the open part", .speed = 250, .fullScale = 200, .tipX = 100,
+         .tipY = 145, .x1 = 104, .y1 = 100, .x2 = 96, .y2 = 100},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

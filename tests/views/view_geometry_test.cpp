@@ -25,14 +25,18 @@ TEST(ViewGeometry, FiguresFollowTheViewRectangle) {
         ViewFigure sky, rose, dial;  // x, y, radius
     } cases[] = {
         // 240x320 portrait: the view rectangle above the strip and the menu bar.
-        {{0, 0, 240, 221}, 15, 19, 12, {120, 103, 88}, {120, 118, 82}, {185, 158, 31}},
+        {.view = {0, 0, 240, 221}, .u = 15, .w = 19, .h = 12, .sky = {120, 103, 88}, .rose = {120, 118, 82},
+         .dial = {185, 158, 31}},
         // 320x240 landscape.
-        {{35, 0, 292, 214}, 15, 19, 12, {163, 99, 84}, {163, 114, 78}, {239, 153, 29}},
+        {.view = {35, 0, 292, 214}, .u = 15, .w = 19, .h = 12, .sky = {163, 99, 84}, .rose = {163, 114, 78},
+         .dial = {239, 153, 29}},
         // 480x640 portrait at 192 dpi.
-        {{0, 0, 480, 444}, 30, 37, 23, {240, 207, 177}, {240, 237, 166}, {369, 319, 64}},
+        {.view = {0, 0, 480, 444}, .u = 30, .w = 37, .h = 23, .sky = {240, 207, 177}, .rose = {240, 237, 166},
+         .dial = {369, 319, 64}},
         // A small odd rectangle: (B - T)/2 is halved before the subtraction, every division
         // truncates toward zero.
-        {{3, 5, 101, 77}, 15, 19, 12, {52, 33, 13}, {52, 48, 7}, {83, 52, -6}},
+        {.view = {3, 5, 101, 77}, .u = 15, .w = 19, .h = 12, .sky = {52, 33, 13}, .rose = {52, 48, 7},
+         .dial = {83, 52, -6}},
     };
     for (const Case &c : cases) {
         const ViewGeometry g = ViewGeometryFor(c.view, c.u, c.w, c.h);
@@ -51,10 +55,14 @@ TEST(Strip, CurrentButtonOfEachView) {
     struct Case {
         int viewId, mapMode, button;
     } cases[] = {
-        {VIEW_GPS_INFO, MAP_MODE_OTHER_VIEW, 0}, {VIEW_SATELLITE, MAP_MODE_OTHER_VIEW, 5},
-        {VIEW_COMPASS, MAP_MODE_OTHER_VIEW, 3},  {VIEW_SPEED, MAP_MODE_OTHER_VIEW, 4},
-        {VIEW_MAP, MAP_MODE_WORLD, 1},           {VIEW_MAP, MAP_MODE_LOADED, 2},
-        {-1, MAP_MODE_OTHER_VIEW, -1},           {5, MAP_MODE_WORLD, -1},
+        {.viewId = VIEW_GPS_INFO, .mapMode = MAP_MODE_OTHER_VIEW, .button = 0},
+        {.viewId = VIEW_SATELLITE, .mapMode = MAP_MODE_OTHER_VIEW, .button = 5},
+        {.viewId = VIEW_COMPASS, .mapMode = MAP_MODE_OTHER_VIEW, .button = 3},
+        {.viewId = VIEW_SPEED, .mapMode = MAP_MODE_OTHER_VIEW, .button = 4},
+        {.viewId = VIEW_MAP, .mapMode = MAP_MODE_WORLD, .button = 1},
+        {.viewId = VIEW_MAP, .mapMode = MAP_MODE_LOADED, .button = 2},
+        {.viewId = -1, .mapMode = MAP_MODE_OTHER_VIEW, .button = -1},
+        {.viewId = 5, .mapMode = MAP_MODE_WORLD, .button = -1},
     };
     for (const Case &c : cases) EXPECT_EQ(StripButtonIndex(c.viewId, c.mapMode), c.button) << c.viewId << " " << c.mapMode;
 }
@@ -63,9 +71,16 @@ TEST(Strip, AlarmCellOfEachLimit) {
     struct Case {
         int limit, cell;
     } cases[] = {
-        {50, 0}, {60, 1}, {70, 2}, {80, 3}, {90, 4}, {100, 5}, {110, 6}, {120, 7},
+        {.limit = 50, .cell = 0},
+        {.limit = 60, .cell = 1},
+        {.limit = 70, .cell = 2},
+        {.limit = 80, .cell = 3},
+        {.limit = 90, .cell = 4},
+        {.limit = 100, .cell = 5},
+        {.limit = 110, .cell = 6},
+        {.limit = 120, .cell = 7},
         // A limit an options file holds out of range highlights nothing.
-        {40, -1}, {130, -1}, {0, -1}, {-10, -1},
+        {.limit = 40, .cell = -1}, {.limit = 130, .cell = -1}, {.limit = 0, .cell = -1}, {.limit = -10, .cell = -1},
     };
     for (const Case &c : cases) EXPECT_EQ(AlarmCellIndex(c.limit), c.cell) << c.limit;
 }
@@ -134,10 +149,10 @@ TEST(HeadingArrow, CornersForFourCourses) {
         POINT left, notch, tip, right, tail;
     } cases[] = {
         // a = 8, centre (14, 100), d = 7: w = R((16 - 1) * sin 18 deg) = 5.
-        {0, {9, 107}, {14, 104}, {14, 92}, {19, 107}, {14, 108}},
-        {90, {7, 95}, {10, 100}, {22, 100}, {7, 105}, {6, 100}},
-        {180, {19, 93}, {14, 96}, {14, 108}, {9, 93}, {14, 92}},
-        {270, {21, 105}, {18, 100}, {6, 100}, {21, 95}, {22, 100}},
+        {.course = 0, .left = {9, 107}, .notch = {14, 104}, .tip = {14, 92}, .right = {19, 107}, .tail = {14, 108}},
+        {.course = 90, .left = {7, 95}, .notch = {10, 100}, .tip = {22, 100}, .right = {7, 105}, .tail = {6, 100}},
+        {.course = 180, .left = {19, 93}, .notch = {14, 96}, .tip = {14, 108}, .right = {9, 93}, .tail = {14, 92}},
+        {.course = 270, .left = {21, 105}, .notch = {18, 100}, .tip = {6, 100}, .right = {21, 95}, .tail = {22, 100}},
     };
     for (const Case &c : cases) {
         POINT p[5];
@@ -162,11 +177,13 @@ TEST(GpsInfoView, WorldPictureSizeAndDot) {
         double latitude, longitude;
         int tw, th, dx, dy;
     } cases[] = {
-        {0, 0, 91, 52, 45, 26},
-        {53.5, 10.0, 91, 52, 48, 8},     // trunc(91 * 0.5277) = 48, trunc(26 - 17.3875) = 8
-        {85, 180, 91, 52, 91, 0},        // beyond 80 on the top edge, 180 on the right edge
-        {-85, -180, 91, 52, 0, 52},
-        {-33.5, -70.6, 182, 104, 55, 73},
+        {.latitude = 0, .longitude = 0, .tw = 91, .th = 52, .dx = 45, .dy = 26},
+        // trunc(91 * 0.5277) = 48, trunc(26 - 17.3875) = 8
+        {.latitude = 53.5, .longitude = 10.0, .tw = 91, .th = 52, .dx = 48, .dy = 8},
+        // beyond 80 on the top edge, 180 on the right edge
+        {.latitude = 85, .longitude = 180, .tw = 91, .th = 52, .dx = 91, .dy = 0},
+        {.latitude = -85, .longitude = -180, .tw = 91, .th = 52, .dx = 0, .dy = 52},
+        {.latitude = -33.5, .longitude = -70.6, .tw = 182, .th = 104, .dx = 55, .dy = 73},
     };
     for (const Case &c : cases) {
         POINT d = WorldDotOffset(c.latitude, c.longitude, c.tw, c.th);
@@ -181,9 +198,20 @@ TEST(GpsInfoView, SignalBarHeights) {
         const char *snr;
         int u, height;
     } cases[] = {
-        {0, "45", 15, 1},  {0, "", 30, 3},   {1, "", 15, 3},    {1, "00", 15, 3},  {1, "5", 15, 6},
-        {1, "20", 15, 9},  {1, "21", 15, 12}, {1, "40", 15, 15}, {1, "45", 15, 18}, {1, "45", 30, 36},
-        {1, "51", 15, 21}, {1, "99", 30, 42}, {1, "100", 15, 3}, {1, "-5", 15, 3},
+        {.running = 0, .snr = "45", .u = 15, .height = 1},
+        {.running = 0, .snr = "", .u = 30, .height = 3},
+        {.running = 1, .snr = "", .u = 15, .height = 3},
+        {.running = 1, .snr = "00", .u = 15, .height = 3},
+        {.running = 1, .snr = "5", .u = 15, .height = 6},
+        {.running = 1, .snr = "20", .u = 15, .height = 9},
+        {.running = 1, .snr = "21", .u = 15, .height = 12},
+        {.running = 1, .snr = "40", .u = 15, .height = 15},
+        {.running = 1, .snr = "45", .u = 15, .height = 18},
+        {.running = 1, .snr = "45", .u = 30, .height = 36},
+        {.running = 1, .snr = "51", .u = 15, .height = 21},
+        {.running = 1, .snr = "99", .u = 30, .height = 42},
+        {.running = 1, .snr = "100", .u = 15, .height = 3},
+        {.running = 1, .snr = "-5", .u = 15, .height = 3},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SignalBarHeight(c.running, c.snr, c.u), c.height) << c.running << " '" << c.snr << "' " << c.u;
@@ -195,13 +223,19 @@ TEST(SnrColourScale, ClassesAndColours) {
         SnrClass snrClass;
         COLORREF colour;
     } cases[] = {
-        {0, SNR_NOT_TRACKED, RGB(255, 255, 255)}, {1, SNR_RED, RGB(255, 0, 0)},
-        {10, SNR_RED, RGB(255, 0, 0)},            {11, SNR_ORANGE, RGB(255, 153, 0)},
-        {20, SNR_ORANGE, RGB(255, 153, 0)},       {21, SNR_YELLOW, RGB(255, 255, 0)},
-        {31, SNR_GREEN, RGB(102, 204, 0)},        {45, SNR_TEAL, RGB(0, 204, 204)},
-        {51, SNR_BLUE, RGB(0, 102, 255)},         {99, SNR_BLUE, RGB(0, 102, 255)},
+        {.snr = 0, .snrClass = SNR_NOT_TRACKED, .colour = RGB(255, 255, 255)},
+        {.snr = 1, .snrClass = SNR_RED, .colour = RGB(255, 0, 0)},
+        {.snr = 10, .snrClass = SNR_RED, .colour = RGB(255, 0, 0)},
+        {.snr = 11, .snrClass = SNR_ORANGE, .colour = RGB(255, 153, 0)},
+        {.snr = 20, .snrClass = SNR_ORANGE, .colour = RGB(255, 153, 0)},
+        {.snr = 21, .snrClass = SNR_YELLOW, .colour = RGB(255, 255, 0)},
+        {.snr = 31, .snrClass = SNR_GREEN, .colour = RGB(102, 204, 0)},
+        {.snr = 45, .snrClass = SNR_TEAL, .colour = RGB(0, 204, 204)},
+        {.snr = 51, .snrClass = SNR_BLUE, .colour = RGB(0, 102, 255)},
+        {.snr = 99, .snrClass = SNR_BLUE, .colour = RGB(0, 102, 255)},
         // Out of a receiver's range: drawn as not tracked.
-        {100, SNR_NOT_TRACKED, RGB(255, 255, 255)}, {-3, SNR_NOT_TRACKED, RGB(255, 255, 255)},
+        {.snr = 100, .snrClass = SNR_NOT_TRACKED, .colour = RGB(255, 255, 255)},
+        {.snr = -3, .snrClass = SNR_NOT_TRACKED, .colour = RGB(255, 255, 255)},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(SnrColourScale(c.snr), c.snrClass) << c.snr;

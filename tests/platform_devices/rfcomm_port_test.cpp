@@ -16,7 +16,7 @@
 #include "platform/internal/sdp_client.h"
 #include "platform/internal/sdp_query.h"
 #include "platform/internal/serial_rfcomm.h"
-#include "tests/bluez/sdp_bytes.h"
+#include "tests/platform_devices/sdp_bytes.h"
 #include "tests/platform_devices/com_port.h"
 
 namespace {

@@ -13,10 +13,10 @@ TEST(GpsSetupLayout, RowsForBothResolutions) {
         int ys[GPS_SETUP_CONTROLS];
         int height;
     } cases[] = {
-        {15, 240, {7, 40, 58, 84, 102, 127, 145}, 18},
-        {30, 480, {15, 81, 117, 168, 204, 255, 291}, 36},
-        {15, 320, {7, 40, 58, 84, 102, 127, 145}, 18},
-        {16, 240, {8, 43, 62, 89, 108, 135, 154}, 19},
+        {.unit = 15, .width = 240, .ys = {7, 40, 58, 84, 102, 127, 145}, .height = 18},
+        {.unit = 30, .width = 480, .ys = {15, 81, 117, 168, 204, 255, 291}, .height = 36},
+        {.unit = 15, .width = 320, .ys = {7, 40, 58, 84, 102, 127, 145}, .height = 18},
+        {.unit = 16, .width = 240, .ys = {8, 43, 62, 89, 108, 135, 154}, .height = 19},
     };
     const int ids[GPS_SETUP_CONTROLS] = {1106, 1006, 1001, 1110, 1108, 1109, 1107};
     for (const Case &c : cases) {
@@ -34,15 +34,20 @@ TEST(GpsSetupLayout, RowsForBothResolutions) {
 }
 
 TEST(GpsSetupLayout, FontHeight) {
-    const int cases[][2] = {{15, 17}, {30, 35}, {16, 18}, {4, 3}};
-    for (const auto &c : cases) EXPECT_EQ(GpsSetupFontHeight(c[0]), c[1]) << "U " << c[0];
+    struct Case {
+        int unit, fontHeight;
+    } cases[] = {{.unit = 15, .fontHeight = 17}, {.unit = 30, .fontHeight = 35}, {.unit = 16, .fontHeight = 18},
+                 {.unit = 4, .fontHeight = 3}};
+    for (const Case &c : cases) EXPECT_EQ(GpsSetupFontHeight(c.unit), c.fontHeight) << "U " << c.unit;
 }
 
 TEST(GpsSetupTexts, ComEntries) {
     struct Case {
         int index, available;
         const wchar_t *text;
-    } cases[] = {{0, 1, L"COM0 (available)"}, {9, 1, L"COM9 (available)"}, {3, 0, L"COM3"}};
+    } cases[] = {{.index = 0, .available = 1, .text = L"COM0 (available)"},
+                 {.index = 9, .available = 1, .text = L"COM9 (available)"},
+                 {.index = 3, .available = 0, .text = L"COM3"}};
     for (const Case &c : cases) {
         wchar_t out[32];
         FormatComEntry(c.index, c.available, L"available", out, 32);
@@ -58,11 +63,11 @@ TEST(GpsSetupTexts, MessageWithCode) {
     struct Case {
         const wchar_t *format, *code, *text;
     } cases[] = {
-        {L"Search Bluetooth GPS failed: %s\n\nPlease try again!", L"0x08200a02",
-         L"Search Bluetooth GPS failed: 0x08200a02\n\nPlease try again!"},
-        {L"Please turn on Bluetooth first!", nullptr, L"Please turn on Bluetooth first!"},
-        {L"failed: %s", nullptr, L"failed: "},
-        {L"%s and %s", L"A", L"A and %s"},
+        {.format = L"Search Bluetooth GPS failed: %s\n\nPlease try again!", .code = L"0x08200a02",
+         .text = L"Search Bluetooth GPS failed: 0x08200a02\n\nPlease try again!"},
+        {.format = L"Please turn on Bluetooth first!", .code = nullptr, .text = L"Please turn on Bluetooth first!"},
+        {.format = L"failed: %s", .code = nullptr, .text = L"failed: "},
+        {.format = L"%s and %s", .code = L"A", .text = L"A and %s"},
     };
     for (const Case &c : cases) {
         wchar_t out[128];
@@ -79,7 +84,8 @@ TEST(GpsSetupTexts, BaudRates) {
     struct Case {
         const wchar_t *text;
         DWORD rate;
-    } cases[] = {{L"4800", 4800}, {L"57600", 57600}, {L"", 0}, {L"96x", 0}, {L"99999999999", 0}};
+    } cases[] = {{.text = L"4800", .rate = 4800}, {.text = L"57600", .rate = 57600}, {.text = L"", .rate = 0},
+                 {.text = L"96x", .rate = 0}, {.text = L"99999999999", .rate = 0}};
     for (const Case &c : cases) EXPECT_EQ(BaudRateFromText(c.text), c.rate);
 }
 

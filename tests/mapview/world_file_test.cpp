@@ -1,6 +1,6 @@
 // Images placed by the world file beside them: GDAL's PNG + world file of the known raster, and
 // world files that must be ignored.
-#include "tests/tileset/placed_map_fixture.h"
+#include "tests/mapview/placed_map_fixture.h"
 
 namespace placed {
 namespace {

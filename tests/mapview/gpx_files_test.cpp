@@ -21,7 +21,7 @@
 #include "mapview/track_reader.h"
 #include "platform/internal/profile.h"
 #include "platform/ui/msgbox.h"
-#include "tests/gpx/gpx_files.h"
+#include "tests/mapview/gpx_files.h"
 #include "tests/mapmodel/map_model_fixture.h"
 #include "tests/mapview/map_fixture.h"
 #include "tests/support/temp_folder.h"

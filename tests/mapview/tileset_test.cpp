@@ -1,7 +1,7 @@
 // Tilesets through Load Map: GDAL's PNG and JPEG tilesets of the known raster with overview
 // levels, one written by Python's sqlite3 as a view over a second table, and files that must be
 // refused while the previous map stays.
-#include "tests/tileset/placed_map_fixture.h"
+#include "tests/mapview/placed_map_fixture.h"
 
 namespace placed {
 namespace {

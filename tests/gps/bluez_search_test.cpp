@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/bluez/mock_bluez.h"
+#include "tests/gps/mock_bluez.h"
 #include "tests/support/runner_sandbox.h"
 
 namespace {

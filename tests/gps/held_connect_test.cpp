@@ -33,7 +33,7 @@
 #include "shell/program_window.h"
 #include "shell/settings.h"
 #include "shell/view_state.h"
-#include "tests/bluez/sdp_bytes.h"
+#include "tests/platform_devices/sdp_bytes.h"
 #include "tests/support/profile_sandbox.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/internal/serial_rfcomm.h"
 #include "platform/ui/msgbox.h"
 #include "resources/program_resources.h"
-#include "tests/bluez/sdp_bytes.h"
+#include "tests/platform_devices/sdp_bytes.h"
 #include "tests/platform_devices/com_port.h"
 
 namespace {

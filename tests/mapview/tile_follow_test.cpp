@@ -5,7 +5,7 @@
 // bitmaps alive stay the same after every rebuild, and the zoom step, the marker, the map's
 // colours and the track's squares stay on their pixels across each rebuild.
 #include "mapview/track_draw.h"
-#include "tests/tileset/placed_map_fixture.h"
+#include "tests/mapview/placed_map_fixture.h"
 
 namespace placed {
 namespace {

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/options_record.h"
-#include "tests/gpx/gpx_files.h"
+#include "tests/mapview/gpx_files.h"
 #include "tests/support/runner_sandbox.h"
 
 namespace {

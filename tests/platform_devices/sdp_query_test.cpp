@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/internal/sdp_query.h"
-#include "tests/bluez/sdp_bytes.h"
+#include "tests/platform_devices/sdp_bytes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/bluez/mock_bluez.h"
+#include "tests/gps/mock_bluez.h"
 
 #include <signal.h>
 #include <unistd.h>
