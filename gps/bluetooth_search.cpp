@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shell/format_message.h"
+#include "platform/failure_cause.h"
 #include "gps/serial_link.h"
 #include "shell/settings.h"
 #include "gps/gps_setup_dialog.h"
@@ -58,12 +59,13 @@ void ShowSearchMessage(HWND dialog, const wchar_t *text, UINT icon) {
     MessageBoxW(dialog, text, kProgramCaption, MB_OK | icon);
 }
 
-void ShowSearchString(HWND dialog, UINT stringId, UINT icon, const wchar_t *code) {
+// cause: the search thread's reason for the failure (the platform keeps it per thread).
+void ShowSearchString(HWND dialog, UINT stringId, UINT icon, const wchar_t *code, const wchar_t *cause = nullptr) {
     wchar_t format[256];
     LoadStringW(GetModuleHandleW(nullptr), stringId, format, 256);
     wchar_t text[320];
     FormatMessageWithCode(format, code, text, 320);
-    if (stringId != IDS_BT_NONE_FOUND) AppendFailureCause(text, 320);
+    AppendCauseLine(text, 320, cause);
     ShowSearchMessage(dialog, text, icon);
 }
 
@@ -161,6 +163,7 @@ DWORD SearchThread(void *param) {
         } else {
             outcome.count = BT_SEARCH_MAX_DEVICES;
             outcome.result = BluetoothInquiry(outcome.errorCode, outcome.table, &outcome.count);
+            if (outcome.result != INQUIRY_OK) TakeFailureCause(outcome.cause, 160);
             WSACleanup();
         }
         SendMessageW(dialog, WM_APP_SEARCH_END, 0, reinterpret_cast<LPARAM>(&outcome));
@@ -232,9 +235,9 @@ LRESULT OnSearchEnd(HWND dialog, const SearchOutcome *outcome) {
     RestoreCursor();
     CopyText(serialLink.errorCode, outcome->errorCode);
     if (outcome->result == INQUIRY_BLUETOOTH_OFF)
-        ShowSearchString(dialog, IDS_BT_TURN_ON, MB_ICONINFORMATION, nullptr);
+        ShowSearchString(dialog, IDS_BT_TURN_ON, MB_ICONINFORMATION, nullptr, outcome->cause);
     else
-        ShowSearchString(dialog, IDS_BT_SEARCH_FAILED, MB_ICONERROR, serialLink.errorCode);
+        ShowSearchString(dialog, IDS_BT_SEARCH_FAILED, MB_ICONERROR, serialLink.errorCode, outcome->cause);
     EnableAfterSearch(dialog);
     return 1;
 }

@@ -60,6 +60,7 @@ struct SearchOutcome {
     int count;                                      // devices found
     BluetoothDeviceEntry table[BT_TABLE_ENTRIES];   // what they answered
     wchar_t errorCode[LINK_ERROR_CODE_CHARS];       // the inquiry's error code
+    wchar_t cause[160];                             // the platform's reason for a failure, or ""
 };
 
 // Sent by the search thread to the GPS Setup dialog. BEGIN: no parameters; the dialog answers 1

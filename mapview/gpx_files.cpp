@@ -10,6 +10,7 @@
 #include "mapview/point_caps.h"
 #include "mapview/track_log.h"
 #include "platform/timefmt.h"
+#include "shell/format_message.h"
 #include "platform/win.h"
 #include "resources/program_resources.h"
 
@@ -106,8 +107,13 @@ int ReadViewedGpx(HWND window) {
     SetCursorShape(IDC_ARROW);
     if (!opened || result.status == GPX_READ_REFUSED) {
         LeaveTrackLock();
-        if (!opened) MessageBoxW(window, L"Open Track Log failed!", kProgramCaption, MB_OK | MB_ICONERROR);
-        else ShowRefusal(window, viewedLogPath, result);
+        if (!opened) {
+            wchar_t text[600] = L"Open Track Log failed!";
+            AppendFailureCause(text, 600);
+            MessageBoxW(window, text, kProgramCaption, MB_OK | MB_ICONERROR);
+        } else {
+            ShowRefusal(window, viewedLogPath, result);
+        }
         return 0;
     }
     Clear(&viewedLogWorld);

@@ -22,7 +22,12 @@ void FormatMessageWithCode(const wchar_t *format, const wchar_t *code, wchar_t *
 
 void AppendFailureCause(wchar_t *text, size_t size) {
     wchar_t cause[512];
-    if (TakeFailureCause(cause, 512) == 0 || size == 0) return;
+    if (TakeFailureCause(cause, 512) == 0) return;
+    AppendCauseLine(text, size, cause);
+}
+
+void AppendCauseLine(wchar_t *text, size_t size, const wchar_t *cause) {
+    if (cause == nullptr || cause[0] == L'\0' || size == 0) return;
     size_t n = std::wcslen(text);
     if (n > 0 && text[n - 1] != L'\n' && n + 1 < size) text[n++] = L'\n';
     for (const wchar_t *c = cause; *c != 0 && n + 1 < size; ++c) text[n++] = *c;

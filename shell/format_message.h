@@ -10,3 +10,7 @@ void FormatMessageWithCode(const wchar_t *format, const wchar_t *code, wchar_t *
 // an image's fault) as the last line of `text`, which holds `size` characters; the text stays as
 // it is when the platform has none. The cause is taken: it goes with this one message only.
 void AppendFailureCause(wchar_t *text, size_t size);
+
+// Adds `cause` (taken earlier, e.g. on another thread) as the last line of `text`; nothing when
+// it is null or empty.
+void AppendCauseLine(wchar_t *text, size_t size, const wchar_t *cause);

@@ -117,4 +117,36 @@ TEST_F(BluezSearch, TheBusGoingAwayEndsTheSearch) {
     EXPECT_NE(run.dump.find("{\"text\":\"Retry\",\"command\":40062,\"enabled\":true}"), std::string::npos);
 }
 
+// With [messages] causes on, a search that cannot begin says why under the program's message,
+// and the same line goes to stderr.
+TEST(BluezSearchCause, TheFailureBoxEndsWithWhyTheSearchCouldNotBegin) {
+    const struct {
+        const char *name;
+        bool bluetoothd;
+        const char *cause;
+    } cases[] = {
+        {"NoAdapterOnTheBus", true, "no Bluetooth adapter"},
+        {"NoBluetoothdOnTheBus", false, "bluetoothd is not running"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MockBluez mock(c.bluetoothd);
+        std::string why;
+        ASSERT_TRUE(mock.Ready(&why)) << why;
+        RunnerDevice device;
+        device.bluetooth = "backend = bluez\nbus = " + mock.Address() + "\n";
+        device.extra = "[messages]\ncauses = on\n";
+        const ProcessResult run = device.Play(std::string(kSearch) + "softkey 2\nanswer IDYES\nmenu Menu>Exit\n");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::vector<std::string> boxes;
+        for (const std::string &line : OutputLines(run.out)) {
+            if (line.rfind("msgbox ", 0) == 0) boxes.push_back(line);
+        }
+        ASSERT_EQ(boxes.size(), 2u) << run.out;
+        const std::string failed = kSearchFailed;
+        EXPECT_EQ(boxes[0], failed.substr(0, failed.size() - 1) + "\\n" + c.cause + "\"");
+        EXPECT_NE(run.err.find(std::string("satrova: ") + c.cause + "\n"), std::string::npos) << run.err;
+    }
+}
+
 }  // namespace

@@ -11,7 +11,7 @@ const char kPython[] = "/usr/bin/python3";  // the distribution's, where python3
 
 }  // namespace
 
-MockBluez::MockBluez() {
+MockBluez::MockBluez(bool bluetoothd) {
     if (!std::filesystem::exists("/usr/bin/dbus-daemon") || !std::filesystem::exists("/usr/bin/dbus-send")) {
         why_ = "dbus-daemon is not installed";
         return;
@@ -26,6 +26,11 @@ MockBluez::MockBluez() {
     // Polling for readiness: the daemon and then the mock answer when they are up.
     for (int i = 0; i < 200 && !Send({"--dest=org.freedesktop.DBus", "/", "org.freedesktop.DBus.GetId"}); ++i)
         usleep(20 * 1000);
+    if (!bluetoothd) {
+        ready_ = Send({"--dest=org.freedesktop.DBus", "/", "org.freedesktop.DBus.GetId"});
+        if (!ready_) why_ = "the bus did not come up: " + box_.Read("daemon.err");
+        return;
+    }
     mock_ = StartProcess({kPython, "-m", "dbusmock", "--system", "--template", "bluez5"},
                          {{"DBUS_SYSTEM_BUS_ADDRESS", address_}}, box_.File("mock.out"), box_.File("mock.err"));
     for (int i = 0; i < 250 && !ready_; ++i) {

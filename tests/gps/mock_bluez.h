@@ -9,7 +9,8 @@
 
 class MockBluez {
 public:
-    MockBluez();
+    // bluetoothd false: the private bus alone, with nobody owning org.bluez.
+    explicit MockBluez(bool bluetoothd = true);
     ~MockBluez();
     // False (with the reason) when dbus-daemon or python3-dbusmock is missing or did not come up.
     bool Ready(std::string *why) const;

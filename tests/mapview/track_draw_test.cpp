@@ -1,5 +1,6 @@
 // The track layers drawn onto a bottom-up 32-bit back buffer larger than the map area, and the
 // track timer's tick with the link gone.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -351,6 +352,41 @@ TEST_F(TrackFiles, AFileThatCannotBeOpenedKeepsTheViewedLog) {
     EXPECT_EQ(boxes[0].text, L"Open Track Log failed!");
     EXPECT_EQ(boxes[0].caption, L"Satrova");
     EXPECT_EQ(boxes[0].type & 0xF0u, static_cast<UINT>(MB_ICONERROR));
+}
+
+// With the profile's causes on, the box ends with the file's host path and the system's reason,
+// and stderr gets the same line.
+TEST_F(TrackFiles, AFailedOpenEndsTheBoxWithTheCause) {
+    PlatformMutableProfile().failureCauses = 1;
+    Write("in-the-way", "a file where a folder should be");
+    ASSERT_EQ(mkfifo((top_ + "/pipe.log").c_str(), 0644), 0);
+    const struct {
+        const wchar_t *path;
+        std::string cause;
+    } cases[] = {
+        {L"\\missing.log", top_ + "/missing.log: No such file or directory"},
+        {L"\\in-the-way\\x.log", top_ + "/in-the-way/x.log: Not a directory"},
+        {L"\\pipe.log", top_ + "/pipe.log: Permission denied"},
+        {L"\\missing.gpx", top_ + "/missing.gpx: No such file or directory"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cause);
+        AddAt(&viewedLogWorld, 60, 60);
+        std::wcscpy(viewedLogPath, c.path);
+        PlatformStartMessageBoxRecorder();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ReadViewedLog(nullptr), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::vector<PlatformMessageBoxRecord> boxes = PlatformRecordedMessageBoxes();
+        PlatformStopMessageBoxRecorder();
+        EXPECT_EQ(viewedLogWorld.count, 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::wstring cause(c.cause.begin(), c.cause.end());
+        EXPECT_EQ(boxes[0].text, L"Open Track Log failed!\n" + cause);
+        EXPECT_EQ(boxes[0].type & 0xF0u, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(err, "satrova: " + c.cause + "\n");
+        Clear(&viewedLogWorld);
+    }
 }
 
 TEST_F(TrackFiles, AWriteThatFailsLosesOnlyThatSample) {

@@ -288,6 +288,66 @@ TEST_F(ControlsTest, KeysOnComboAndEdit) {
     EXPECT_EQ(CountNotes("command 1107 1"), 4);
 }
 
+// Page Up and Page Down move a closed drop-down list by ten entries (its open page) and an open
+// one by the rows it shows; Home and End go to the ends. The selection after every key.
+TEST_F(ControlsTest, PageAndEndKeysOnComboClosedAndOpen) {
+    HWND combo = nullptr;
+    int rows = 0;
+    std::vector<int> closed, open;
+    auto selection = [&] { return static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0)); };
+    std::vector<std::function<void()>> steps = {[&] {
+        combo = GetDlgItem(gDialog, 1107);
+        // Half way down the screen: the open list has room for fewer rows than a page of ten.
+        RECT box = {};
+        GetWindowRect(combo, &box);
+        POINT at = {box.left, 130};
+        ScreenToClient(gDialog, &at);
+        MoveWindow(combo, at.x, at.y, box.right - box.left, box.bottom - box.top, TRUE);
+        SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+        for (int i = 0; i < 25; ++i) {
+            const std::wstring text = L"Entry " + std::to_wstring(i);
+            SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+        SendMessageW(combo, CB_SETCURSEL, 1, 0);
+        SetFocus(combo);
+    }};
+    for (UINT vk : {VK_NEXT, VK_NEXT, VK_NEXT, VK_PRIOR, VK_HOME, VK_PRIOR, VK_END, VK_NEXT, VK_PRIOR}) {
+        steps.push_back([vk] { PressKey(vk); });
+        steps.push_back([&] { closed.push_back(selection()); });
+    }
+    // No entry selected: Page Down goes to the last of the first page.
+    steps.push_back([&] { SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0); });
+    steps.push_back([] { PressKey(VK_NEXT); });
+    steps.push_back([&] { closed.push_back(selection()); });
+    steps.push_back([&] { SendMessageW(combo, CB_SETCURSEL, 14, 0); });
+    // The open list: the key moves the highlight, Return takes it, Escape leaves the selection.
+    const std::vector<std::vector<UINT>> dropped = {
+        {VK_PRIOR, VK_RETURN}, {VK_HOME, VK_RETURN},  {VK_NEXT, VK_RETURN},
+        {VK_END, VK_RETURN},   {VK_NEXT, VK_RETURN},  {VK_PRIOR, VK_PRIOR, VK_ESCAPE},
+    };
+    for (const std::vector<UINT> &keys : dropped) {
+        steps.push_back([] { PressKey(VK_RETURN); });
+        steps.push_back([&] {
+            ASSERT_EQ(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0), 1);
+            RECT r = {};
+            GetWindowRect(GetCapture(), &r);  // the open list holds the pen
+            const int row = UiFontHeight(UiFont()) + UiScale(5);
+            EXPECT_EQ((r.bottom - r.top - 2) % row, 0);
+            rows = (r.bottom - r.top - 2) / row;
+        });
+        for (UINT vk : keys) steps.push_back([vk] { PressKey(vk); });
+        steps.push_back([&] {
+            EXPECT_EQ(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
+            open.push_back(selection());
+        });
+    }
+    InDialog(steps);
+    EXPECT_EQ(closed, (std::vector<int>{11, 21, 24, 14, 0, 0, 24, 24, 14, 9}));
+    ASSERT_GT(rows, 1);
+    ASSERT_LT(rows, 10) << "the open list shows fewer rows than a closed list's page";
+    EXPECT_EQ(open, (std::vector<int>{14 - rows, 0, rows, 24, 24, 24}));
+}
+
 TEST_F(ControlsTest, ComboMessagesAndBadIndexes) {
     InDialog({[&] {
         HWND c = GetDlgItem(gDialog, 1107);
