@@ -56,6 +56,26 @@ int ParseNumbers(const char *text, double *values, int count) {
     return n;
 }
 
+// The raster formats a tileset may name; GDAL writes "png" or "jpg", other writers may leave the
+// entry out, and the tiles are then judged by decoding them.
+bool RasterFormat(const char *format) {
+    return format[0] == '\0' || std::strcmp(format, "png") == 0 || std::strcmp(format, "jpg") == 0 ||
+           std::strcmp(format, "jpeg") == 0;
+}
+
+// A format the file names, for a message: what is not printable ASCII shown as '?'.
+void RefuseFormat(HWND owner, const wchar_t *name, const char *format) {
+    wchar_t shown[32];
+    size_t n = 0;
+    for (; format[n] && n + 1 < sizeof shown / sizeof shown[0]; n++)
+        shown[n] = format[n] >= 0x20 && format[n] < 0x7F ? static_cast<wchar_t>(format[n]) : L'?';
+    shown[n] = L'\0';
+    wchar_t text[256 + MAX_PATH];
+    std::swprintf(text, sizeof text / sizeof text[0],
+                  L"%ls holds tiles of format %ls: Satrova draws only PNG and JPEG tiles.", name, shown);
+    MessageBoxW(owner, text, kProgramCaption, MB_OK | MB_ICONERROR);
+}
+
 bool InRange(double latitude, double longitude) {
     return latitude >= -90.0 && latitude <= 90.0 && longitude >= -180.0 && longitude <= 180.0;
 }
@@ -99,7 +119,7 @@ int LoadTileset(HWND owner, const wchar_t *path, const wchar_t *name, const RECT
         for (char *c = format; *c; c++)
             if (*c >= 'A' && *c <= 'Z') *c = static_cast<char>(*c - 'A' + 'a');
     }
-    if (tileset && std::strcmp(format, "pbf") != 0) {
+    if (tileset && RasterFormat(format)) {
         why = ChooseTileLevel(tileset, GetTileZoomSetting(), &zoom);
         if (why == TILESET_FAILED) why = TILESET_OK;  // no level: "no tile" below
         // Centres in order of preference: the fix, the file's centre, the middle of its bounds,
@@ -155,6 +175,10 @@ int LoadTileset(HWND owner, const wchar_t *path, const wchar_t *name, const RECT
     }
     if (std::strcmp(format, "pbf") == 0) {
         Refuse(owner, L"%ls holds vector tiles (pbf): Satrova cannot draw vector tiles.", name);
+        return 0;
+    }
+    if (!RasterFormat(format)) {
+        RefuseFormat(owner, name, format);
         return 0;
     }
     if (why != TILESET_OK) {

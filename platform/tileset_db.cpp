@@ -1,5 +1,7 @@
 // The one module that speaks SQLite. Every statement is prepared with bound parameters; the
-// progress handler counts virtual-machine steps per query and interrupts past the budget.
+// progress handler counts virtual-machine steps over every query of a connection and interrupts
+// past the budget. A load, and each rebuild of a following mosaic, opens a connection of its own,
+// so the budget bounds the whole work of one, however many queries it makes.
 #include "platform/tileset_db.h"
 
 #include <sqlite3.h>
@@ -12,8 +14,10 @@
 
 namespace {
 
-// Steps of SQLite's virtual machine a single query may take: far beyond any indexed lookup of a
-// mosaic, reached in well under a second by a query that never ends.
+// Steps of SQLite's virtual machine all queries of a connection may take together: far beyond
+// the indexed lookups of a load, reached in well under a second by a query that never ends or by
+// many queries that each nearly do. Counted in steps, not time, so a file is refused alike on
+// every run and machine.
 constexpr int kProgressInterval = 1000;
 constexpr int kProgressBudget = 20000;  // x kProgressInterval steps
 
@@ -21,8 +25,8 @@ constexpr int kProgressBudget = 20000;  // x kProgressInterval steps
 
 struct TilesetDb {
     sqlite3 *db = nullptr;
-    int progressCalls = 0;
-    bool interrupted = false;
+    int progressCalls = 0;     // since the connection opened
+    bool interrupted = false;  // the current query was cut off
 };
 
 namespace {
@@ -57,15 +61,15 @@ TilesetResult ResultOf(TilesetDb *t, int rc) {
     return TILESET_FAILED;
 }
 
-// A statement prepared with a fresh step budget.
+// A statement under what is left of the connection's step budget. Once it is spent, no further
+// statement runs: a query shorter than the progress interval would otherwise still get through.
 struct Query {
     TilesetDb *t;
     sqlite3_stmt *stmt = nullptr;
     int rc = SQLITE_OK;
     Query(TilesetDb *tileset, const char *sql) : t(tileset) {
-        t->progressCalls = 0;
-        t->interrupted = false;
-        rc = sqlite3_prepare_v2(t->db, sql, -1, &stmt, nullptr);
+        t->interrupted = t->progressCalls > kProgressBudget;
+        rc = t->interrupted ? SQLITE_INTERRUPT : sqlite3_prepare_v2(t->db, sql, -1, &stmt, nullptr);
     }
     ~Query() { sqlite3_finalize(stmt); }
     Query(const Query &) = delete;

@@ -1,14 +1,16 @@
 // Tilesets: MBTiles files, SQLite databases of map tiles, read without trusting them.
 //
-//   metadata (name TEXT, value TEXT)         format = png | jpg | pbf, bounds = "w,s,e,n",
-//                                            center = "lon,lat,zoom"
+//   metadata (name TEXT, value TEXT)         format = png | jpg | pbf (or absent),
+//                                            bounds = "w,s,e,n", center = "lon,lat,zoom"
 //   tiles (zoom_level, tile_column, tile_row, tile_data)   a table or a view; rows in TMS order
 //                                            (row 0 at the south)
 //
 // The file is opened read-only and immutable, without extension loading, without trusting its
-// schema (a view cannot call functions with side effects), and every query runs under a step
-// budget, so a view that never ends is cut off and its query fails. Every text the file gives
-// is bounded by the caller's buffer.
+// schema (a view cannot call functions with side effects), and all queries of an open tileset
+// share one budget of SQLite steps, so a view that never ends, or many queries that each run
+// long, are cut off: the query at the limit and every one after it fail with TILESET_TOO_SLOW.
+// Open a tileset for each piece of work (a load, a rebuild) to give each its own budget. Every
+// text the file gives is bounded by the caller's buffer.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +24,7 @@ enum TilesetResult : int {
     TILESET_NOT_FOUND = 1,      // the file cannot be opened
     TILESET_NOT_DATABASE = 2,   // not an SQLite database (or a damaged one)
     TILESET_NO_TILES = 3,       // no `tiles` table or view with the four columns
-    TILESET_TOO_SLOW = 4,       // a query ran past its step budget
+    TILESET_TOO_SLOW = 4,       // the queries ran past the tileset's step budget
     TILESET_FAILED = 5,         // any other failure of a query
 };
 

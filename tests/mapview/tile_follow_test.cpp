@@ -198,6 +198,45 @@ TEST_F(TileFollow, ADriveLongerThanOneMosaicIsFollowedOffTheUiThreadWithFlatMemo
     ExpectDrawnRight(at(19), Shot("rebuilt3.png"), 19, "after the third rebuild");
 }
 
+// Load Map centres the mosaic on the current valid fix when its window holds tiles (cut to the
+// tiles present), else on the file's centre.
+TEST_F(TileFollow, LoadMapCentresTheMosaicOnAValidFixElseOnTheFilesCentre) {
+    MakeStrip();
+    // Started, then two fixes: one alone right after Start GPS does not yet give a valid fix.
+    auto started = [](double latitude, double longitude) {
+        return "key 0x30\n" + Fix(latitude, longitude) + Fix(latitude, longitude);
+    };
+    const struct {
+        const char *name;
+        std::string before;
+        double fixColumn;  // of the strip, -1 for none on it
+        int firstColumn, columns;
+    } cases[] = {
+        {"no GPS", "", -1, 0, 16},
+        {"GPS without a fix yet", "key 0x30\n", -1, 0, 16},
+        {"fix on the strip", started(kDriveLatitude, EdgeLongitude(kFirstColumn + 24.4)), 24.4, 16, 16},
+        {"fix near its east end", started(kDriveLatitude, EdgeLongitude(kFirstColumn + 40.4)), 40.4, 32, 12},
+        {"fix off the strip", started(10.0, -20.0), -1, 0, 16},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult run = Play(c.before + LoadRootFile(0) + "dump\n");
+        EXPECT_FALSE(Has(run.out, "msgbox")) << run.out.substr(run.out.find("msgbox"), 300);
+        const std::vector<std::string> dumps = Dumps(run.out);
+        ASSERT_EQ(dumps.size(), 1u);
+        const std::string &d = dumps[0];
+        EXPECT_EQ(Text(d, "MapSource"), "tileset");
+        const std::vector<double> bounds = Array(d, "TileBounds");
+        ASSERT_EQ(bounds.size(), 4u);
+        EXPECT_EQ(ColumnOf(bounds[0] + 1e-9), kFirstColumn + c.firstColumn);
+        EXPECT_EQ(Array(d, "MosaicTiles"), (std::vector<double>{static_cast<double>(c.columns), kRows}));
+        if (c.fixColumn < 0) continue;
+        const double lon = EdgeLongitude(kFirstColumn + c.fixColumn);
+        EXPECT_NEAR(Number(d, "FixOnMap", "imageX"),
+                    (lon - bounds[0]) / (bounds[2] - bounds[0]) * Number(d, "MapImageSize", "cx"), 1.0);
+    }
+}
+
 // A rebuild in flight, held back on the worker, when the GPS is stopped, another map is loaded or
 // the program exits: it is dropped (the map and the bitmaps stay as they were), the worker ends
 // and nothing leaks or is used after it is freed (the sanitizers would end the run).

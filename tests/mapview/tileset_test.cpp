@@ -136,6 +136,19 @@ TEST_F(Tileset, BadFilesAreRefusedWithTheirReasonAndThePreviousMapStays) {
            "SELECT -1 AS zoom_level, i AS tile_column, i AS tile_row, x\\'00\\' AS tile_data FROM c')");
     Python(copy("g-huge.mbtiles"), "db.execute(\"UPDATE tiles SET tile_data = zeroblob(10 * 1024 * 1024)\")");
     Python(Root("h-notiles2.mbtiles"), "db.execute('CREATE TABLE tiles (zoom_level, tile_column, tile_row, tile_data)')");
+    // A view that ends, each of whose scans fits the step budget while the load's many do not.
+    Python(Root("i-long.mbtiles"),
+           "db.execute('CREATE VIEW tiles AS WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 400000) "
+           "SELECT 0 AS zoom_level, i AS tile_column, i AS tile_row, x\\'00\\' AS tile_data FROM c')");
+    // Wrong column types: levels as text in an untyped table, tiles as numbers.
+    Python(copy("j-textlevels.mbtiles"),
+           "db.execute('ALTER TABLE tiles RENAME TO store')\n"
+           "db.execute('CREATE TABLE tiles (zoom_level, tile_column, tile_row, tile_data)')\n"
+           "db.execute('INSERT INTO tiles SELECT CAST(zoom_level AS TEXT), tile_column, tile_row, tile_data FROM store')\n"
+           "db.execute('DROP TABLE store')");
+    Python(copy("k-numbertiles.mbtiles"), "db.execute('UPDATE tiles SET tile_data = 12345 + tile_column')");
+    Python(copy("l-webp.mbtiles"), "db.execute(\"UPDATE metadata SET value = 'WebP' WHERE name = 'format'\")");
+    Python(copy("m-oddformat.mbtiles"), "db.execute(\"UPDATE metadata SET value = 'p\\x01g' WHERE name = 'format'\")");
     const struct {
         int index;
         std::string text;
@@ -147,6 +160,11 @@ TEST_F(Tileset, BadFilesAreRefusedWithTheirReasonAndThePreviousMapStays) {
         {5, "f-endless.mbtiles cannot be read: its tiles take too long to look up."},
         {6, "g-huge.mbtiles cannot be shown: none of its tiles decodes as an image."},
         {7, "h-notiles2.mbtiles cannot be shown: it holds no tiles."},
+        {8, "i-long.mbtiles cannot be read: its tiles take too long to look up."},
+        {9, "j-textlevels.mbtiles cannot be shown: it holds no tile at zoom level 8."},
+        {10, "k-numbertiles.mbtiles cannot be shown: none of its tiles decodes as an image."},
+        {11, "l-webp.mbtiles holds tiles of format webp: Satrova draws only PNG and JPEG tiles."},
+        {12, "m-oddformat.mbtiles holds tiles of format p?g: Satrova draws only PNG and JPEG tiles."},
     };
     std::string script = LoadRootFile(0);
     for (const auto &c : cases) script += LoadRootFile(c.index) + "dump\n";
@@ -163,6 +181,46 @@ TEST_F(Tileset, BadFilesAreRefusedWithTheirReasonAndThePreviousMapStays) {
     }
     EXPECT_TRUE(Has(run.err, "satrova: e-garbage.mbtiles: 9 tiles did not decode\n")) << run.err;
     EXPECT_TRUE(Has(run.err, "satrova: g-huge.mbtiles: 9 tiles over 1 MB skipped\n")) << run.err;
+    EXPECT_TRUE(Has(run.err, "satrova: k-numbertiles.mbtiles: 9 tiles did not decode\n")) << run.err;
+}
+
+// GDAL names the format and a version; a file from a writer that leaves both out is drawn alike.
+TEST_F(Tileset, ATilesetNamingNoFormatOrVersionIsPlacedExactly) {
+    MakeTileset("bare.mbtiles");
+    Python(Root("bare.mbtiles"),
+           "meta = dict(db.execute('SELECT name, value FROM metadata'))\n"
+           "assert meta['format'] == 'png' and 'version' in meta, meta\n"
+           "db.execute(\"DELETE FROM metadata WHERE name IN ('format', 'version')\")");
+    ExpectPlaced("bare.mbtiles", 0, 8, 2);
+}
+
+// One tile that does not decode is left white and counted; the tiles around it are drawn.
+TEST_F(Tileset, ATileThatDoesNotDecodeStaysWhiteAndIsCounted) {
+    MakeTileset("one-bad.mbtiles");
+    const double badLat = 47.25, badLon = 9.0;
+    Python(Root("one-bad.mbtiles"), "db.execute('UPDATE tiles SET tile_data = randomblob(3000) WHERE zoom_level = 8 "
+                                    "AND tile_column = " + std::to_string(ColumnOf(badLon, 8)) +
+                                        " AND tile_row = " + std::to_string(255 - RowOf(badLat, 8)) + "')");
+    const ProcessResult run = Play(LoadRootFile(0) + "shot zoom0.png\ndump\n");
+    EXPECT_FALSE(Has(run.out, "msgbox")) << run.out.substr(run.out.find("msgbox"), 300);
+    EXPECT_TRUE(Has(run.err, "satrova: one-bad.mbtiles: 1 tiles did not decode\n")) << run.err;
+    const std::vector<std::string> dumps = Dumps(run.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    const std::string &d = dumps[0];
+    EXPECT_EQ(Text(d, "MapSource"), "tileset");
+    EXPECT_EQ(Array(d, "MosaicTiles"), (std::vector<double>{3, 3}));
+    const PngImage shot = Shot("zoom0.png");
+    const double edgeW = EdgeLongitude(ColumnOf(badLon, 8), 8), edgeN = EdgeLatitude(RowOf(badLat, 8), 8);
+    const double edgeE = EdgeLongitude(ColumnOf(badLon, 8) + 1, 8), edgeS = EdgeLatitude(RowOf(badLat, 8) + 1, 8);
+    for (int by = 0; by < 3; by++)
+        for (int bx = 0; bx < 4; bx++) {
+            const double lat = kNorth - (by + 0.5) * 0.5, lon = kWest + (bx + 0.5) * 0.5;
+            const bool inBad = lon > edgeW && lon < edgeE && lat < edgeN && lat > edgeS;
+            EXPECT_TRUE(Near(ColourAt(shot, d, lat, lon), inBad ? 0xFFFFFFu : BlockColour(bx, by), 2))
+                << "block " << bx << "," << by << (inBad ? " (in the bad tile)" : "") << std::hex << " "
+                << ColourAt(shot, d, lat, lon);
+        }
+    EXPECT_EQ(ColourAt(shot, d, badLat, badLon) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 }  // namespace
