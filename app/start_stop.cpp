@@ -53,6 +53,11 @@ void StartGps(HWND window) {
         return;
     }
     Redraw(window);
+    // A reconnect attempt the last stop abandoned may still hold the port.
+    if (!AwaitAbandonedAttempts(&serialLink)) {
+        ShowLinkMessage(window, IDS_UNABLE_TO_CONNECT, MB_ICONINFORMATION, serialLink.errorCode);
+        return;
+    }
     ChooseFoundReceiver(1);
 
     if (settings.autoBluetoothPower) {

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Abandoned attempts whose worker has not yet given up what it opened.
+std::atomic<int> abandonedRunning{0};
+
 // Closes the port and drops the registration the record still holds.
 void ReleaseResult(ReconnectAttempt *attempt) {
     if (attempt->portHandle != INVALID_HANDLE_VALUE) CloseHandle(attempt->portHandle);
@@ -67,6 +70,7 @@ DWORD AttemptThread(void *param) {
     // Abandoned while it opened: nobody takes the port.
     ReleaseResult(attempt);
     delete attempt;
+    abandonedRunning.fetch_sub(1);
     return 0;
 }
 
@@ -102,12 +106,24 @@ int ReconnectAttemptDone(const ReconnectAttempt *attempt) {
 }
 
 void AbandonReconnectAttempt(ReconnectAttempt *attempt) {
+    // Counted before the worker can see the state, so its count never goes below zero.
+    abandonedRunning.fetch_add(1);
     int expected = RECONNECT_ATTEMPT_RUNNING;
     if (attempt->state.compare_exchange_strong(expected, RECONNECT_ATTEMPT_ABANDONED)) return;
+    abandonedRunning.fetch_sub(1);
     FreeReconnectAttempt(attempt);
 }
 
 void FreeReconnectAttempt(ReconnectAttempt *attempt) {
     ReleaseResult(attempt);
     delete attempt;
+}
+
+int WaitForAbandonedAttempts(DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (abandonedRunning.load() > 0) {
+        if (GetTickCount() - start >= timeoutMs) return 0;
+        Sleep(10);
+    }
+    return 1;
 }

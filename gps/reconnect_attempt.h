@@ -8,6 +8,10 @@
 // no longer wants the result (Stop GPS, Exit). Whoever comes second frees the record and, for an
 // abandoned attempt, closes the port and drops the registration it made. So the user-interface
 // thread never waits for the open, and a late result cannot land in a stopped link.
+//
+// An abandoned attempt still holds what it opens until its open returns: the receiver's one
+// link, the virtual port's index, the platform's open. A Start GPS right after a Stop GPS waits
+// for it (WaitForAbandonedAttempts) before it registers and opens the port itself.
 #pragma once
 #include <atomic>
 
@@ -53,3 +57,6 @@ int ReconnectAttemptDone(const ReconnectAttempt *attempt);
 void AbandonReconnectAttempt(ReconnectAttempt *attempt);
 // Frees a done attempt whose result the caller has taken (or closes what it has not).
 void FreeReconnectAttempt(ReconnectAttempt *attempt);
+// Waits up to timeoutMs of the program's clock for every abandoned attempt to have closed its port
+// and dropped its registration: 1 when none is left, 0 when one still runs.
+int WaitForAbandonedAttempts(DWORD timeoutMs);

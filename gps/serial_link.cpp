@@ -475,6 +475,15 @@ int OpenPort(SerialLink *link) {
     return 1;
 }
 
+int AwaitAbandonedAttempts(SerialLink *link) {
+    if (WaitForAbandonedAttempts(0)) return 1;
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    const int done = WaitForAbandonedAttempts(LINK_ABANDONED_WAIT_MS);
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    if (!done) CopyText(link->errorCode, kCodePortOpen);
+    return done;
+}
+
 int StartReader(SerialLink *link) {
     if (settings.logNmea) BuildNmeaLogPath(link);
     // A start of the GPS: no drop is being recovered from.

@@ -37,6 +37,8 @@
 // keeps its code in reconnectError: errorCode stays the last failure the user was shown. After
 // 10 minutes without bytes the stop reason is set and Stop GPS is sent as the watchdog sends it.
 // StopLink ends the attempts without waiting for one in flight: its late result is discarded.
+// That attempt still holds the port (and the receiver's one link) until its open returns, so the
+// next Start GPS waits for it first, for at most LINK_ABANDONED_WAIT_MS (AwaitAbandonedAttempts).
 // reconnecting is an atomic word; the other reconnect fields belong to the UI thread.
 #pragma once
 #include <atomic>
@@ -49,6 +51,7 @@
 enum {
     LINK_RECONNECT_PERIOD_MS = 2000,     // between two opens while reconnecting
     LINK_RECONNECT_LIMIT_MS = 600000,    // reconnecting gives up after 10 minutes
+    LINK_ABANDONED_WAIT_MS = 15000,      // longer than one open: a service search and a page
     LINK_BATCH_BYTES = 2048,        // the batch, NUL included
     LINK_READ_BUFFER_BYTES = 1026,  // the reader's local buffer
     LINK_MAX_READ = 1024,           // at most this many bytes per read
@@ -133,6 +136,11 @@ int StartReader(SerialLink *link);
 // handle is already invalid (after a watchdog stop). While reconnecting it ends the attempts and
 // unregisters the virtual port.
 int StopLink(SerialLink *link);
+// Start GPS, before it registers or opens a port: waits (the wait cursor on) for a reconnect
+// attempt that a stop abandoned to give up its port and registration. 1 when none is left; 0 with
+// errorCode 0x08200a06 when one still holds them after LINK_ABANDONED_WAIT_MS. Returns at once
+// when no attempt was abandoned (always so with reconnecting off).
+int AwaitAbandonedAttempts(SerialLink *link);
 // One watchdog tick (the timer procedure calls it for the one link).
 void WatchdogTick(SerialLink *link);
 // One tick of the reconnect timer (its procedure calls it for the one link): starts an attempt

@@ -48,19 +48,29 @@ struct Radio {
     bool hold = false;     // the next connects page until released
     bool holding = false;  // a connect is paging now
     bool release = false;
+    uint64_t holdMs = ~0ull;  // a held page ends by itself after this long (platform time)
+    bool oneLink = false;     // the receiver refuses a link while another is open
+    int refused = 0;
     int connects = 0;
     int end = -1;
 } radio;
+
+// The receiver's side of the last link is still open at the program's side.
+bool LinkOpen() {
+    char byte;
+    return radio.end >= 0 && recv(radio.end, &byte, 1, MSG_PEEK | MSG_DONTWAIT) != 0;
+}
 
 int Connect(BT_ADDR, int, DWORD *error) {
     std::unique_lock<std::mutex> lock(radio.mutex);
     radio.connects++;
     if (radio.hold) {
         radio.holding = true;
-        radio.released.Wait(lock, [] { return radio.release; });
+        radio.released.Wait(lock, [] { return radio.release; }, radio.holdMs);
         radio.holding = false;
     }
-    if (!radio.inRange) {
+    if (!radio.inRange || (radio.oneLink && LinkOpen())) {
+        if (radio.inRange) radio.refused++;
         *error = ERROR_DEVICE_NOT_CONNECTED;
         return -1;
     }
@@ -146,7 +156,7 @@ struct EndingCase {
 
 void PrintTo(const EndingCase &c, std::ostream *out) { *out << c.name; }
 
-class HeldConnect : public testing::TestWithParam<EndingCase> {
+class HeldConnectBase : public testing::Test {
 protected:
     void SetUp() override {
         DeviceProfile &p = PlatformMutableProfile();
@@ -158,6 +168,9 @@ protected:
         PlatformBluetoothReset();
         radio.inRange = true;
         radio.hold = radio.holding = radio.release = false;
+        radio.holdMs = ~0ull;
+        radio.oneLink = false;
+        radio.refused = 0;
         radio.connects = 0;
         radio.end = -1;
         PlatformSetRfcommConnector(Connect);
@@ -187,6 +200,8 @@ protected:
     }
     ProfileSandbox sandbox_;
 };
+
+class HeldConnect : public HeldConnectBase, public testing::WithParamInterface<EndingCase> {};
 
 // The receiver's RMC with `second` in its latitude; settles until the fix shows it.
 void Send(int second) {
@@ -335,5 +350,112 @@ INSTANTIATE_TEST_SUITE_P(Endings, HeldConnect,
                                          EndingCase{"WindowClose", Ending::WindowClose},
                                          EndingCase{"TenMinutes", Ending::TenMinutes}),
                          [](const testing::TestParamInfo<EndingCase> &info) { return std::string(info.param.name); });
+
+// Stop GPS while an attempt pages, the receiver back meanwhile, and Start GPS at once: the start
+// waits for the abandoned page to end and give up its link and its virtual port, then connects on
+// COM9 as ever; a page that outlasts the wait ends the start with the message instead of hanging.
+struct RestartCase {
+    const char *name;
+    uint64_t pageMs;  // how long the abandoned page goes on; ~0: until the test lets it go
+    bool started;
+};
+
+void PrintTo(const RestartCase &c, std::ostream *out) { *out << c.name; }
+
+class HeldConnectRestart : public HeldConnectBase, public testing::WithParamInterface<RestartCase> {};
+
+TEST_P(HeldConnectRestart, StartGpsRightAfterStopGpsWaitsForTheAbandonedPage) {
+    const RestartCase c = GetParam();
+    struct Seen {
+        DWORD stopMs = ~0u, startMs = ~0u;
+        int running = -1, runningAgain = -1;
+        std::wstring port, portAgain, menuItem;
+        bool fixShown = false;
+    } seen;
+    Run([&] {
+        settings.useBluetooth = 1;
+        settings.autoBluetoothPower = 0;
+        settings.logNmea = 0;
+        settings.trackLoggerEnabled = 0;
+        settings.btDeviceAddress = kReceiver;
+        btStartAddress = kReceiver;
+        Key('0');
+        ASSERT_EQ(serialLink.running, 1);
+        PlatformAdvanceClock(1000);
+        Send(0);
+        {
+            std::lock_guard<std::mutex> lock(radio.mutex);
+            radio.inRange = false;
+            close(radio.end);
+            radio.end = -1;
+        }
+        for (int ticks = 0; ticks < 2 && !serialLink.reconnecting; ticks++) PlatformAdvanceClock(1000);
+        ASSERT_EQ(serialLink.reconnecting, 1);
+        {
+            std::lock_guard<std::mutex> lock(radio.mutex);
+            radio.hold = true;
+            radio.holdMs = c.pageMs;
+            radio.oneLink = true;
+        }
+        PlatformAdvanceClock(2000);
+        ASSERT_TRUE(Holding());
+        {
+            // Back in range while the page goes on: it will end with a link the program gives up.
+            std::lock_guard<std::mutex> lock(radio.mutex);
+            radio.hold = false;
+            radio.inRange = true;
+        }
+        DWORD start = GetTickCount();
+        Key('0');
+        seen.stopMs = GetTickCount() - start;
+        ASSERT_EQ(serialLink.running, 0);
+
+        start = GetTickCount();
+        Key('0');
+        seen.startMs = GetTickCount() - start;
+        seen.running = serialLink.running;
+        seen.port = serialLink.portName;
+        seen.menuItem = FirstMenuItem();
+        if (seen.running) {
+            PlatformAdvanceClock(1000);
+            Send(1);
+            seen.fixShown = !HasFailure();
+            return;
+        }
+        // The page ends at last: the next start connects.
+        ReleaseConnect();
+        PlatformSettle();
+        Key('0');
+        seen.runningAgain = serialLink.running;
+        seen.portAgain = serialLink.portName;
+    });
+    EXPECT_EQ(seen.stopMs, 0u) << "the stop does not wait";
+    EXPECT_EQ(radio.refused, 0) << "no connect while the abandoned link was open";
+    std::vector<std::wstring> boxes;
+    for (const PlatformMessageBoxRecord &box : PlatformRecordedMessageBoxes()) boxes.push_back(box.text);
+    if (c.started) {
+        EXPECT_GT(seen.startMs, 0u);
+        EXPECT_LE(seen.startMs, c.pageMs + 10) << "the start waited for the page, no longer";
+        EXPECT_EQ(seen.running, 1);
+        EXPECT_EQ(seen.port, L"COM9:") << "the abandoned attempt's index was free again";
+        EXPECT_EQ(seen.menuItem, L"Stop GPS\t[0]");
+        EXPECT_TRUE(seen.fixShown);
+        EXPECT_TRUE(boxes.empty());
+    } else {
+        EXPECT_GE(seen.startMs, static_cast<DWORD>(LINK_ABANDONED_WAIT_MS));
+        EXPECT_LE(seen.startMs, static_cast<DWORD>(LINK_ABANDONED_WAIT_MS) + 10);
+        EXPECT_EQ(seen.running, 0);
+        EXPECT_EQ(seen.menuItem, L"Start GPS\t[0]");
+        EXPECT_EQ(boxes, std::vector<std::wstring>{L"Unable to connect to the GPS (0x08200a06).\n\nPlease check the GPS "
+                                                   L"connection setup and try Start GPS again."});
+        EXPECT_EQ(seen.runningAgain, 1);
+        EXPECT_EQ(seen.portAgain, L"COM9:");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, HeldConnectRestart,
+                         testing::Values(RestartCase{"EndsWithinTheWait", 5000, true},
+                                         RestartCase{"OutlastsTheWait", ~0ull, false}),
+                         [](const testing::TestParamInfo<RestartCase> &info) { return std::string(info.param.name); });
 
 }  // namespace

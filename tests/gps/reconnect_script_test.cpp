@@ -46,10 +46,10 @@ std::string DumpText(const std::string &dump, const std::string &key) {
 }
 
 // The RMC of second `s` after 15:30:00 UTC, its latitude carrying s: the bytes, and the runner line.
-std::string RmcBytes(int s) {
+std::string RmcBytes(int s, const char *knots = "12.5") {
     char body[128];
-    std::snprintf(body, sizeof body, "GPRMC,15%02d%02d.00,A,4807.%04d,N,01131.0000,E,12.5,54.7,190107,,", 30 + s / 60,
-                  s % 60, s);
+    std::snprintf(body, sizeof body, "GPRMC,15%02d%02d.00,A,4807.%04d,N,01131.0000,E,%s,54.7,190107,,", 30 + s / 60,
+                  s % 60, s, knots);
     unsigned sum = 0;
     for (const char *p = body; *p; ++p) sum ^= static_cast<unsigned char>(*p);
     char sentence[160];
@@ -87,12 +87,12 @@ protected:
         return run;
     }
     // Start GPS and one RMC a second, seconds 0 .. count-1; `received_` keeps their bytes.
-    std::string StartAndFeed(int count) {
+    std::string StartAndFeed(int count, const char *knots = "12.5") {
         std::string s = "key 0x30\n";
         for (int i = 0; i < count; i++) {
             if (i > 0) s += "wait 1000\n";
-            s += NmeaCommand(RmcBytes(i));
-            received_ += RmcBytes(i);
+            s += NmeaCommand(RmcBytes(i, knots));
+            received_ += RmcBytes(i, knots);
         }
         return s;
     }
@@ -217,6 +217,40 @@ TEST_F(ReconnectRun, ElevenMinutesAwayGiveTheDisconnectBoxAndTheStopAfterTen) {
     EXPECT_EQ(DumpNumber(run.lines[3], "reconnectAttempts"), 300);
     EXPECT_EQ(DumpNumber(run.lines[3], "running"), 0);
     EXPECT_EQ(OnlyFile("NMEA0183"), received_);
+}
+
+// The sound requests a dump lists, in order: 'P' a play, 'S' a stop.
+std::string SoundCalls(const std::string &dump) {
+    std::string calls;
+    const std::regex call("\\{\"stop\":(true|false),\"file\":\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(dump.begin(), dump.end(), call); it != std::sregex_iterator(); ++it)
+        calls += (*it)[1] == "true" ? 'S' : 'P';
+    return calls;
+}
+
+// The alarm sounds for the last fix over the limit; the drop silences it, and the attempts after
+// the drop play nothing; the receiver's next fast fix sounds it again.
+TEST_F(ReconnectRun, TheSpeedAlarmIsSilentWhileReconnecting) {
+    options_.speedAlarmOn = 1;
+    options_.speedAlarmLimit = 50;  // km/h: the receiver goes 30 knots, 56 km/h
+    options_.unitSystem = 0;
+    std::string script = StartAndFeed(3, "30.0") + "dump\nhangup 12000\nwait 1000\ndump\n";
+    for (int i = 0; i < 5; i++) script += "wait 2000\n";
+    script += "dump\nwait 1000\n" + NmeaCommand(RmcBytes(16, "30.0")) + "wait 1000\n" + NmeaCommand(RmcBytes(17, "30.0")) + "dump\n";
+    Played run = Play(script);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 5u) << "four dumps, no box, the exit\n" << Joined(run.lines);
+    const std::string &sounding = run.lines[0], &dropped = run.lines[1], &away = run.lines[2], &back = run.lines[3];
+    EXPECT_EQ(SoundCalls(sounding), "P");
+    EXPECT_TRUE(Has(sounding, "\"file\":\"alarm.wav\""));
+    EXPECT_EQ(DumpNumber(dropped, "reconnecting"), 1);
+    EXPECT_EQ(DumpText(dropped, "latitude"), "4807.0002") << "the last fix, over the limit, stays shown";
+    EXPECT_EQ(SoundCalls(dropped), "PS");
+    EXPECT_EQ(DumpNumber(away, "reconnecting"), 1);
+    EXPECT_EQ(DumpNumber(away, "reconnectAttempts"), 5);
+    EXPECT_EQ(SoundCalls(away), "PS") << "no sound while the attempts go on";
+    EXPECT_EQ(DumpNumber(back, "reconnecting"), 0);
+    EXPECT_EQ(SoundCalls(back), "PSP");
 }
 
 // Every way the user ends the GPS or the program ends the attempts at once, without a box.
