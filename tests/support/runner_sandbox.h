@@ -58,3 +58,5 @@ private:
 
 // The JSON line that `dump` printed (the first line starting with '{'), "" if none.
 std::string DumpLine(const std::string &out);
+// Every line that `dump` printed, in order.
+std::vector<std::string> DumpLines(const std::string &out);
