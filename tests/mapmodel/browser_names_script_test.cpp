@@ -48,11 +48,7 @@ std::string Bmp(int w, int h) {
 class BrowserNames : public testing::Test {
 protected:
     RunnerDevice device;
-    void Put(const std::string &name, const std::string &bytes) {
-        const std::string path = device.Path(name);
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    void Put(const std::string &name, const std::string &bytes) { device.Put(name, bytes); }
     void Folder(const std::string &name) { std::filesystem::create_directories(device.Path(name)); }
     ProcessResult Play(const std::string &script) {
         ProcessResult run = device.Play(script);

@@ -67,11 +67,7 @@ const char *kTwoPoints =
 class MapLoad : public testing::Test {
 protected:
     RunnerDevice device;
-    void Put(const std::string &name, const std::string &bytes) {
-        const std::string path = device.Path(name);
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    void Put(const std::string &name, const std::string &bytes) { device.Put(name, bytes); }
     void PutPoints(const std::string &bytes) { Put(std::string(kPointFolder) + "/Ref Pt_harbour.rpt", bytes); }
     std::string Read(const std::string &name) {
         std::ifstream in(device.Path(name), std::ios::binary);
