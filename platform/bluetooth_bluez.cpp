@@ -28,11 +28,10 @@
 #include "platform/internal/failure_cause.h"
 #include "platform/internal/bluetooth_address.h"
 #include "platform/internal/bluetooth_backend.h"
-#include "platform/internal/bluetooth_result.h"
+#include "platform/internal/bluetooth_lookup.h"
 #include "platform/internal/bluez_bus.h"
 #include "platform/internal/clock.h"
 #include "platform/kernel.h"
-#include "platform/internal/kernel_object.h"
 #include "platform/internal/profile.h"
 #include "platform/internal/serial_port.h"
 #include "platform/internal/settle.h"
@@ -40,23 +39,9 @@
 
 namespace {
 
-constexpr int kDefaultInquiryLength = 10;
-constexpr int kDefaultResponses = 16;
-
-struct Found {
-    std::wstring name;
-    BT_ADDR address;
-};
-
-struct BluezLookup final : PlatformKernelObject {
-    std::vector<Found> devices;
-    size_t next = 0;
-    bool radioOff = false;
-};
-
 struct State {
     std::mutex mutex;
-    std::vector<BluezLookup *> lookups;
+    PlatformBluetoothLookups lookups;
     BluezFailure lastLogged = BLUEZ_OK;
 };
 
@@ -251,28 +236,13 @@ bool Available() {
 void Reset() {
     State &s = Shared();
     std::lock_guard<std::mutex> lock(s.mutex);
-    for (BluezLookup *l : s.lookups) delete l;
-    s.lookups.clear();
+    s.lookups.Clear();
     s.lastLogged = BLUEZ_OK;
 }
 
 int LookupBegin(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup) {
-    if (lookup) *lookup = nullptr;
-    if (!PlatformBluetoothStarted()) {
-        SetLastError(WSANOTINITIALISED);
-        return SOCKET_ERROR;
-    }
-    if (query == nullptr || lookup == nullptr || query->dwNameSpace != NS_BTH || (flags & LUP_CONTAINERS) == 0) {
-        SetLastError(WSAEINVAL);
-        return SOCKET_ERROR;
-    }
-    int length = kDefaultInquiryLength, responses = kDefaultResponses;
-    if (query->lpBlob && query->lpBlob->pBlobData && query->lpBlob->cbSize >= sizeof(BTHNS_INQUIRYBLOB)) {
-        BTHNS_INQUIRYBLOB blob;
-        std::memcpy(&blob, query->lpBlob->pBlobData, sizeof blob);
-        if (blob.length != 0) length = blob.length;
-        if (blob.num_responses != 0) responses = blob.num_responses;
-    }
+    int length, responses;
+    if (!PlatformBluetoothInquiryQuery(query, flags, lookup, &length, &responses)) return SOCKET_ERROR;
     Inquiry inquiry;
     const BluezFailure f = RunInquiry(static_cast<uint64_t>(length) * 1280, &inquiry);
     Log(f, "search");
@@ -281,7 +251,7 @@ int LookupBegin(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup) {
         SetLastError(WSASYSNOTREADY);
         return SOCKET_ERROR;
     }
-    auto *l = new BluezLookup;
+    auto *l = new PlatformBluetoothLookup;
     l->radioOff = inquiry.radioOff;
     for (size_t index : inquiry.order) {
         if (l->devices.size() >= static_cast<size_t>(responses)) break;
@@ -294,7 +264,7 @@ int LookupBegin(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup) {
     State &s = Shared();
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        s.lookups.push_back(l);
+        s.lookups.open.push_back(l);
     }
     *lookup = l;
     SetLastError(0);
@@ -302,46 +272,21 @@ int LookupBegin(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup) {
 }
 
 bool OwnsLookup(HANDLE lookup) {
-    if (lookup == nullptr) return false;
     State &s = Shared();
     std::lock_guard<std::mutex> lock(s.mutex);
-    return std::find(s.lookups.begin(), s.lookups.end(), lookup) != s.lookups.end();
+    return s.lookups.Owns(lookup);
 }
 
 int LookupNext(HANDLE lookup, DWORD flags, DWORD *bufferLength, WSAQUERYSETW *results) {
     State &s = Shared();
     std::lock_guard<std::mutex> lock(s.mutex);
-    auto it = std::find(s.lookups.begin(), s.lookups.end(), lookup);
-    if (it == s.lookups.end()) {
-        SetLastError(WSA_INVALID_HANDLE);
-        return SOCKET_ERROR;
-    }
-    BluezLookup *l = *it;
-    if (l->radioOff) {
-        SetLastError(WSAENETDOWN);
-        return SOCKET_ERROR;
-    }
-    if (l->next >= l->devices.size()) {
-        SetLastError(WSA_E_NO_MORE);
-        return SOCKET_ERROR;
-    }
-    const Found &d = l->devices[l->next];
-    if (PlatformBluetoothWriteResult(d.name, d.address, flags, bufferLength, results) != 0) return SOCKET_ERROR;
-    ++l->next;
-    return 0;
+    return s.lookups.Next(lookup, true, flags, bufferLength, results);
 }
 
 int LookupEnd(HANDLE lookup) {
     State &s = Shared();
     std::lock_guard<std::mutex> lock(s.mutex);
-    auto it = std::find(s.lookups.begin(), s.lookups.end(), lookup);
-    if (it == s.lookups.end()) {
-        SetLastError(WSA_INVALID_HANDLE);
-        return SOCKET_ERROR;
-    }
-    delete *it;
-    s.lookups.erase(it);
-    return 0;
+    return s.lookups.End(lookup);
 }
 
 int GetMode(DWORD *mode) {

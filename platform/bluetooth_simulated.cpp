@@ -1,16 +1,14 @@
 // The simulated Bluetooth adapter: the device inquiry over the profile's [bluetooth] devices, the
 // radio mode, and the stream a registered virtual port opens.
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
 #include "platform/bluetooth.h"
 #include "platform/internal/bluetooth.h"
 #include "platform/internal/bluetooth_backend.h"
-#include "platform/internal/bluetooth_result.h"
+#include "platform/internal/bluetooth_lookup.h"
 #include "platform/internal/clock.h"
-#include "platform/internal/kernel_object.h"
 #include "platform/internal/profile.h"
 #include "platform/internal/serial_port.h"
 #include "platform/internal/settle.h"
@@ -22,19 +20,6 @@ namespace {
 // A simulated inquiry takes its length x 1.28 s, but no longer than this: every device in range
 // has answered by then.
 constexpr uint64_t kInquiryMaxMs = 4000;
-constexpr int kDefaultInquiryLength = 10;
-constexpr int kDefaultResponses = 16;
-
-struct FoundDevice {
-    std::wstring name;
-    BT_ADDR address;
-};
-
-struct Lookup final : PlatformKernelObject {
-    std::vector<FoundDevice> devices;
-    size_t next = 0;
-    bool radioOff = false;  // begun with the radio off, or it went off during the inquiry
-};
 
 struct Adapter {
     std::mutex mutex;
@@ -42,7 +27,7 @@ struct Adapter {
     bool initialised = false;
     bool radioOn = true;
     uint64_t radioSeq = 0;
-    std::vector<Lookup *> lookups;
+    PlatformBluetoothLookups lookups;
     int setModeCalls = 0;
     int lastSetMode = -1;
 };
@@ -84,8 +69,8 @@ bool ParseAddress(const std::string &text, BT_ADDR *out) {
     return true;
 }
 
-std::vector<FoundDevice> DevicesInRange(size_t limit) {
-    std::vector<FoundDevice> found;
+std::vector<PlatformBluetoothFound> DevicesInRange(size_t limit) {
+    std::vector<PlatformBluetoothFound> found;
     for (const ProfileBluetoothDevice &d : PlatformProfile().bluetoothDevices) {
         if (found.size() >= limit) break;
         BT_ADDR address;
@@ -102,30 +87,15 @@ void Prepare() {
 }
 
 int LookupBegin(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup) {
-    if (lookup) *lookup = nullptr;
     Adapter &a = State();
     std::unique_lock<std::mutex> lock(a.mutex);
     InitLocked(a);
-    if (!PlatformBluetoothStarted()) {
-        SetLastError(WSANOTINITIALISED);
-        return SOCKET_ERROR;
-    }
-    if (query == nullptr || lookup == nullptr || query->dwNameSpace != NS_BTH ||
-        (flags & LUP_CONTAINERS) == 0) {
-        SetLastError(WSAEINVAL);
-        return SOCKET_ERROR;
-    }
-    int length = kDefaultInquiryLength, responses = kDefaultResponses;
-    if (query->lpBlob && query->lpBlob->pBlobData && query->lpBlob->cbSize >= sizeof(BTHNS_INQUIRYBLOB)) {
-        BTHNS_INQUIRYBLOB blob;
-        std::memcpy(&blob, query->lpBlob->pBlobData, sizeof blob);
-        if (blob.length != 0) length = blob.length;
-        if (blob.num_responses != 0) responses = blob.num_responses;
-    }
+    int length, responses;
+    if (!PlatformBluetoothInquiryQuery(query, flags, lookup, &length, &responses)) return SOCKET_ERROR;
     // The inquiry: the radio listens for its length on the platform clock. With the radio off
     // (from the start, or switched off meanwhile) the lookup begins all the same and its first
     // WSALookupServiceNextW answers "network down".
-    auto *l = new Lookup;
+    auto *l = new PlatformBluetoothLookup;
     if (a.radioOn) {
         const uint64_t duration = std::min<uint64_t>(static_cast<uint64_t>(length) * 1280, kInquiryMaxMs);
         const uint64_t seq = a.radioSeq;
@@ -135,54 +105,28 @@ int LookupBegin(WSAQUERYSETW *query, DWORD flags, HANDLE *lookup) {
     }
     l->radioOff = !a.radioOn;
     if (!l->radioOff) l->devices = DevicesInRange(static_cast<size_t>(responses));
-    a.lookups.push_back(l);
+    a.lookups.open.push_back(l);
     *lookup = l;
     SetLastError(0);
     return 0;
 }
 
 bool OwnsLookup(HANDLE lookup) {
-    if (lookup == nullptr) return false;
     Adapter &a = State();
     std::lock_guard<std::mutex> lock(a.mutex);
-    return std::find(a.lookups.begin(), a.lookups.end(), lookup) != a.lookups.end();
+    return a.lookups.Owns(lookup);
 }
 
 int LookupNext(HANDLE lookup, DWORD flags, DWORD *bufferLength, WSAQUERYSETW *results) {
     Adapter &a = State();
     std::lock_guard<std::mutex> lock(a.mutex);
-    auto it = std::find(a.lookups.begin(), a.lookups.end(), lookup);
-    if (it == a.lookups.end()) {
-        SetLastError(WSA_INVALID_HANDLE);
-        return SOCKET_ERROR;
-    }
-    Lookup *l = *it;
-    if (l->radioOff || !a.radioOn) {
-        SetLastError(WSAENETDOWN);
-        return SOCKET_ERROR;
-    }
-    if (l->next >= l->devices.size()) {
-        SetLastError(WSA_E_NO_MORE);
-        return SOCKET_ERROR;
-    }
-    const FoundDevice &d = l->devices[l->next];
-    if (PlatformBluetoothWriteResult(d.name, d.address, flags, bufferLength, results) != 0) return SOCKET_ERROR;
-    ++l->next;
-    SetLastError(0);
-    return 0;
+    return a.lookups.Next(lookup, a.radioOn, flags, bufferLength, results);
 }
 
 int LookupEnd(HANDLE lookup) {
     Adapter &a = State();
     std::lock_guard<std::mutex> lock(a.mutex);
-    auto it = std::find(a.lookups.begin(), a.lookups.end(), lookup);
-    if (it == a.lookups.end()) {
-        SetLastError(WSA_INVALID_HANDLE);
-        return SOCKET_ERROR;
-    }
-    delete *it;
-    a.lookups.erase(it);
-    return 0;
+    return a.lookups.End(lookup);
 }
 
 bool PortStream(int comIndex, std::string *stream, DWORD *error) {
@@ -242,8 +186,7 @@ int SetMode(DWORD mode) {
 void Reset() {
     Adapter &a = State();
     std::lock_guard<std::mutex> lock(a.mutex);
-    for (Lookup *l : a.lookups) delete l;
-    a.lookups.clear();
+    a.lookups.Clear();
     a.setModeCalls = 0;
     a.lastSetMode = -1;
     a.initialised = false;

@@ -85,13 +85,5 @@ void BlitStretch(const BlitJob &j) {
 // Plain reference, any depth: each pixel takes the source pixel under its centre.
 void BlitStretchPlain(const BlitJob &j) {
     assert(BlitJobClipped(j));
-    const RECT &v = j.visible;
-    for (int y = v.top; y < v.bottom; ++y) {
-        const int sy = BlitSourceRow(j, y);
-        if (sy < 0) continue;
-        for (int x = v.left; x < v.right; ++x) {
-            const int sx = BlitSourceColumn(j, x);
-            if (sx >= 0) BlitPutSource(j, x, y, sx, sy);
-        }
-    }
+    BlitEachSourcePixel(j, [&j](int x, int y, int sx, int sy) { BlitPutSource(j, x, y, sx, sy); });
 }

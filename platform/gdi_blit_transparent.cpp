@@ -34,13 +34,7 @@ void BlitTransparent(const BlitJob &j) {
 // Plain reference, any depth: a pixel takes its source pixel unless that has the key colour.
 void BlitTransparentPlain(const BlitJob &j) {
     assert(BlitJobClipped(j));
-    const RECT &v = j.visible;
-    for (int y = v.top; y < v.bottom; ++y) {
-        const int sy = BlitSourceRow(j, y);
-        if (sy < 0) continue;
-        for (int x = v.left; x < v.right; ++x) {
-            const int sx = BlitSourceColumn(j, x);
-            if (sx >= 0 && BlitSourceColour(j, sx, sy) != j.keyRgb) BlitPutSource(j, x, y, sx, sy);
-        }
-    }
+    BlitEachSourcePixel(j, [&j](int x, int y, int sx, int sy) {
+        if (BlitSourceColour(j, sx, sy) != j.keyRgb) BlitPutSource(j, x, y, sx, sy);
+    });
 }

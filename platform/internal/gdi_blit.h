@@ -156,6 +156,21 @@ inline void BlitPutSource(const BlitJob &j, int x, int y, int sx, int sy) {
     else SurfaceSetBit(*j.target, x, y, BlitSourceBit(j, sx, sy));
 }
 
+// The plain references' walk: `op(x, y, sx, sy)` for each visible pixel whose centre lies over
+// the source, with the source pixel under it. Callers must do clipping.
+template <class PixelOp>
+void BlitEachSourcePixel(const BlitJob &j, PixelOp op) {
+    const RECT &v = j.visible;
+    for (int y = v.top; y < v.bottom; ++y) {
+        const int sy = BlitSourceRow(j, y);
+        if (sy < 0) continue;
+        for (int x = v.left; x < v.right; ++x) {
+            const int sx = BlitSourceColumn(j, x);
+            if (sx >= 0) op(x, y, sx, sy);
+        }
+    }
+}
+
 // The source column of every visible column and row of a scaled 32-bit blit (-1: outside), and
 // the runs [first, second) of visible columns whose source lies inside: the same for every row.
 struct BlitStretchTable {

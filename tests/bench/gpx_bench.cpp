@@ -8,6 +8,7 @@
 #include "mapview/track_gpx.h"
 #include "mapview/track_line.h"
 #include "platform/internal/timefmt.h"
+#include "tests/bench/track_samples.h"
 
 namespace {
 
@@ -16,18 +17,8 @@ std::string HundredThousandPointLog() {
     std::string log;
     log.reserve(100000 * 40);
     for (int i = 0; i < 100000; ++i) {
-        const int seconds = i * 10;
-        SYSTEMTIME t = {};
-        t.wYear = 2007;
-        t.wMonth = 1;
-        t.wDay = static_cast<WORD>(19 + seconds / 86400);
-        t.wHour = static_cast<WORD>(seconds / 3600 % 24);
-        t.wMinute = static_cast<WORD>(seconds / 60 % 60);
-        t.wSecond = static_cast<WORD>(seconds % 60);
-        char time[TRACK_TIME_CHARS];
-        TrackTimeText(t, time);
         char line[TRACK_LINE_BYTES];
-        const int n = FormatTrackLine(9.937 + i * 1e-5, 53.545 - i * 1e-5, time, line);
+        const int n = BenchTrackLine(BenchTrackSample(i), line);
         log.append(line, static_cast<size_t>(n));
         log += "\r\n";
     }

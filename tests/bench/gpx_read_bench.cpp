@@ -15,6 +15,7 @@
 #include "shell/text_copy.h"
 #include "platform/internal/profile.h"
 #include "platform/win.h"
+#include "tests/bench/track_samples.h"
 
 namespace {
 
@@ -27,19 +28,11 @@ void MakeTrack(std::string *log, std::string *gpx) {
     *gpx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"bench\" "
            "xmlns=\"http://www.topografix.com/GPX/1/1\">\n  <trk>\n    <trkseg>\n";
     for (int i = 0; i < POINTS; ++i) {
-        const int seconds = i * 10;
-        SYSTEMTIME t = {};
-        t.wYear = 2007;
-        t.wMonth = 1;
-        t.wDay = static_cast<WORD>(19 + seconds / 86400);
-        t.wHour = static_cast<WORD>(seconds / 3600 % 24);
-        t.wMinute = static_cast<WORD>(seconds / 60 % 60);
-        t.wSecond = static_cast<WORD>(seconds % 60);
-        char time[TRACK_TIME_CHARS];
-        TrackTimeText(t, time);
-        const double lon = 9.937 + i * 1e-5, lat = 53.545 - i * 1e-5;
+        const TrackSample sample = BenchTrackSample(i);
+        const SYSTEMTIME &t = sample.time;
+        const double lon = sample.longitude, lat = sample.latitude;
         char line[TRACK_LINE_BYTES];
-        const int n = FormatTrackLine(lon, lat, time, line);
+        const int n = BenchTrackLine(sample, line);
         log->append(line, static_cast<size_t>(n));
         char point[256];
         std::snprintf(point, sizeof point,

@@ -8,21 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/runner_sandbox.h"
 
 namespace {
-
-std::vector<std::string> Dumps(const std::string &out) {
-    std::vector<std::string> dumps;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] == '{') dumps.push_back(line);
-    return dumps;
-}
 
 bool Has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
@@ -57,11 +48,7 @@ std::string Bmp(int w, int h) {
 class BrowserNames : public testing::Test {
 protected:
     RunnerDevice device;
-    void Put(const std::string &name, const std::string &bytes) {
-        const std::string path = device.Path(name);
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    void Put(const std::string &name, const std::string &bytes) { device.Put(name, bytes); }
     void Folder(const std::string &name) { std::filesystem::create_directories(device.Path(name)); }
     ProcessResult Play(const std::string &script) {
         ProcessResult run = device.Play(script);
@@ -94,7 +81,7 @@ TEST_F(BrowserNames, OnlyWhatOpensAsListedIsListedAndEachRowOpensItself) {
                                    "dialog select 40026 1\ndialog press 40026\ndump\n"      // \a\b.png
                                    + open + "dialog select 40025 2\ndialog press 40025\ndump\nsoftkey 2\n"  // \folder.png\ .
                                    + open + "dialog select 40025 5\ndialog press 40025\ndump\n");          // \link.png
-    const std::vector<std::string> dumps = Dumps(run.out);
+    const std::vector<std::string> dumps = DumpLines(run.out);
     ASSERT_EQ(dumps.size(), 5u) << run.out.substr(0, 2000);
 
     // The root: folders first, then the maps, each under its own name; nothing else.
@@ -130,7 +117,7 @@ TEST_F(BrowserNames, AFolderKeepsItsOrderOfFoldersFirstThenNamesWithoutRegardToC
     for (const char *file : {"root/s/Z.png", "root/s/a.png", "root/s/_c.png", "root/s/A.png", "root/s/!b.png"})
         Put(file, "");
     const std::vector<std::string> dumps =
-        Dumps(Play("menu Menu>Map>Load Map\ndialog select 40025 3\ndialog press 40025\ndump\n").out);  // the folder s
+        DumpLines(Play("menu Menu>Map>Load Map\ndialog select 40025 3\ndialog press 40025\ndump\n").out);  // the folder s
     ASSERT_EQ(dumps.size(), 1u);
     EXPECT_TRUE(Has(dumps[0], R"({"id":40026,"class":"SysListView32","text":"","enabled":true,"visible":true,"focused":true,)"
                               R"("rows":[["-dir"],[".."],["alpha"],["Beta"],["!b.png","0B"],["_c.png","0B"],["A.png","0B"],)"

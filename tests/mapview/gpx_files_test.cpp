@@ -24,6 +24,7 @@
 #include "tests/mapview/gpx_files.h"
 #include "tests/mapmodel/map_model_fixture.h"
 #include "tests/mapview/map_fixture.h"
+#include "tests/mapview/poi_icon_shot.h"
 #include "tests/support/temp_folder.h"
 #include "tests/views/test_canvas.h"
 #include "tests/views/view_screen.h"
@@ -156,17 +157,7 @@ protected:
         const PointD v = MapImageToView(GeoToImage(latitude, longitude, &target));
         return POINT{TruncToPixel(v.x), TruncToPixel(v.y)};
     }
-    int IconPixelsShown(POINT p, int icon) {
-        HDC strip = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(strip, poiIcons);
-        int same = 0;
-        for (int j = 0; j < 16; j++)
-            for (int i = 0; i < 16; i++)
-                same += screen_->At(p.x - 8 + i, p.y - 8 + j) == Pixel(GetPixel(strip, 16 * icon + i, j));
-        SelectObject(strip, old);
-        DeleteDC(strip);
-        return same;
-    }
+    int IconPixelsShown(POINT p, int icon) { return PoiIconPixelsShown(*screen_, p, icon); }
     TempFolder temp_{"satrova-gpx-map"};
     DeviceProfile saved_;
     ViewScreen *screen_ = nullptr;

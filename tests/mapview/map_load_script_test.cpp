@@ -8,21 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/runner_sandbox.h"
 
 namespace {
-
-std::vector<std::string> Dumps(const std::string &out) {
-    std::vector<std::string> dumps;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] == '{') dumps.push_back(line);
-    return dumps;
-}
 
 double Number(const std::string &dump, const std::string &object, const std::string &member, size_t from = 0) {
     size_t at = object.empty() ? from : dump.find("\"" + object + "\":", from);
@@ -76,11 +67,7 @@ const char *kTwoPoints =
 class MapLoad : public testing::Test {
 protected:
     RunnerDevice device;
-    void Put(const std::string &name, const std::string &bytes) {
-        const std::string path = device.Path(name);
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    void Put(const std::string &name, const std::string &bytes) { device.Put(name, bytes); }
     void PutPoints(const std::string &bytes) { Put(std::string(kPointFolder) + "/Ref Pt_harbour.rpt", bytes); }
     std::string Read(const std::string &name) {
         std::ifstream in(device.Path(name), std::ios::binary);
@@ -103,7 +90,7 @@ TEST_F(MapLoad, AMapWithATwoPointFileIsCalibratedAtOnceAndACancelledBrowseKeepsI
     Put("root/harbour.old.bmp", Bmp(400, 300));
     PutPoints(kTwoPoints);
     const ProcessResult run = Play(LoadRootFile(0) + "dump\nmenu Menu>Map>Load Map\nsoftkey 2\ndump\n");
-    const std::vector<std::string> dumps = Dumps(run.out);
+    const std::vector<std::string> dumps = DumpLines(run.out);
     ASSERT_EQ(dumps.size(), 2u);
     for (const std::string &d : dumps) {
         EXPECT_EQ(Number(d, "", "ViewId"), 4);
@@ -122,7 +109,7 @@ TEST_F(MapLoad, AMapWithATwoPointFileIsCalibratedAtOnceAndACancelledBrowseKeepsI
 
 TEST_F(MapLoad, AMapWithoutPointsIsCentredFittedAndNotCalibrated) {
     Put("root/plain.bmp", Bmp(400, 300));
-    const std::vector<std::string> dumps = Dumps(Play(LoadRootFile(0) + "dump\nkey DOWN\ndump\n").out);
+    const std::vector<std::string> dumps = DumpLines(Play(LoadRootFile(0) + "dump\nkey DOWN\ndump\n").out);
     ASSERT_EQ(dumps.size(), 2u);
     const std::string &d = dumps[0];
     EXPECT_EQ(Number(d, "map", "Calibrated"), 0);
@@ -155,7 +142,7 @@ TEST_F(MapLoad, AnImageThatDoesNotLoadNamesItsFileAndKeepsThePreviousMap) {
         EXPECT_TRUE(Has(run.out, std::string("msgbox caption=\"Satrova\" icon=error buttons=ok text=\"Loading ") + name +
                                      " failed! There may not have enough memory!\""))
             << name << "\n" << run.out.substr(0, 600);
-    const std::vector<std::string> dumps = Dumps(run.out);
+    const std::vector<std::string> dumps = DumpLines(run.out);
     ASSERT_EQ(dumps.size(), 3u);
     for (const std::string &d : dumps) {
         EXPECT_TRUE(Has(d, R"("mapFileName":"harbour.bmp")"));
@@ -169,7 +156,7 @@ TEST_F(MapLoad, DraggingAtZoomZeroDoesNothingAfterOneStepItScrollsToTheImageEdge
     const ProcessResult run = Play(LoadRootFile(0) + "down 120 100\nmove 160 100\nup\ndump\n" +
                                    "key UP\ndump\ndown 120 100\nmove 130 100\nup\ndump\n" +
                                    "down 100 100\nmove 200 100\nup\ndump\n");
-    const std::vector<std::string> dumps = Dumps(run.out);
+    const std::vector<std::string> dumps = DumpLines(run.out);
     ASSERT_EQ(dumps.size(), 4u);
     EXPECT_EQ(Number(dumps[0], "MapCornerTopLeft", "viewX"), 0);
     EXPECT_EQ(Number(dumps[1], "map", "MapZoomSteps"), 1);
@@ -185,7 +172,7 @@ TEST_F(MapLoad, TheLoadedMapsZoomStopsAtItsLimitsThroughTheKeys) {
     Put("root/plain.bmp", Bmp(400, 300));
     std::string ups;
     for (int i = 0; i < 256; i++) ups += "key UP\n";
-    const std::vector<std::string> dumps = Dumps(Play(LoadRootFile(0) + "key DOWN\ndump\n" + ups + "dump\n").out);
+    const std::vector<std::string> dumps = DumpLines(Play(LoadRootFile(0) + "key DOWN\ndump\n" + ups + "dump\n").out);
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_EQ(Number(dumps[0], "map", "MapZoomSteps"), 0);
     EXPECT_EQ(Number(dumps[1], "map", "MapZoomSteps"), 255);
@@ -201,7 +188,7 @@ TEST_F(MapLoad, ADialogShowsAStoredSouthLatitudeAndOkStoresItAgainByteForByte) {
         "0,0.000000,0.000000,0.000000,0.000000,\r\n";
     PutPoints(file);
     const ProcessResult run = Play(LoadRootFile(0) + "menu Menu>Map>Set Ref Point 1\nkey UP\nkey LEFT\nsoftkey 1\ndump\n");
-    const std::vector<std::string> dumps = Dumps(run.out);
+    const std::vector<std::string> dumps = DumpLines(run.out);
     ASSERT_EQ(dumps.size(), 1u);
     const std::string &d = dumps[0];
     EXPECT_TRUE(Has(d, R"("text":"Enable Ref. Point 1","enabled":true,"visible":true,"focused":true,"checked":true})")) << d.substr(d.find("\"dialog\""), 1500);
@@ -222,7 +209,7 @@ TEST_F(MapLoad, ADialogShowsAStoredSouthLatitudeAndOkStoresItAgainByteForByte) {
               "0,0.000000,0.000000,0.000000,0.000000,\r\n"
               "0,0.000000,0.000000,0.000000,0.000000,\r\n"
               "0,0.000000,0.000000,0.000000,0.000000,\r\n");
-    const std::vector<std::string> after = Dumps(ok.out);
+    const std::vector<std::string> after = DumpLines(ok.out);
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(Number(after[0], "map", "RefPointPickMode"), 0);
     EXPECT_TRUE(Has(after[0], R"("keys":[{"text":"View")"));
@@ -236,7 +223,7 @@ TEST_F(MapLoad, TypedValuesInsertWithoutAFixAndDisabledPoints) {
                                    "dump\nmenu Menu>Map>Set Ref Point 1\nsoftkey 1\ndump\nsoftkey 1\ndump\n"
                                    "dialog type 1003 -10\ndialog type 1007 east\ndialog type 1009 " + longText +
                                    "\ndialog select 1011 1\ndialog press IDOK\ndump\n");
-    const std::vector<std::string> dumps = Dumps(run.out);
+    const std::vector<std::string> dumps = DumpLines(run.out);
     ASSERT_EQ(dumps.size(), 4u);
     // A first field of 2 disables the point; its values are still read.
     EXPECT_EQ(Number(dumps[0], "ReferencePoints", "valid"), 0);
@@ -273,7 +260,7 @@ TEST_F(MapLoad, NanInfAndHexReadAsZeroTypedOrStored) {
                                      "dialog type 1003 nan\ndialog type 1004 inf\ndialog type 1005 0x1p4\n"
                                      "dialog type 1007 -inf\ndialog type 1008 NAN\ndialog type 1009 0x10\n"
                                      "dialog press IDOK\nkey UP\ndump\n");
-    std::vector<std::string> dumps = Dumps(typed.out);
+    std::vector<std::string> dumps = DumpLines(typed.out);
     ASSERT_EQ(dumps.size(), 1u);
     EXPECT_TRUE(Has(dumps[0], R"("ReferencePoints":[{"valid":1,"latitude":0,"longitude":0,"imageX":200,"imageY":150})"))
         << MapPart(dumps[0]);
@@ -285,7 +272,7 @@ TEST_F(MapLoad, NanInfAndHexReadAsZeroTypedOrStored) {
 
     // From the file: both points at 0, 0.
     PutPoints("1,nan,inf,0,0,\r\n1,-NaN,infinity,400,300,\r\n");
-    dumps = Dumps(Play(LoadRootFile(0) + "key UP\ndump\n").out);
+    dumps = DumpLines(Play(LoadRootFile(0) + "key UP\ndump\n").out);
     ASSERT_EQ(dumps.size(), 1u);
     EXPECT_EQ(Number(dumps[0], "map", "EnabledRefPointCount"), 2);
     EXPECT_TRUE(Has(dumps[0], R"("ReferencePoints":[{"valid":1,"latitude":0,"longitude":0,"imageX":0,"imageY":0},)"
@@ -303,7 +290,7 @@ TEST_F(MapLoad, AFailedWriteSaysSoAndKeepsTheOldFile) {
         Play(LoadRootFile(0) + "menu Menu>Map>Set Ref Point 3\nsoftkey 1\ndialog check 1013 1\ndialog press IDOK\ndump\n");
     EXPECT_TRUE(Has(run.out, "msgbox caption=\"Satrova\" icon=error buttons=ok text=\"Save Referent Point Information failed!\""));
     EXPECT_EQ(Points(), kTwoPoints);
-    const std::vector<std::string> dumps = Dumps(run.out);
+    const std::vector<std::string> dumps = DumpLines(run.out);
     ASSERT_EQ(dumps.size(), 1u);
     EXPECT_EQ(Number(dumps[0], "map", "EnabledRefPointCount"), 3) << "the points stay in memory";
     EXPECT_EQ(Number(dumps[0], "map", "Calibrated"), 1);
@@ -319,7 +306,7 @@ TEST_F(MapLoad, BadPointFilesLoadWithoutACrash) {
     for (const std::string &bytes : {random, longTokens, far}) {
         PutPoints(bytes);
         const ProcessResult run = Play(LoadRootFile(0) + "key UP\nshot s.png\ndump\n");
-        const std::vector<std::string> dumps = Dumps(run.out);
+        const std::vector<std::string> dumps = DumpLines(run.out);
         ASSERT_EQ(dumps.size(), 1u);
         EXPECT_EQ(Number(dumps[0], "map", "MapLoaded"), 1);
     }
@@ -331,7 +318,7 @@ TEST_F(MapLoad, WhilePickingATapMovesTheCursorAndADragCarriesItTheKeysStopAtTheI
     for (int i = 0; i < 100; i++) downs += "key DOWN\n";  // one pixel each
     const ProcessResult run = Play(LoadRootFile(0) + "menu Menu>Map>Set Ref Point 1\ntap 60 64\ndump\n" +
                                    "down 60 64\nmove 90 124\nup\ndump\n" + downs + "dump\n");
-    const std::vector<std::string> dumps = Dumps(run.out);
+    const std::vector<std::string> dumps = DumpLines(run.out);
     ASSERT_EQ(dumps.size(), 3u);
     // 240 x 180 shown from (0, 28) for 400 x 300 image pixels.
     EXPECT_EQ(Number(dumps[0], "MapViewCentrePoint", "viewX"), 60);
@@ -352,7 +339,7 @@ TEST_F(MapLoad, TapAndHoldOnTheLoadedMapOffersTheReferencePointsOnTheWorldMapNot
     Put("root/harbour.bmp", Bmp(400, 300));
     const ProcessResult run = Play(LoadRootFile(0) + "down 120 100\nwait 600\ndump\nkey ESCAPE\nup\n" +
                                    "key 0x34\ndown 120 100\nwait 600\ndump\nup\n");
-    const std::vector<std::string> dumps = Dumps(run.out);
+    const std::vector<std::string> dumps = DumpLines(run.out);
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_TRUE(Has(dumps[0], R"("text":"Set Ref Point 1","command":40034)")) << dumps[0].substr(dumps[0].find("\"menu\""), 600);
     EXPECT_TRUE(Has(dumps[0], R"("text":"Set Ref Point 5","command":40038)"));

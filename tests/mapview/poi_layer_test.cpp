@@ -16,6 +16,7 @@
 #include "mapmodel/projection.h"
 #include "mapview/poi_layer.h"
 #include "tests/mapview/map_fixture.h"
+#include "tests/mapview/poi_icon_shot.h"
 #include "tests/views/test_canvas.h"
 #include "tests/views/view_screen.h"
 
@@ -58,18 +59,7 @@ protected:
         const PointD v = MapImageToView(GeoToImage(53.6, 9.6, &target));
         return POINT{TruncToPixel(v.x), TruncToPixel(v.y)};
     }
-    // Pixels of the strip's cell `icon` that the screen shows at (x - 8, y - 8) unchanged.
-    int IconPixelsShown(POINT p, int icon) {
-        HDC strip = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(strip, poiIcons);
-        int same = 0;
-        for (int j = 0; j < 16; j++)
-            for (int i = 0; i < 16; i++)
-                same += screen_->At(p.x - 8 + i, p.y - 8 + j) == Pixel(GetPixel(strip, 16 * icon + i, j));
-        SelectObject(strip, old);
-        DeleteDC(strip);
-        return same;
-    }
+    int IconPixelsShown(POINT p, int icon) { return PoiIconPixelsShown(*screen_, p, icon); }
     // The strip's blue, which the white map never shows.
     int BluePixels() {
         HDC strip = CreateCompatibleDC(nullptr);

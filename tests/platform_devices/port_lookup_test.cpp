@@ -1,8 +1,5 @@
 // The ports of a profile without [ports]: a fake device folder of links to ptys and a gpsd
 // stand-in give the mapping; each failing open keeps the cause its message will show.
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -15,28 +12,12 @@
 #include "platform/internal/port_lookup.h"
 #include "tests/platform_devices/com_port.h"
 #include "tests/support/gpsd_standin.h"
+#include "tests/support/receiver_pty.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A pty whose slave stands for a serial receiver; closed at the end.
-class Pty {
-public:
-    Pty() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) slave_ = ptsname(master_);
-    }
-    ~Pty() {
-        if (master_ >= 0) close(master_);
-    }
-    const std::string &Slave() const { return slave_; }
-
-private:
-    int master_ = -1;
-    std::string slave_;
-};
 
 struct TreeCase {
     const char *name;
@@ -53,7 +34,7 @@ class LookUpTree : public testing::TestWithParam<TreeCase> {};
 TEST_P(LookUpTree, MapsTheRuleOrder) {
     const TreeCase &c = GetParam();
     TempFolder box("satrova-lookup");
-    Pty pty;
+    ReceiverPty pty;
     ASSERT_FALSE(pty.Slave().empty());
     const std::string dev = box.File("dev");
     fs::create_directories(dev + "/serial/by-id");
@@ -104,7 +85,7 @@ protected:
 };
 
 TEST_F(PortCauses, EachFailingOpenNamesThePortItsSourceAndTheReason) {
-    Pty pty;
+    ReceiverPty pty;
     const int refused = ClosedLoopbackPort();
     DeviceProfile &p = PlatformMutableProfile();
     p.ports[1] = "gpsd:127.0.0.1:" + std::to_string(refused);
@@ -139,7 +120,7 @@ TEST_F(PortCauses, EachFailingOpenNamesThePortItsSourceAndTheReason) {
 // Root opens every tty; as another user the pty (root's, mode 620) is refused as a serial device
 // outside the dialout group is.
 TEST_F(PortCauses, ATtyTheUserMayNotOpenNamesTheDialoutGroup) {
-    Pty pty;
+    ReceiverPty pty;
     PlatformMutableProfile().ports[5] = pty.Slave();
     const std::string expected =
         "COM5 = " + pty.Slave() + ": Permission denied \u2014 add yourself to the \"dialout\" group";
@@ -153,7 +134,7 @@ TEST_F(PortCauses, ATtyTheUserMayNotOpenNamesTheDialoutGroup) {
 // The ports of a profile without [ports] come from its [lookup] places, under the test backend
 // only when the profile names them.
 TEST_F(PortCauses, WithoutPortsTheLookupMapsAndOpensWhatIsAttached) {
-    Pty pty;
+    ReceiverPty pty;
     const std::string dev = sandbox_.File("dev");
     fs::create_directories(dev);
     fs::create_symlink(pty.Slave(), dev + "/ttyACM0");

@@ -5,21 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/runner_sandbox.h"
 
 namespace {
-
-std::vector<std::string> Dumps(const std::string &out) {
-    std::vector<std::string> dumps;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] == '{') dumps.push_back(line);
-    return dumps;
-}
 
 bool Has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
@@ -61,7 +52,7 @@ TEST_F(DesktopInput, WheelOverTheMapZoomsAsUpAndDownDo) {
                                    "key ENTER\nwheel 120 150 1\ndump\n"
                                    "wheel 120 150 -3\ndump\n"
                                    "wheel 120 150 -1\ndump\n");
-    const std::vector<std::string> dumps = Dumps(run.out);
+    const std::vector<std::string> dumps = DumpLines(run.out);
     ASSERT_EQ(dumps.size(), 5u) << run.out.substr(0, 1000);
     EXPECT_EQ(Number(dumps[0], "WorldZoomSteps"), 0) << "the GPS Info view does not zoom";
     EXPECT_EQ(Number(dumps[1], "WorldZoomSteps"), 2);
@@ -87,7 +78,7 @@ TEST_F(DesktopInput, ListScrollsByWheelAndMovesByPageAndToItsEnds) {
                                    "wheel 120 150 -2\ndump\n"
                                    "wheel 120 150 1\ndump\n"
                                    "key NEXT\ndump\nkey NEXT\ndump\nkey END\ndump\nkey PRIOR\ndump\nkey HOME\ndump\n");
-    const std::vector<std::string> dumps = Dumps(run.out);
+    const std::vector<std::string> dumps = DumpLines(run.out);
     ASSERT_EQ(dumps.size(), 8u) << run.out.substr(0, 1000);
     ASSERT_TRUE(Has(dumps[0], R"({"id":0,"class":"STATIC","text":"\\maps\\")")) << dumps[0].substr(0, 400);
     EXPECT_EQ(ListPlace(dumps[0]), std::make_pair(0, 0));
@@ -112,7 +103,7 @@ TEST_F(DesktopInput, TypedLetterJumpsToTheNextNameStartingWithIt) {
     const ProcessResult run = Play("menu Menu>Map>Load Map\ndump\n"
                                    "key B\ndump\nkey B\ndump\nkey B\ndump\nkey B\ndump\n"
                                    "key Z\ndump\nkey C\ndump\nkey ENTER\ndump\n");
-    const std::vector<std::string> dumps = Dumps(run.out);
+    const std::vector<std::string> dumps = DumpLines(run.out);
     ASSERT_EQ(dumps.size(), 8u) << run.out.substr(0, 1000);
     ASSERT_TRUE(Has(dumps[0], R"("rows":[["Application Data"],["beta"],["My Documents"],["Program Files"],)"
                               R"(["b2.png","1B"],["Bravo.png","1B"],["charlie.png","11.0K"]])"))
@@ -140,7 +131,7 @@ TEST(DemoDevice, DemoMapLoadsCalibratedFromTheStorageCard) {
          {"XDG_RUNTIME_DIR", box.File("run")}, {"SATROVA_DEVICE", ""}});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(Has(run.out, "msgbox")) << run.out.substr(0, 600);
-    const std::vector<std::string> dumps = Dumps(run.out);
+    const std::vector<std::string> dumps = DumpLines(run.out);
     ASSERT_EQ(dumps.size(), 3u) << run.out.substr(0, 1000);
     // The home folder with the Documents and data folders the start made in it.
     EXPECT_TRUE(Has(dumps[0], R"("rows":[[".local"],["Application Data"],["Documents"],["My Documents"],)"

@@ -1,9 +1,6 @@
 // Receivers found without [ports], through the script runner and the program: the first start
 // chooses what the look-up mapped, `satrova --ports` lists it, and the failure messages of a
 // port or a map image end with the host's reason (here turned on with [messages] causes).
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/gpsd_standin.h"
+#include "tests/support/receiver_pty.h"
 #include "tests/support/runner_sandbox.h"
 
 namespace {
@@ -20,22 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 bool Has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
-
-class Pty {
-public:
-    Pty() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) slave_ = ptsname(master_);
-    }
-    ~Pty() {
-        if (master_ >= 0) close(master_);
-    }
-    const std::string &Slave() const { return slave_; }
-
-private:
-    int master_ = -1;
-    std::string slave_;
-};
 
 struct FirstStart {
     const char *name;
@@ -51,7 +33,7 @@ class FirstStartChoice : public testing::TestWithParam<FirstStart> {};
 TEST_P(FirstStartChoice, TakesTheLowestFoundPortInsteadOfTheBluetoothSearch) {
     const FirstStart &c = GetParam();
     RunnerSandbox box;
-    Pty pty;
+    ReceiverPty pty;
     ASSERT_FALSE(pty.Slave().empty());
     fs::create_directories(box.File("dev/serial/by-id"));
     if (c.usbReceiver) fs::create_symlink(pty.Slave(), box.File("dev/serial/by-id/usb-u-blox_GNSS_receiver-if00"));
@@ -155,7 +137,7 @@ TEST_F(CauseLines, LoadMapSaysWhatIsWrongWithTheImage) {
 // `satrova --ports` of the build: the mapping now, and whether each port answers.
 TEST(PortsOption, ListsTheFoundPortsAndWhetherTheyAnswer) {
     RunnerSandbox box;
-    Pty pty;
+    ReceiverPty pty;
     fs::create_directories(box.File("dev"));
     fs::create_symlink(pty.Slave(), box.File("dev/ttyUSB0"));
     box.Write("dev/ttyUSB1", "a file, not a device");

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,14 +16,6 @@
 namespace {
 
 // Every dump line of a run.
-std::vector<std::string> Dumps(const std::string &out) {
-    std::vector<std::string> dumps;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] == '{') dumps.push_back(line);
-    return dumps;
-}
-
 // The number of `member` in the first object named `object` of a dump line ("" for the line's
 // top level).
 double Number(const std::string &dump, const std::string &object, const std::string &member) {
@@ -66,7 +57,7 @@ protected:
     std::vector<std::string> Play(const std::string &script) {
         const ProcessResult run = device.Play(script);
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        return Dumps(run.out);
+        return DumpLines(run.out);
     }
 };
 
@@ -127,7 +118,7 @@ TEST_P(StylusScreens, TheLoadedMapButtonWithoutAMapAsksForOneAndStaysInTheView) 
     EXPECT_NE(run.out.find("msgbox caption=\"Satrova\" icon=warning buttons=okcancel text=\"Please load map first!\""),
               std::string::npos)
         << run.out.substr(0, 300);
-    const std::vector<std::string> dumps = Dumps(run.out);
+    const std::vector<std::string> dumps = DumpLines(run.out);
     ASSERT_EQ(dumps.size(), 1u);
     EXPECT_EQ(Number(dumps[0], "", "ViewId"), 0);
     EXPECT_EQ(Number(dumps[0], "", "dialog"), 0) << "no file browser";
@@ -153,7 +144,7 @@ TEST(StylusNearSquare, TapsMeetTheStripAsItIsDrawn) {
             const std::string path = box.Write("script.txt", script + "\n");
             const ProcessResult run = RunProcess({RunnerPath(), "--device", profile, "--out", box.File("out"), path});
             EXPECT_EQ(run.exitCode, 0) << run.err;
-            return Dumps(run.out);
+            return DumpLines(run.out);
         };
         const std::vector<std::string> first = play("dump");
         ASSERT_EQ(first.size(), 1u);
@@ -207,7 +198,7 @@ protected:
     std::vector<std::string> Play(const std::string &script) {
         const ProcessResult run = device.Play(script);
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        return Dumps(run.out);
+        return DumpLines(run.out);
     }
     int Scale() const { return GetParam() / 96; }
     // The middle of map button 1..6 on the portrait screen.

@@ -102,3 +102,10 @@ std::string DumpLine(const std::string &out) {
         if (!line.empty() && line[0] == '{') return line;
     return "";
 }
+
+std::vector<std::string> DumpLines(const std::string &out) {
+    std::vector<std::string> dumps;
+    for (const std::string &line : OutputLines(out))
+        if (!line.empty() && line[0] == '{') dumps.push_back(line);
+    return dumps;
+}

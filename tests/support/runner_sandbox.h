@@ -39,6 +39,8 @@ public:
     std::string extra;      // more sections, appended to the profile
 
     std::string Path(const std::string &name) const { return box_.File(name); }
+    // Writes `bytes` to the file `name` of the sandbox, its folders made first.
+    void Put(const std::string &name, const std::string &bytes) const { box_.Write(name, bytes); }
     // The program folder becomes a copy of the build's resources without these bitmaps.
     void RemoveBitmaps(const std::vector<int> &ids);
     // Writes a 600-byte options file; `words` are (offset, value) pairs over the built-in
@@ -58,3 +60,5 @@ private:
 
 // The JSON line that `dump` printed (the first line starting with '{'), "" if none.
 std::string DumpLine(const std::string &out);
+// Every line that `dump` printed, in order.
+std::vector<std::string> DumpLines(const std::string &out);
