@@ -52,6 +52,7 @@ void PortCore::Close() {
 void PortCore::Deliver(const void *bytes, size_t n) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (closed_ || n == 0) return;
+    received_ += n;
     size_t room = kQueueLimit - std::min(kQueueLimit, queue_.size());
     if (n > room) {
         errors_ |= CE_RXOVER;
@@ -72,6 +73,13 @@ size_t PortCore::Queued() {
     std::lock_guard<std::mutex> lock(mutex_);
     PumpLocked();
     return queue_.size();
+}
+
+void PortCore::Input(uint64_t *received, size_t *queued, bool *vanished) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    *received = received_;
+    *queued = queue_.size();
+    *vanished = vanished_;
 }
 
 uint64_t PortCore::PumpLocked() {

@@ -59,3 +59,20 @@ unsigned long PlatformScriptPortAwayError(int comIndex, bool bluetooth) {
     if (comIndex < 0 || comIndex > 9 || PlatformNowMs() >= awayUntil[comIndex]) return 0;
     return bluetooth ? ERROR_DEVICE_NOT_CONNECTED : ERROR_FILE_NOT_FOUND;
 }
+
+PlatformPortInput PlatformDevicePortInput() {
+    PlatformPortInput input;
+    PlatformForEachOpenPort([](PortCore &core, void *context) {
+        if (core.Origin().script) return;
+        PlatformPortInput &sum = *static_cast<PlatformPortInput *>(context);
+        uint64_t received = 0;
+        size_t queued = 0;
+        bool vanished = false;
+        core.Input(&received, &queued, &vanished);
+        sum.ports++;
+        sum.received += received;
+        sum.queued += queued;
+        if (vanished) sum.vanished++;
+    }, &input);
+    return input;
+}

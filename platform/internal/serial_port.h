@@ -82,6 +82,9 @@ public:
     const PortOrigin &Origin() const { return origin_; }
     // Bytes waiting (for the script runner's drained check).
     size_t Queued();
+    // For the script runner's `await input`: every byte the device has delivered so far, the
+    // bytes still queued, and whether the device is gone.
+    void Input(uint64_t *received, size_t *queued, bool *vanished);
 
     // The receive queue holds at most this much; more is dropped with CE_RXOVER.
     static constexpr size_t kQueueLimit = 64 * 1024;
@@ -101,6 +104,7 @@ private:
     std::unique_ptr<SerialDevice> device_;
     PortOrigin origin_;
     std::string queue_;
+    uint64_t received_ = 0;
     DCB dcb_;
     COMMTIMEOUTS timeouts_{};
     DWORD mask_ = 0;

@@ -23,3 +23,13 @@ void PlatformScriptPortHangUp(int comIndex, uint64_t awayMs = 0);
 unsigned long PlatformScriptPortAwayError(int comIndex, bool bluetooth);
 // The lowest COM index with an open script-port handle, or -1.
 int PlatformScriptPortOpenIndex();
+
+// What the open ports other than script ports (a tty, a pty, gpsd) have received, summed: for the
+// runner's `await input`, which lines the kernel's time of such a port up with the script's.
+struct PlatformPortInput {
+    int ports = 0;          // how many are open
+    uint64_t received = 0;  // bytes their devices delivered since they opened
+    size_t queued = 0;      // bytes the program has not read yet
+    int vanished = 0;       // how many lost their device
+};
+PlatformPortInput PlatformDevicePortInput();

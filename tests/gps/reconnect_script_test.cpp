@@ -1,17 +1,25 @@
 // Reconnecting through the script runner, on a device whose profile says `[link] reconnect = 1`:
-// the receiver on the script port hangs up (`hangup MS`: away that long) and sends again. What the
-// user sees (boxes, the connection icon, the dump) and the files (NMEA log, track log).
+// the receiver on the script port hangs up (`hangup MS`: away that long) and sends again, or the
+// far end of a pty behind a by-id link closes and comes back under another tty. What the user
+// sees (boxes, the connection icon, the dump) and the files (NMEA log, track log).
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "shell/options_record.h"
 #include "tests/support/png_file.h"
+#include "tests/support/process.h"
 #include "tests/support/runner_sandbox.h"
 
 namespace {
@@ -77,9 +85,7 @@ protected:
         options_.trackIntervalMs = 10000;
     }
     Played Play(const std::string &script) {
-        BYTE bytes[OPTIONS_RECORD_SIZE];
-        EncodeOptionsRecord(&options_, bytes);
-        box_.Write("appdata/Satrova/options", std::string(reinterpret_cast<char *>(bytes), sizeof bytes));
+        WriteOptions();
         const ProcessResult result = box_.Play(profile_, script);
         Played run;
         run.exitCode = result.exitCode;
@@ -108,6 +114,11 @@ protected:
         const std::vector<std::string> names = Files(folder);
         if (names.size() != 1) return "<" + std::to_string(names.size()) + " files>";
         return box_.Read("documents/My GPS/" + folder + "/" + names[0]);
+    }
+    void WriteOptions() {
+        BYTE bytes[OPTIONS_RECORD_SIZE];
+        EncodeOptionsRecord(&options_, bytes);
+        box_.Write("appdata/Satrova/options", std::string(reinterpret_cast<char *>(bytes), sizeof bytes));
     }
     RunnerSandbox box_;
     std::string top_, profile_;
@@ -284,5 +295,135 @@ INSTANTIATE_TEST_SUITE_P(Endings, ReconnectEnd,
                          testing::Values(Ending{"KeyZero", "key 0x30"}, Ending{"MenuStopGps", "menu Menu>Stop GPS"},
                                          Ending{"Exit", "answer IDYES\nmenu Menu>Exit"}, Ending{"Close", "close"}),
                          [](const testing::TestParamInfo<Ending> &info) { return std::string(info.param.name); });
+
+// The receiver on a pty behind a by-id link, driven from here while the runner plays: each
+// "awaiting" line the runner prints is the cue for the next step at the pty, and `await input`
+// holds the script until the program has read what was written, so the virtual clock and the
+// kernel's bytes line up the same way every run.
+class ReconnectPtyRun : public ReconnectRun {
+protected:
+    void SetUp() override {
+        ReconnectRun::SetUp();
+        std::filesystem::create_directories(top_ + "/by-id");
+        link_ = top_ + "/by-id/usb-Satrova_GPS-if00";
+        profile_ = box_.WriteProfile(96, "[ports]\nCOM3 = " + link_ + "\n[link]\nreconnect = 1\n", "Europe/Berlin");
+        options_.comPort = 3;
+        PlugIn();
+    }
+    void TearDown() override {
+        if (child_.pid > 0 && ProcessRunning(child_, nullptr)) StopProcess(child_, 9, 5);
+        if (master_ >= 0) close(master_);
+        if (holder_ >= 0) close(holder_);
+    }
+    void PlugIn() {
+        // Something else has taken the freed tty meanwhile, so the receiver comes back under another.
+        if (master_ == -2) holder_ = posix_openpt(O_RDWR | O_NOCTTY);
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master_, 0);
+        // Not inherited by the runner: its far end must close when this one does.
+        ASSERT_EQ(fcntl(master_, F_SETFD, FD_CLOEXEC), 0);
+        ASSERT_EQ(grantpt(master_), 0);
+        ASSERT_EQ(unlockpt(master_), 0);
+        const std::string fresh = link_ + ".new";
+        std::filesystem::remove(fresh);
+        std::filesystem::create_symlink(ptsname(master_), fresh);
+        std::filesystem::rename(fresh, link_);  // the link changes at once, never missing halfway
+    }
+    void Unplug() {
+        std::filesystem::remove(link_);
+        close(master_);
+        master_ = -2;
+    }
+    void Start(const std::string &script) {
+        WriteOptions();
+        const std::string path = box_.Write("script.txt", script);
+        child_ = StartProcess({RunnerPath(), "--device", profile_, "--out", box_.File("out"), path}, {},
+                              box_.File("run.out"), box_.File("run.err"));
+        ASSERT_GT(child_.pid, 0);
+    }
+    // Waits (bounded, in real time: the runner is another process) for its next "awaiting" line.
+    void Cue(const char *what) {
+        const std::string line = std::string("awaiting ") + what;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            std::vector<std::string> cues;
+            for (const std::string &l : OutputLines(ReadWholeFile(box_.File("run.out"))))
+                if (Has(l, "awaiting ")) cues.push_back(l);
+            if (static_cast<int>(cues.size()) > cues_) {
+                ASSERT_EQ(cues.size(), static_cast<size_t>(cues_ + 1)) << "the runner went on without its cue";
+                ASSERT_EQ(cues.back(), line);
+                cues_++;
+                return;
+            }
+            ASSERT_TRUE(ProcessRunning(child_, nullptr)) << ReadWholeFile(box_.File("run.err"));
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no \"" << line << "\"";
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    void Send(const std::string &bytes) {
+        Cue("input");
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        received_ += bytes;
+    }
+    Played Finish() {
+        Played run;
+        run.exitCode = StopProcess(child_, 0, 60);
+        child_.pid = -1;
+        for (const std::string &line : OutputLines(ReadWholeFile(box_.File("run.out"))))
+            if (!Has(line, "awaiting ")) run.lines.push_back(line);
+        return run;
+    }
+    std::string link_;
+    Child child_;
+    int master_ = -1;  // -2: unplugged
+    int holder_ = -1;
+    int cues_ = 0;
+};
+
+std::string AwaitBytes(const std::string &bytes) { return "await input " + std::to_string(bytes.size()) + "\n"; }
+
+TEST_F(ReconnectPtyRun, AReceiverRepluggedUnderANewTtyComesBackWithinTwoSecondsWithNoBoxAndOneLog) {
+    const std::string cut = RmcBytes(3).substr(0, 30);  // half a sentence, then the far end closes
+    std::string script = "key 0x30\n";
+    for (int s = 0; s < 3; s++) script += "wait 1000\n" + AwaitBytes(RmcBytes(s));
+    script += "wait 1000\n" + AwaitBytes(cut) + "await input end\nwait 1000\ndump\nwait 6000\ndump\n";
+    script += "await file " + link_ + "\nwait 2000\n" + AwaitBytes(RmcBytes(13)) + "dump\n";
+    script += "wait 1000\n" + AwaitBytes(RmcBytes(14)) + "dump\nkey 0x30\n";
+    Start(script);
+
+    for (int s = 0; s < 3; s++) Send(RmcBytes(s));
+    const std::string firstTty = std::filesystem::read_symlink(link_).string();
+    Send(cut);
+    Cue("input");
+    Unplug();
+    Cue("file");
+    PlugIn();
+    EXPECT_NE(std::filesystem::read_symlink(link_).string(), firstTty);
+    Send(RmcBytes(13));
+    Send(RmcBytes(14));
+    const Played run = Finish();
+
+    ASSERT_EQ(run.exitCode, 0) << ReadWholeFile(box_.File("run.err"));
+    ASSERT_EQ(run.lines.size(), 5u) << "four dumps, no box, the exit\n" << Joined(run.lines);
+    const std::string &dropped = run.lines[0], &away = run.lines[1], &back = run.lines[2], &later = run.lines[3];
+    EXPECT_EQ(DumpNumber(dropped, "running"), 1);
+    EXPECT_EQ(DumpNumber(dropped, "reconnecting"), 1);
+    EXPECT_EQ(DumpNumber(dropped, "validFix"), 0);
+    EXPECT_EQ(DumpText(dropped, "latitude"), "4807.0002") << "the last fix stays";
+    EXPECT_EQ(DumpNumber(away, "reconnecting"), 1);
+    EXPECT_EQ(DumpNumber(away, "reconnectAttempts"), 3) << "every 2 s, none found a tty";
+
+    // Two seconds after the link points at the receiver again, its fix is shown.
+    EXPECT_EQ(DumpNumber(back, "reconnecting"), 0);
+    EXPECT_EQ(DumpNumber(back, "running"), 1);
+    EXPECT_EQ(DumpNumber(back, "validFix"), 1);
+    EXPECT_EQ(DumpNumber(back, "reconnectAttempts"), 4) << "the first attempt after the return opened it";
+    EXPECT_EQ(DumpText(back, "latitude"), "4807.0013");
+    EXPECT_EQ(DumpText(later, "latitude"), "4807.0014");
+    EXPECT_EQ(DumpNumber(later, "reconnecting"), 0);
+    EXPECT_EQ(run.lines[4], "exit 0");
+
+    EXPECT_EQ(OnlyFile("NMEA0183"), received_);
+}
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The program shell in the runner: dump sections "ViewId", "settings", "layout", "shell" and
-// "records", and the command `await raise [SECONDS]`.
+// "records".
 //
 //   "ViewId":0
 //   "settings":{"showMap":1,...,"btDeviceName":"","btDeviceAddress":0,...,"storageCardPresent":0}
@@ -9,13 +9,7 @@
 //   "shell":{"arrowKeyMode":0,...,"backlightRequirement":true,"radioSwitchedOn":0}
 //   "records":{"powerSetCalls":1,"powerReleaseCalls":0,"backlightHeld":true,"remoteRaises":0,
 //              "sounds":[{"stop":false,"file":"114.wav"}],"bitmapsLoaded":true}
-//
-// `await raise` lets the program run (in real time, up to SECONDS, default 30) until another
-// process has asked it to raise its window; it prints "awaiting raise" first, so whoever starts
-// that process knows the window is there. A second instance started meanwhile finds it.
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/backlight.h"
@@ -154,31 +148,10 @@ void WriteRecords(JsonWriter &out) {
     out.EndObject();
 }
 
-bool RunAwait(const std::vector<std::string> &args, std::string &error) {
-    int seconds = 30;
-    if (args.empty() || args[0] != "raise" || args.size() > 2 ||
-        (args.size() == 2 && (!ScriptParseInt(args[1], seconds) || seconds <= 0))) {
-        error = "await needs: raise [SECONDS]";
-        return false;
-    }
-    ScriptPrintLine("awaiting raise");
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (PlatformRemoteRaiseCount() == 0) {
-        if (!ScriptSettle()) return true;
-        if (std::chrono::steady_clock::now() > deadline) {
-            error = "no raise within " + std::to_string(seconds) + " s";
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 DumpSectionRegistration viewIdSection("ViewId", WriteViewId);
 DumpSectionRegistration settingsSection("settings", WriteSettings);
 DumpSectionRegistration layoutSection("layout", WriteLayout);
 DumpSectionRegistration shellSection("shell", WriteShell);
 DumpSectionRegistration recordsSection("records", WriteRecords);
-ScriptCommandRegistration awaitCommand("await", RunAwait);
 
 }  // namespace
