@@ -307,7 +307,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ShotNotPng", "shot screen.jpg", 1, "shot: shot writes PNG files", false},
         ErrorCase{"UpWithoutDown", "up", 1, "up: up without a down", false},
         ErrorCase{"UnknownAnswer", "answer IDMAYBE", 1, "answer: unknown answer \"IDMAYBE\"", false},
-        ErrorCase{"DumpWithArgument", "dump now", 1, "dump: dump takes no arguments", false}),
+        ErrorCase{"DumpWithArgument", "dump now", 1, "dump: dump takes no arguments", false},
+        ErrorCase{"AwaitInputWithoutAmount", "await input", 1,
+                  "await: await needs: raise [SECONDS], input BYTES|end [SECONDS] or file PATH [SECONDS]", false},
+        ErrorCase{"AwaitInputNotACount", "await input lots", 1, "await: await input needs a number of bytes or \"end\"",
+                  false},
+        ErrorCase{"AwaitInputWithNoPortOpen", "dump\nawait input 10", 2,
+                  "await: no port other than a script port is open", true}),
     [](const testing::TestParamInfo<ErrorCase> &info) { return std::string(info.param.name); });
 
 TEST(ScriptRunner, ShotIntoAMissingFolderIsAnError) {
