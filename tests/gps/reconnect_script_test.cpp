@@ -316,14 +316,19 @@ protected:
         if (holder_ >= 0) close(holder_);
     }
     void PlugIn() {
-        // Something else has taken the freed tty meanwhile, so the receiver comes back under another.
-        if (master_ == -2) holder_ = posix_openpt(O_RDWR | O_NOCTTY);
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master_, 0);
+        if (!firstTty_.empty() && firstTty_ == ptsname(master_)) {
+            // Something else has taken the freed tty meanwhile, so the receiver comes back under another.
+            holder_ = master_;
+            master_ = posix_openpt(O_RDWR | O_NOCTTY);
+            ASSERT_GE(master_, 0);
+        }
         // Not inherited by the runner: its far end must close when this one does.
         ASSERT_EQ(fcntl(master_, F_SETFD, FD_CLOEXEC), 0);
         ASSERT_EQ(grantpt(master_), 0);
         ASSERT_EQ(unlockpt(master_), 0);
+        if (firstTty_.empty()) firstTty_ = ptsname(master_);
         const std::string fresh = link_ + ".new";
         std::filesystem::remove(fresh);
         std::filesystem::create_symlink(ptsname(master_), fresh);
@@ -332,7 +337,7 @@ protected:
     void Unplug() {
         std::filesystem::remove(link_);
         close(master_);
-        master_ = -2;
+        master_ = -1;
     }
     void Start(const std::string &script) {
         WriteOptions();
@@ -375,7 +380,8 @@ protected:
     }
     std::string link_;
     Child child_;
-    int master_ = -1;  // -2: unplugged
+    std::string firstTty_;  // the tty the receiver had before it was unplugged
+    int master_ = -1;
     int holder_ = -1;
     int cues_ = 0;
 };
@@ -392,13 +398,13 @@ TEST_F(ReconnectPtyRun, AReceiverRepluggedUnderANewTtyComesBackWithinTwoSecondsW
     Start(script);
 
     for (int s = 0; s < 3; s++) Send(RmcBytes(s));
-    const std::string firstTty = std::filesystem::read_symlink(link_).string();
+    ASSERT_EQ(std::filesystem::read_symlink(link_).string(), firstTty_);
     Send(cut);
     Cue("input");
     Unplug();
     Cue("file");
     PlugIn();
-    EXPECT_NE(std::filesystem::read_symlink(link_).string(), firstTty);
+    EXPECT_NE(std::filesystem::read_symlink(link_).string(), firstTty_);
     Send(RmcBytes(13));
     Send(RmcBytes(14));
     const Played run = Finish();
