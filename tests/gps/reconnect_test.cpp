@@ -120,11 +120,15 @@ protected:
         Reconnect::TearDown();
     }
     void PlugIn() {
-        // Something else has taken the freed tty meanwhile, so the receiver comes back under another.
-        if (pluggedBefore_) holder_ = posix_openpt(O_RDWR | O_NOCTTY);
-        pluggedBefore_ = true;
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master_, 0);
+        if (!firstTty_.empty() && firstTty_ == ptsname(master_)) {
+            // Something else has taken the freed tty meanwhile, so the receiver comes back under another.
+            holder_ = master_;
+            master_ = posix_openpt(O_RDWR | O_NOCTTY);
+            ASSERT_GE(master_, 0);
+        }
+        if (firstTty_.empty()) firstTty_ = ptsname(master_);
         ASSERT_EQ(grantpt(master_), 0);
         ASSERT_EQ(unlockpt(master_), 0);
         std::filesystem::remove(link_);
@@ -150,7 +154,7 @@ protected:
     std::string sent_;
     int master_ = -1;
     int holder_ = -1;
-    bool pluggedBefore_ = false;
+    std::string firstTty_;
 };
 
 TEST_F(ReconnectPty, AReceiverRepluggedUnderANewTtyComesBackWithItsFixAndOneLog) {
