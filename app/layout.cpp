@@ -1,6 +1,6 @@
 #include "app/layout.h"
 
-#include "app/global_objects.h"
+#include "mapview/track_lists.h"
 
 #include "mapmodel/map_state.h"
 #include "shell/screen_metrics.h"

@@ -5,7 +5,6 @@
 
 #include "app/backlight.h"
 #include "shell/device_folders.h"
-#include "app/global_objects.h"
 #include "app/layout.h"
 #include "app/main_window.h"
 #include "shell/menu_bar.h"

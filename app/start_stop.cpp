@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "shell/format_message.h"
-#include "app/global_objects.h"
+#include "mapview/track_lists.h"
 #include "gps/link_timers.h"
 #include "app/main_window.h"
 #include "shell/menu_bar.h"

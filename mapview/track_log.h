@@ -3,7 +3,7 @@
 // list), the start of a new log file and the track timer's procedure.
 //
 // Everything runs on the user-interface thread; trackLock still guards every touch of the four
-// track lists (app/global_objects.h).
+// track lists (mapview/track_lists.h).
 #pragma once
 #include "shell/map_point.h"
 #include "mapview/track_point.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/global_objects.h"
+#include "mapview/track_lists.h"
 #include "mapview/track_line.h"
 #include "mapview/track_log.h"
 #include "mapview/track_reader.h"

@@ -8,7 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/global_objects.h"
+#include "mapview/poi_records.h"
+#include "mapview/track_lists.h"
 #include "mapview/poi_reader.h"
 #include "mapview/point_caps.h"
 #include "mapview/track_log.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <utility>
 
-#include "app/global_objects.h"
+#include "mapview/track_lists.h"
 #include "shell/key_state.h"
 #include "app/layout.h"
 #include "shell/settings.h"

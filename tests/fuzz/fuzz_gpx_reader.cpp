@@ -10,7 +10,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "app/global_objects.h"
+#include "mapview/track_lists.h"
 #include "mapview/gpx_reader.h"
 #include "mapview/track_log.h"
 #include "mapview/track_reader.h"

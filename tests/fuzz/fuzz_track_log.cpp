@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cwchar>
 
-#include "app/global_objects.h"
+#include "mapview/track_lists.h"
 #include "mapmodel/calibration.h"
 #include "mapmodel/map_state.h"
 #include "mapview/track_log.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "shell/bluetooth_table.h"
-#include "app/global_objects.h"
+#include "gps/serial_link.h"
 #include "shell/settings.h"
 #include "gps/bluetooth_search.h"
 #include "gps/gps_setup_dialog.h"

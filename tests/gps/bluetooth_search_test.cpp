@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "shell/bluetooth_table.h"
-#include "app/global_objects.h"
+#include "gps/serial_link.h"
 #include "shell/settings.h"
 #include "bluetooth_fixture.h"
 #include "gps/bluetooth_search.h"

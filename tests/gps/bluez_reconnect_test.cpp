@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "shell/bluetooth_table.h"
-#include "app/global_objects.h"
 #include "shell/notify_window.h"
 #include "shell/settings.h"
 #include "gps/serial_link.h"

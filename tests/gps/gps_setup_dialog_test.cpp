@@ -1,7 +1,7 @@
 // The GPS Setup dialog without a search: what it shows on opening, Auto Search on and off, and
 // what Done and Cancel keep.
 #include "shell/bluetooth_table.h"
-#include "app/global_objects.h"
+#include "gps/serial_link.h"
 #include "shell/settings.h"
 #include "bluetooth_fixture.h"
 #include "gps/gps_setup_dialog.h"

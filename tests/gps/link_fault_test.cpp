@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/global_objects.h"
 #include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "link_fixture.h"

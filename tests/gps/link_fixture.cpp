@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/global_objects.h"
+#include "gps/serial_link.h"
 #include "shell/notify_window.h"
 #include "shell/settings.h"
 #include "app/start_stop.h"

@@ -2,7 +2,6 @@
 // overflow rule, NUL bytes, and a fix record the user-interface thread always sees whole.
 #include <string>
 
-#include "app/global_objects.h"
 #include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "link_fixture.h"

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/global_objects.h"
 #include "shell/settings.h"
 #include "gps/serial_link.h"
 #include "link_fixture.h"

@@ -2,7 +2,8 @@
 // link's life.
 #include <string>
 
-#include "app/global_objects.h"
+#include "mapview/poi_records.h"
+#include "mapview/track_lists.h"
 #include "shell/settings.h"
 #include "gps/radio_mode.h"
 #include "gps/serial_link.h"

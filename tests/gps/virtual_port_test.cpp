@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "shell/bluetooth_table.h"
-#include "app/global_objects.h"
+#include "gps/serial_link.h"
 #include "bluetooth_fixture.h"
 #include "gps/virtual_port.h"
 #include "platform/internal/serial_script.h"

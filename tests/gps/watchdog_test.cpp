@@ -2,7 +2,6 @@
 // reader is busy.
 #include <string>
 
-#include "app/global_objects.h"
 #include "gps/serial_link.h"
 #include "app/start_stop.h"
 #include "link_fixture.h"

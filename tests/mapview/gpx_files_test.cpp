@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/global_objects.h"
+#include "mapview/poi_records.h"
+#include "mapview/track_lists.h"
 #include "mapmodel/calibration.h"
 #include "mapview/map_adoption.h"
 #include "mapmodel/projection.h"

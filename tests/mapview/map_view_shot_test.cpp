@@ -21,7 +21,7 @@
 #include "mapview/scaled_map.h"
 #include "mapview/track_draw.h"
 #include "mapview/track_log.h"
-#include "app/global_objects.h"
+#include "mapview/track_lists.h"
 #include "shell/key_state.h"
 #include "platform/image.h"
 #include "tests/mapview/map_fixture.h"

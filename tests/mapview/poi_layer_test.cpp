@@ -9,7 +9,7 @@
 
 #include "mapview/map_zoom.h"
 
-#include "app/global_objects.h"
+#include "mapview/poi_records.h"
 #include "shell/key_state.h"
 #include "mapmodel/calibration.h"
 #include "mapview/map_adoption.h"

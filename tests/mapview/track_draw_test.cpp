@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/global_objects.h"
+#include "mapview/track_lists.h"
 #include "shell/settings.h"
 #include "app/start_stop.h"
 #include "shell/key_state.h"

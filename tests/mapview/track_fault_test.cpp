@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/global_objects.h"
+#include "mapview/track_lists.h"
 #include "shell/settings.h"
 #include "mapview/track_line.h"
 #include "mapview/track_log.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/global_objects.h"
+#include "mapview/track_lists.h"
 #include "shell/point_list.h"
 #include "mapview/poi_records.h"
 #include "mapview/track_point.h"

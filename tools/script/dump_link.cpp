@@ -11,7 +11,6 @@
 // One-character fields are strings of that character, "" when empty.
 #include <string>
 
-#include "app/global_objects.h"
 #include "gps/serial_link.h"
 #include "app/start_stop.h"
 #include "tools/script/script_registry.h"

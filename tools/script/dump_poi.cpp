@@ -5,7 +5,7 @@
 //   "poi":{"poiIconsLoaded":true,"poiFiles":{"count":1,"files":[{"iconIndex":17,"count":3,
 //          "entries":[{"latitude":53.55,"longitude":9.99,"name":"Fischhaus","comment":""},...],
 //          "source":"csv","skipped":0}]}}
-#include "app/global_objects.h"
+#include "mapview/poi_records.h"
 #include "mapview/poi_layer.h"
 #include "tools/script/json_writer.h"
 #include "tools/script/script_registry.h"

@@ -6,7 +6,7 @@
 //            "trackTimer":true,"viewedLogLoaded":0,"viewedLogPath":"","viewedLogTitle":"",
 //            "viewedLogSource":"","viewedLogSkipped":0,
 //            "recordedTrackWorld":{"count":1,"points":[[120,118]],"times":["20070119 15:30:45"]},...}
-#include "app/global_objects.h"
+#include "mapview/track_lists.h"
 #include "app/start_stop.h"
 #include "mapview/track_line.h"
 #include "mapview/track_log.h"
