@@ -4,6 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "mapmodel/calibration.h"
+#include "mapmodel/map_source.h"
+#include "mapmodel/map_state.h"
 #include "platform/gdi.h"
 #include "platform/image_bytes.h"
 
@@ -243,4 +246,22 @@ MosaicResult BuildMosaic(HTILESET tileset, int zoom, double latitude, double lon
     delete[] scratch;
     delete present;
     return result;
+}
+
+void PlaceMapOnMosaic(const Mosaic &m) {
+    mapSource.tileZoom = m.zoom;
+    mapSource.tileSide = m.tileSide;
+    mapSource.firstColumn = m.tiles.firstColumn;
+    mapSource.firstRow = m.tiles.firstRow;
+    mapSource.columns = m.tiles.columns;
+    mapSource.rows = m.tiles.rows;
+    mapSource.west = m.west;
+    mapSource.south = m.south;
+    mapSource.east = m.east;
+    mapSource.north = m.north;
+    for (MapPoint &p : calibration.ReferencePoints) p = MapPoint{};
+    calibration.ReferencePoints[0] = MapPoint{1, m.north, m.west, 0, 0, 0, 0};
+    calibration.ReferencePoints[1] =
+        MapPoint{1, m.south, m.east, 0, 0, static_cast<double>(m.width), static_cast<double>(m.height)};
+    mapModel.EnabledRefPointCount = 2;
 }

@@ -56,6 +56,10 @@ struct Mosaic {
     TilesetResult query;
 };
 
+// The mosaic as the loaded map's source: its level, tiles and degrees into mapSource, and
+// reference points 1 and 2 at its corners (the only two enabled), ready to be calibrated.
+void PlaceMapOnMosaic(const Mosaic &m);
+
 // Builds the mosaic of `zoom` centred on the position (the window of kMosaicTilesAcross tiles
 // of 256 pixels, fewer for larger tiles), cut to the tiles present; pixels without a tile white.
 MosaicResult BuildMosaic(HTILESET tileset, int zoom, double latitude, double longitude, Mosaic *out);

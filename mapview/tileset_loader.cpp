@@ -217,21 +217,7 @@ int LoadTileset(HWND owner, const wchar_t *path, const wchar_t *name, const RECT
         return 0;
     }
     mapSource.source = MAP_SOURCE_TILESET;
-    mapSource.tileZoom = mosaic.zoom;
-    mapSource.tileSide = mosaic.tileSide;
-    mapSource.firstColumn = mosaic.tiles.firstColumn;
-    mapSource.firstRow = mosaic.tiles.firstRow;
-    mapSource.columns = mosaic.tiles.columns;
-    mapSource.rows = mosaic.tiles.rows;
-    mapSource.west = mosaic.west;
-    mapSource.south = mosaic.south;
-    mapSource.east = mosaic.east;
-    mapSource.north = mosaic.north;
-    for (MapPoint &p : calibration.ReferencePoints) p = MapPoint{};
-    calibration.ReferencePoints[0] = MapPoint{1, mosaic.north, mosaic.west, 0, 0, 0, 0};
-    calibration.ReferencePoints[1] = MapPoint{1, mosaic.south, mosaic.east, 0, 0, static_cast<double>(mosaic.width),
-                                  static_cast<double>(mosaic.height)};
-    mapModel.EnabledRefPointCount = 2;
+    PlaceMapOnMosaic(mosaic);
     CalibratePlacedMap(owner);
     TilesetFollowLoaded(path, mosaic.zoom, spanKnown, c0, c1, r0, r1, builtAround[0], builtAround[1]);
     return 1;
